@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/AppError.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+#include <vector>
+
+// The comma-separated record format of the settings, filter, recent-list and
+// exchange files: texts in double quotes, numbers bare with a period,
+// Booleans as #TRUE# and #FALSE#, each record ended by CR LF. Reading takes
+// values in order across line ends, so a record may be spread over lines.
+namespace stelvane::comma {
+
+// A typed place for one value of a record.
+using Field = std::variant<QString*, bool*, qint16*, qint32*, float*, double*>;
+
+class Reader
+{
+public:
+    explicit Reader(QString text) : m_text(std::move(text)) {}
+
+    // Reads the next value into the field. Fails with "Input past end of
+    // file" when no value is left, "Type mismatch" when the value is not of
+    // the field's type and "Overflow" when it does not fit; the field is
+    // untouched then.
+    Status read(const Field& field);
+    // Reads the fields in order; stops at the first failure. readCount tells
+    // how many were read.
+    Status read(const std::vector<Field>& fields, int* readCount = nullptr);
+    // No value is left (only blanks and line ends).
+    bool atEnd() const;
+
+private:
+    struct Token
+    {
+        QString text;
+        bool quoted = false;
+    };
+    std::optional<Token> peekToken(qsizetype* end) const;
+
+    QString m_text;
+    qsizetype m_pos = 0;
+};
+
+class Writer
+{
+public:
+    Writer& text(const QString& value);
+    Writer& boolean(bool value);
+    Writer& integer(qint64 value);
+    // A 32-bit float: at most seven significant digits, no trailing zeros.
+    Writer& single(float value);
+    Writer& number(double value);
+    Writer& null();
+    Writer& field(const Field& field);
+    Writer& fields(const std::vector<Field>& fields);
+    // The record with its CR LF.
+    QString line() const;
+
+private:
+    QStringList m_values;
+};
+
+// Reads a whole file as text. FileNotFound when it is missing.
+Result<QString> readFile(const QString& path);
+// Writes a file through a temporary file beside it, so a failure leaves the
+// old file whole.
+Status writeFileAtomically(const QString& path, const QString& text);
+
+} // namespace stelvane::comma

@@ -1,0 +1,65 @@
+#include "ProgramState.h"
+
+#include "platform/Messenger.h"
+#include "platform/NumberRules.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QTimeZone>
+
+namespace stelvane {
+
+QDateTime startUserDate(const QDateTime& now)
+{
+    if (now.time().hour() < 6)
+        return now;
+    return QDateTime(now.date(), QTime(22, 0), now.timeZone());
+}
+
+void initSettings(ProgramState& state, const ProgramFolder& folder, const QDateTime& now,
+                  Messenger& messages)
+{
+    const auto report = [&messages](const Status& status) {
+        if (status)
+            messages.showError(*status);
+    };
+
+    const QString dataFolder = folder.defaultDataFolder();
+    if (!QDir(dataFolder).exists() && !QDir().mkpath(dataFolder))
+        report(AppError::make(AppError::PathAccess,
+                              QStringLiteral("Path/File access error: cannot create %1")
+                                  .arg(dataFolder)));
+
+    state.RedScreenOn = false;
+    state.FilterOn = false;
+    state.OpenListCount = 0;
+    state.PrintCopies = 1;
+    state.ImportHasHeader = true;
+    state.CatalogQuery = startCatalogQueries();
+    state.UserDate = startUserDate(now);
+    state.SearchUserColumn = QStringLiteral("ObjectNum");
+
+    auto setup = loadSetupSettings(folder.file(QStringLiteral("Stelvane.ini")), dataFolder);
+    state.Setup = setup.values;
+    report(setup.error);
+
+    auto filter = loadOrCreateFilterSettings(folder.file(QStringLiteral("Filter.ini")));
+    state.Filter = filter.values;
+    report(filter.error);
+
+    auto recent = loadRecentLists(folder.file(QStringLiteral("STVLMRU.dat")));
+    state.MRUList = recent.values;
+    report(recent.error);
+
+    state.ListFolder = state.Setup.DataFolder;
+    state.ImportFolder = state.Setup.DataFolder;
+    for (int i = 1; i <= kMaxOpenLists; ++i)
+        state.OpenListFiles[static_cast<size_t>(i)].clear();
+}
+
+double secondsToDecimal(const QString& seconds)
+{
+    return numbers::roundHalfEven(numbers::val(seconds) / 60.0, 2);
+}
+
+} // namespace stelvane

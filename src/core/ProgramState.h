@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Catalogs.h"
+#include "Settings.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace stelvane {
+
+class Messenger;
+class ProgramFolder;
+
+constexpr int kMaxOpenLists = 9;
+
+// The state the whole program shares for one run. It is made once at start
+// and handed to the windows that read or change it.
+struct ProgramState
+{
+    SetupSettings Setup;
+    FilterSettings Filter;
+
+    bool FilterOn = false;
+    int FilterTop = 0; // twips; wide enough for tall stacked desktops
+    bool FilterCancelled = false;
+    CatalogQueries CatalogQuery = startCatalogQueries();
+    QDateTime UserDate;
+
+    // Open lists: slot 1..9 hold the path shown in that window's slot.
+    int OpenListCount = 0;
+    std::array<QString, kMaxOpenLists + 1> OpenListFiles;
+    QString ListFolder;
+    std::vector<RecentList> MRUList; // newest first, at most five
+
+    QString ClearGotoChoice;
+    QString ImportFolder;
+    bool ImportHasHeader = true;
+    QString PrinterName;
+    QString PrintStyle;
+    qint16 PrintCopies = 1;
+    QString SearchUserText;
+    QString SearchUserColumn = QStringLiteral("ObjectNum");
+    bool RedScreenOn = false;
+
+    CatalogQueryTexts& query(Catalog c) { return CatalogQuery[static_cast<size_t>(indexOf(c))]; }
+    const CatalogQueryTexts& query(Catalog c) const
+    {
+        return CatalogQuery[static_cast<size_t>(indexOf(c))];
+    }
+};
+
+// The chart date at start: the moment itself in the small hours (before
+// 06:00), else 22:00 of the same day, even when that has passed.
+QDateTime startUserDate(const QDateTime& now);
+
+// Fills the state at start: creates the data folder, sets the run's
+// defaults, reads Stelvane.ini, Filter.ini (written with defaults when
+// missing) and STVLMRU.dat. A failure is shown through messages and the
+// start goes on with the next step.
+void initSettings(ProgramState& state, const ProgramFolder& folder, const QDateTime& now,
+                  Messenger& messages);
+
+// Seconds typed as text, as decimal minutes rounded to two places.
+double secondsToDecimal(const QString& seconds);
+
+} // namespace stelvane

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "AppError.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace stelvane {
+
+// One open SQLite database on its own Qt connection, closed and removed when
+// the object goes. The query functions of the classic dialect are registered
+// on it (see JetSql).
+class Database
+{
+public:
+    enum class Mode {
+        // The supplied catalog: opened read-only.
+        Catalog,
+        // Files users bring or keep (lists, the user catalog): writable, with
+        // the schema untrusted so that a file's triggers or views cannot run
+        // the program's functions or change other data unseen.
+        UserFile,
+    };
+
+    // A missing file is reported, never created.
+    static Result<std::shared_ptr<Database>> open(const QString& path, Mode mode);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QSqlDatabase connection() const;
+    QString path() const { return m_path; }
+
+    // Whether the database has a table (or view) of that name with at least
+    // the given columns.
+    bool hasTable(const QString& table, const QStringList& columns = {}) const;
+
+private:
+    Database(QString connectionName, QString path);
+
+    QString m_connectionName;
+    QString m_path;
+};
+
+using DatabasePtr = std::shared_ptr<Database>;
+
+// Runs fn inside one transaction; rolls back when fn reports a failure or
+// the commit fails.
+Status inTransaction(const QSqlDatabase& db, const std::function<Status()>& fn);
+
+// An AppError from the last error of a query or connection.
+AppError databaseError(const QString& text);
+
+} // namespace stelvane

@@ -1,0 +1,26 @@
+#include "DialogMessenger.h"
+
+#include <QMessageBox>
+
+namespace stelvane {
+
+void DialogMessenger::inform(const QString& title, const QString& text, Icon icon)
+{
+    QMessageBox::Icon boxIcon = QMessageBox::Information;
+    switch (icon) {
+    case Icon::Information: boxIcon = QMessageBox::Information; break;
+    case Icon::Warning: boxIcon = QMessageBox::Warning; break;
+    case Icon::Critical: boxIcon = QMessageBox::Critical; break;
+    case Icon::Question: boxIcon = QMessageBox::Question; break;
+    }
+    QMessageBox box(boxIcon, title, text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+bool DialogMessenger::ask(const QString& title, const QString& text)
+{
+    return QMessageBox::question(m_parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+} // namespace stelvane

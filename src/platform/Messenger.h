@@ -1,0 +1,28 @@
+#pragma once
+
+#include "AppError.h"
+
+#include <QString>
+
+namespace stelvane {
+
+// Every message box the program shows goes through a Messenger, so that the
+// windows can be tested without a person to press OK.
+class Messenger
+{
+public:
+    enum class Icon { Information, Warning, Critical, Question };
+
+    virtual ~Messenger() = default;
+    virtual void inform(const QString& title, const QString& text, Icon icon) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool ask(const QString& title, const QString& text) = 0;
+
+    // The standard error box: titled "Stelvane", the failure's description,
+    // " - " and its number.
+    void showError(const AppError& error);
+};
+
+QString standardErrorText(const AppError& error);
+
+} // namespace stelvane

@@ -1,0 +1,162 @@
+#include "NumberRules.h"
+
+#include <QLocale>
+
+#include <cfenv>
+#include <cmath>
+
+namespace stelvane::numbers {
+
+namespace {
+
+bool isSkippable(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r');
+}
+
+// Collects the text with the skippable characters removed, as Val sees it.
+QString compacted(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!isSkippable(c))
+            out += c;
+    return out;
+}
+
+double radixValue(QStringView digits, int radix)
+{
+    double result = 0;
+    for (QChar c : digits) {
+        const char16_t u = c.toUpper().unicode();
+        int d = -1;
+        if (u >= u'0' && u <= u'9')
+            d = u - u'0';
+        else if (u >= u'A' && u <= u'F')
+            d = u - u'A' + 10;
+        if (d < 0 || d >= radix)
+            break;
+        result = result * radix + d;
+    }
+    return result;
+}
+
+} // namespace
+
+double val(QStringView text)
+{
+    const QString s = compacted(text);
+    if (s.size() >= 2 && s[0] == QLatin1Char('&')) {
+        const QChar kind = s[1].toUpper();
+        if (kind == QLatin1Char('H'))
+            return radixValue(QStringView(s).mid(2), 16);
+        if (kind == QLatin1Char('O'))
+            return radixValue(QStringView(s).mid(2), 8);
+        return 0;
+    }
+
+    qsizetype i = 0;
+    QString number;
+    if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
+        number += s[i++];
+    bool digits = false;
+    bool period = false;
+    while (i < s.size()) {
+        const QChar c = s[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            digits = true;
+            number += c;
+        } else if (c == QLatin1Char('.') && !period) {
+            period = true;
+            number += c;
+        } else {
+            break;
+        }
+        ++i;
+    }
+    if (!digits)
+        return 0;
+    // An exponent counts only when digits follow it ("1E5", "2d-3").
+    if (i < s.size() && (s[i].toUpper() == QLatin1Char('E') || s[i].toUpper() == QLatin1Char('D'))) {
+        qsizetype j = i + 1;
+        QString exponent = QStringLiteral("e");
+        if (j < s.size() && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
+            exponent += s[j++];
+        bool expDigits = false;
+        while (j < s.size() && s[j].isDigit() && s[j].unicode() < 128) {
+            exponent += s[j++];
+            expDigits = true;
+        }
+        if (expDigits)
+            number += exponent;
+    }
+    const double result = number.toDouble();
+    return std::isfinite(result) ? result : 0;
+}
+
+double roundHalfEven(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double scale = std::pow(10.0, decimals);
+    // nearbyint follows the current rounding mode, whose default is
+    // round-to-nearest, ties to even.
+    const int previous = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value * scale) / scale;
+    std::fesetround(previous);
+    return rounded == 0 ? 0.0 : rounded; // no "-0"
+}
+
+QString strFormTrimmed(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    QString text = QString::number(value, 'g', 15);
+    // Exponent form as the runtime writes it: 1E+20, 1E-07.
+    if (text.contains(QLatin1Char('e'))) {
+        text.replace(QLatin1Char('e'), QLatin1Char('E'));
+        return text;
+    }
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0.")))
+        text.remove(1, 1);
+    return text;
+}
+
+QString strForm(double value)
+{
+    const QString text = strFormTrimmed(value);
+    return value < 0 ? text : QLatin1Char(' ') + text;
+}
+
+QString boxForm(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value == 0 ? 0.0 : value, 'g', 15);
+}
+
+std::optional<double> parseStrictNumber(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (QChar c : t) {
+        const bool allowed = (c.isDigit() && c.unicode() < 128) || c == QLatin1Char('.') ||
+                             c == QLatin1Char('-') || c == QLatin1Char('+') ||
+                             c == QLatin1Char('e') || c == QLatin1Char('E');
+        if (!allowed)
+            return std::nullopt;
+    }
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace stelvane::numbers

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The number conversions that the program's texts, files and SQL rely on.
+// They follow the classic BASIC runtime, whose forms users' files and
+// messages have always had.
+namespace stelvane::numbers {
+
+// The numeric value of a text's leading number: blanks, tabs and line feeds
+// are skipped wherever they stand; then an optional sign, digits with at most
+// one period and an optional exponent; "&H" and "&O" prefixes read hexadecimal
+// and octal whole numbers. Reading stops at the first other character; a text
+// with no number gives 0. The period is the only decimal separator.
+double val(QStringView text);
+
+// Rounds to the given number of decimals, an exact half to the even neighbour.
+double roundHalfEven(double value, int decimals = 0);
+
+// The form a number takes inside SQL text and message texts: a period for the
+// fraction, at most 15 significant digits, a leading blank when not negative,
+// no zero before the period of a value between -1 and 1, no decimal point
+// for whole values (12 -> " 12", -2 -> "-2", 0.5 -> " .5").
+QString strForm(double value);
+
+// strForm without the leading blank (the planetarium command's form).
+QString strFormTrimmed(double value);
+
+// The form a number takes in a text box: no leading blank, no trailing
+// zeros, in the user's number format.
+QString boxForm(double value);
+
+// Strict reading of a whole text as a number (file values): nullopt when the
+// text is not a finite number with a period as decimal separator.
+std::optional<double> parseStrictNumber(QStringView text);
+
+} // namespace stelvane::numbers
