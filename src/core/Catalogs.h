@@ -1,13 +1,22 @@
 #pragma once
 
 #include <QString>
-
 #include <array>
 
 namespace stelvane {
 
 // The eight catalogs of the list editor and the hand control, in tab order.
-enum class Catalog { Messier, Caldwell, NGC, IC, DSO, User, SAOStars, Doubles };
+enum class Catalog
+{
+    Messier,
+    Caldwell,
+    NGC,
+    IC,
+    DSO,
+    User,
+    SAOStars,
+    Doubles
+};
 constexpr int kCatalogCount = 8;
 
 struct CatalogInfo
@@ -17,8 +26,8 @@ struct CatalogInfo
     const char* word;      // the word in the names of its controls
     const char* queryWord; // the word in the names of its query variables
     const char* table;
-    bool categoryFirst;    // its SELECT puts Category first
-    bool userDatabase;     // its table lies in the user catalog, not Stelvane.mdb
+    bool categoryFirst; // its SELECT puts Category first
+    bool userDatabase;  // its table lies in the user catalog, not Stelvane.mdb
 };
 
 const std::array<CatalogInfo, kCatalogCount>& catalogs();

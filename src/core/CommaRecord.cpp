@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <cmath>
 #include <limits>
 
@@ -33,8 +32,7 @@ AppError overflow()
     return AppError::make(AppError::Overflow, QStringLiteral("Overflow"));
 }
 
-template <typename Int>
-Status toInteger(const QString& token, Int* out)
+template <typename Int> Status toInteger(const QString& token, Int* out)
 {
     const auto value = numbers::parseStrictNumber(token);
     if (!value)

@@ -26,9 +26,9 @@ void initSettings(ProgramState& state, const ProgramFolder& folder, const QDateT
 
     const QString dataFolder = folder.defaultDataFolder();
     if (!QDir(dataFolder).exists() && !QDir().mkpath(dataFolder))
-        report(AppError::make(AppError::PathAccess,
-                              QStringLiteral("Path/File access error: cannot create %1")
-                                  .arg(dataFolder)));
+        report(AppError::make(
+            AppError::PathAccess,
+            QStringLiteral("Path/File access error: cannot create %1").arg(dataFolder)));
 
     state.RedScreenOn = false;
     state.FilterOn = false;

@@ -8,23 +8,23 @@ namespace stelvane {
 
 std::vector<comma::Field> SetupSettings::fields()
 {
-    return {&ScopeType, &CommPort,   &DataFolder, &FirstRun,    &UseWindowsTimeZone, &MyTimeZone,
-            &EastWest,  &LongDeg,    &LongMin,    &NorthSouth,  &LatDeg,             &LatMin,
-            &MinAltLimit, &MaxAltLimit, &UseAltLimit, &ObjectColor};
+    return {&ScopeType,  &CommPort, &DataFolder,  &FirstRun,    &UseWindowsTimeZone,
+            &MyTimeZone, &EastWest, &LongDeg,     &LongMin,     &NorthSouth,
+            &LatDeg,     &LatMin,   &MinAltLimit, &MaxAltLimit, &UseAltLimit,
+            &ObjectColor};
 }
 
 std::vector<comma::Field> FilterSettings::fields()
 {
-    return {&AltFilterOn, &MinAlt,   &GalOn,    &GalMax,      &GalMin,      &GCOn,     &GCMax,
-            &GCMin,       &OCOn,     &OCMax,    &OCMin,       &PNOn,        &PNMax,    &PNMin,
-            &NebOn,       &NebMax,   &NebMin,   &DSSepMax,    &DSSepMin,    &DSMagMax, &DSMagMin,
+    return {&AltFilterOn, &MinAlt,      &GalOn,      &GalMax,    &GalMin,   &GCOn,     &GCMax,
+            &GCMin,       &OCOn,        &OCMax,      &OCMin,     &PNOn,     &PNMax,    &PNMin,
+            &NebOn,       &NebMax,      &NebMin,     &DSSepMax,  &DSSepMin, &DSMagMax, &DSMagMin,
             &DSMagDifMax, &DSMagDifMin, &UserMagMax, &UserMagMin};
 }
 
 namespace {
 
-template <typename Settings>
-QString recordOf(Settings settings)
+template <typename Settings> QString recordOf(Settings settings)
 {
     return comma::Writer().fields(settings.fields()).line();
 }
@@ -49,8 +49,8 @@ Loaded<SetupSettings> loadSetupSettings(const QString& path, const QString& defa
     SetupSettings read = result.values;
     int count = 0;
     const Status status = reader.read(read.fields(), &count);
-    read.DataFolder = withTrailingSlash(read.DataFolder.isEmpty() ? defaultDataFolder
-                                                                  : read.DataFolder);
+    read.DataFolder =
+        withTrailingSlash(read.DataFolder.isEmpty() ? defaultDataFolder : read.DataFolder);
     result.values = read;
     if (status && status->number == AppError::InputPastEnd) {
         // Files cut short by an early Cancel of the set-up dialog lack the

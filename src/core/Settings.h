@@ -3,7 +3,6 @@
 #include "CommaRecord.h"
 
 #include <QString>
-
 #include <vector>
 
 namespace stelvane {
@@ -78,8 +77,7 @@ constexpr int kMaxRecentLists = 5;
 
 // What reading a settings file gave: the values (defaults where nothing
 // could be read) and the failure to report, if any.
-template <typename Settings>
-struct Loaded
+template <typename Settings> struct Loaded
 {
     Settings values;
     Status error;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 #include <utility>
 #include <variant>
@@ -13,7 +12,8 @@ namespace stelvane {
 // run-time error codes, which users of the program quote in support mail.
 struct AppError
 {
-    enum Code : int {
+    enum Code : int
+    {
         InvalidArgument = 5,
         Overflow = 6,
         TypeMismatch = 13,
@@ -31,8 +31,7 @@ struct AppError
 };
 
 // A value or the reason it could not be had.
-template <typename T>
-class Result
+template <typename T> class Result
 {
 public:
     Result(T value) : m_data(std::move(value)) {}

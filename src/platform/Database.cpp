@@ -8,7 +8,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
 #include <sqlite3.h>
 
 namespace stelvane {
@@ -69,8 +68,7 @@ Result<std::shared_ptr<Database>> Database::open(const QString& path, Mode mode)
 
 Database::Database(QString connectionName, QString path)
     : m_connectionName(std::move(connectionName)), m_path(std::move(path))
-{
-}
+{}
 
 Database::~Database()
 {

@@ -5,7 +5,6 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 
@@ -17,7 +16,8 @@ namespace stelvane {
 class Database
 {
 public:
-    enum class Mode {
+    enum class Mode
+    {
         // The supplied catalog: opened read-only.
         Catalog,
         // Files users bring or keep (lists, the user catalog): writable, with

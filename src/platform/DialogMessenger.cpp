@@ -8,10 +8,18 @@ void DialogMessenger::inform(const QString& title, const QString& text, Icon ico
 {
     QMessageBox::Icon boxIcon = QMessageBox::Information;
     switch (icon) {
-    case Icon::Information: boxIcon = QMessageBox::Information; break;
-    case Icon::Warning: boxIcon = QMessageBox::Warning; break;
-    case Icon::Critical: boxIcon = QMessageBox::Critical; break;
-    case Icon::Question: boxIcon = QMessageBox::Question; break;
+    case Icon::Information:
+        boxIcon = QMessageBox::Information;
+        break;
+    case Icon::Warning:
+        boxIcon = QMessageBox::Warning;
+        break;
+    case Icon::Critical:
+        boxIcon = QMessageBox::Critical;
+        break;
+    case Icon::Question:
+        boxIcon = QMessageBox::Question;
+        break;
     }
     QMessageBox box(boxIcon, title, text, QMessageBox::Ok, m_parent);
     box.exec();

@@ -3,12 +3,10 @@
 #include "NumberRules.h"
 
 #include <QRegularExpression>
-
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace stelvane::jetsql {
 
@@ -45,7 +43,8 @@ const QRegularExpression& altitudePattern()
                 const bool isL = kAltitudeSlots[i] == 'L';
                 bool& have = isL ? haveL : haveS;
                 if (!have) {
-                    text += QStringLiteral("(?<%1>").arg(isL ? u'L' : u'S') + number.mid(1);
+                    text +=
+                        (isL ? QStringLiteral("(?<L>") : QStringLiteral("(?<S>")) + number.mid(1);
                     have = true;
                 } else {
                     text += isL ? QStringLiteral("\\g{L}") : QStringLiteral("\\g{S}");
@@ -59,8 +58,7 @@ const QRegularExpression& altitudePattern()
 
 // Splits a text into alternating code and literal runs and applies fn to the
 // code runs only.
-template <typename Fn>
-QString mapCode(QStringView sql, Fn fn)
+template <typename Fn> QString mapCode(QStringView sql, Fn fn)
 {
     QString out;
     QString code;
@@ -196,8 +194,7 @@ void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, argNumber(argv[0]));
 }
 
-template <double (*Op)(double)>
-void fnMath(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <double (*Op)(double)> void fnMath(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0])) {
         sqlite3_result_null(ctx);
@@ -210,11 +207,23 @@ void fnMath(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
 }
 
-double atnOp(double x) { return std::atan(x); }
-double sinOp(double x) { return std::sin(x); }
-double cosOp(double x) { return std::cos(x); }
+double atnOp(double x)
+{
+    return std::atan(x);
+}
+double sinOp(double x)
+{
+    return std::sin(x);
+}
+double cosOp(double x)
+{
+    return std::cos(x);
+}
 // A root of a slightly negative rounding residue is 0, not a failure.
-double sqrOp(double x) { return x < 0 && x > -1e-12 ? 0.0 : std::sqrt(x); }
+double sqrOp(double x)
+{
+    return x < 0 && x > -1e-12 ? 0.0 : std::sqrt(x);
+}
 
 void fnMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -249,7 +258,14 @@ void fnAltitude(sqlite3_context* ctx, int, sqlite3_value** argv)
             return;
         }
     // The sign column as the composed text reads it: Val(DecSign & '1').
-    const double sign = numbers::val(argText(argv[4]) + QLatin1Char('1'));
+    // "+", "-" and empty are read directly: this runs for every catalog row.
+    double sign = 1;
+    const int bytes = sqlite3_value_bytes(argv[4]);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[4]));
+    if (bytes == 1 && text[0] == '-')
+        sign = -1;
+    else if (!(bytes == 0 || (bytes == 1 && text[0] == '+')))
+        sign = numbers::val(argText(argv[4]) + QLatin1Char('1'));
     sqlite3_result_double(ctx, altitudeDegrees(argNumber(argv[0]), argNumber(argv[1]),
                                                argNumber(argv[2]), argNumber(argv[3]), sign,
                                                argNumber(argv[5]), argNumber(argv[6])));
@@ -353,15 +369,9 @@ bool registerFunctions(sqlite3* db)
         void (*fn)(sqlite3_context*, int, sqlite3_value**);
     };
     const Fn functions[] = {
-        {"val", 1, fnVal},
-        {"atn", 1, fnMath<atnOp>},
-        {"sqr", 1, fnMath<sqrOp>},
-        {"sin", 1, fnMath<sinOp>},
-        {"cos", 1, fnMath<cosOp>},
-        {"mid", 2, fnMid},
-        {"mid", 3, fnMid},
-        {"like", 2, fnLike},
-        {"altitude", 7, fnAltitude},
+        {"val", 1, fnVal},         {"atn", 1, fnMath<atnOp>}, {"sqr", 1, fnMath<sqrOp>},
+        {"sin", 1, fnMath<sinOp>}, {"cos", 1, fnMath<cosOp>}, {"mid", 2, fnMid},
+        {"mid", 3, fnMid},         {"like", 2, fnLike},       {"altitude", 7, fnAltitude},
     };
     for (const Fn& f : functions)
         if (sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr,

@@ -11,7 +11,13 @@ namespace stelvane {
 class Messenger
 {
 public:
-    enum class Icon { Information, Warning, Critical, Question };
+    enum class Icon
+    {
+        Information,
+        Warning,
+        Critical,
+        Question
+    };
 
     virtual ~Messenger() = default;
     virtual void inform(const QString& title, const QString& text, Icon icon) = 0;

@@ -1,7 +1,6 @@
 #include "NumberRules.h"
 
 #include <QLocale>
-
 #include <cfenv>
 #include <cmath>
 
@@ -79,7 +78,8 @@ double val(QStringView text)
     if (!digits)
         return 0;
     // An exponent counts only when digits follow it ("1E5", "2d-3").
-    if (i < s.size() && (s[i].toUpper() == QLatin1Char('E') || s[i].toUpper() == QLatin1Char('D'))) {
+    if (i < s.size() &&
+        (s[i].toUpper() == QLatin1Char('E') || s[i].toUpper() == QLatin1Char('D'))) {
         qsizetype j = i + 1;
         QString exponent = QStringLiteral("e");
         if (j < s.size() && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))

@@ -43,8 +43,7 @@ ProgramFolder::ProgramFolder(const QString& folder) : ProgramFolder(folder, fold
 
 ProgramFolder::ProgramFolder(const QString& writableFolder, const QString& suppliedFolder)
     : m_writable(cleanFolder(writableFolder)), m_supplied(cleanFolder(suppliedFolder))
-{
-}
+{}
 
 QString ProgramFolder::file(const QString& name) const
 {

@@ -21,7 +21,8 @@ QString withRowid(const QString& sql)
     const auto m = select.match(sql);
     if (!m.hasMatch())
         return sql;
-    return sql.left(m.capturedEnd()) + QStringLiteral("rowid AS %1, ").arg(QLatin1String(kRowidColumn)) +
+    return sql.left(m.capturedEnd()) +
+           QStringLiteral("rowid AS %1, ").arg(QLatin1String(kRowidColumn)) +
            sql.mid(m.capturedEnd());
 }
 
@@ -29,8 +30,7 @@ QString withRowid(const QString& sql)
 
 RecordSet::RecordSet(DatabasePtr db, QString query, QString table, QObject* parent)
     : QObject(parent), m_db(std::move(db)), m_query(std::move(query)), m_table(std::move(table))
-{
-}
+{}
 
 Status RecordSet::requery()
 {
@@ -191,11 +191,11 @@ Status RecordSet::addNew(const QVariantMap& values)
         marks << QStringLiteral("?");
     }
     QSqlQuery q(m_db->connection());
-    const QString sql = columns.isEmpty()
-                            ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(m_table)
-                            : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                  .arg(m_table, columns.join(QLatin1Char(',')),
-                                       marks.join(QLatin1Char(',')));
+    const QString sql =
+        columns.isEmpty()
+            ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(m_table)
+            : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                  .arg(m_table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     if (!q.prepare(sql))
         return databaseError(q.lastError().text());
     for (const QVariant& v : values)

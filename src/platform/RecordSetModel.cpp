@@ -9,9 +9,8 @@ RecordSetModel::RecordSetModel(RecordSet* records, QObject* parent)
 {
     connect(records, &RecordSet::aboutToReset, this, [this] { beginResetModel(); });
     connect(records, &RecordSet::reset, this, [this] { endResetModel(); });
-    connect(records, &RecordSet::rowEdited, this, [this](int row) {
-        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
-    });
+    connect(records, &RecordSet::rowEdited, this,
+            [this](int row) { Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1)); });
     // Rows already stand in the set when these arrive, so a reset keeps the
     // views consistent without tracking before/after states.
     connect(records, &RecordSet::rowAdded, this, [this] {

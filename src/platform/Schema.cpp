@@ -21,26 +21,30 @@ QString createTable(const QString& table, const QStringList& fields)
     QStringList columns;
     for (const QString& f : fields)
         columns << column(f);
-    return QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table, columns.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE \"%1\" (%2)")
+        .arg(table, columns.join(QStringLiteral(", ")));
 }
 
 } // namespace
 
 QStringList catalogObjectFields()
 {
-    return {QStringLiteral("Category"), QStringLiteral("ObjectNum"), QStringLiteral("Name"),
-            QStringLiteral("Type"),     QStringLiteral("Constellation"), QStringLiteral("Magnitude"),
-            QStringLiteral("Info"),     QStringLiteral("RAHour"),    QStringLiteral("RAMinute"),
-            QStringLiteral("DecSign"),  QStringLiteral("DecDeg"),    QStringLiteral("DecMinute")};
+    return {
+        QStringLiteral("Category"), QStringLiteral("ObjectNum"),     QStringLiteral("Name"),
+        QStringLiteral("Type"),     QStringLiteral("Constellation"), QStringLiteral("Magnitude"),
+        QStringLiteral("Info"),     QStringLiteral("RAHour"),        QStringLiteral("RAMinute"),
+        QStringLiteral("DecSign"),  QStringLiteral("DecDeg"),        QStringLiteral("DecMinute")};
 }
 
 QStringList listEntryFields()
 {
-    return {QStringLiteral("DisplayOrder"), QStringLiteral("Goto"),     QStringLiteral("Category"),
-            QStringLiteral("ObjectNum"),    QStringLiteral("Name"),     QStringLiteral("Type"),
+    return {QStringLiteral("DisplayOrder"), QStringLiteral("Goto"),
+            QStringLiteral("Category"),     QStringLiteral("ObjectNum"),
+            QStringLiteral("Name"),         QStringLiteral("Type"),
             QStringLiteral("Magnitude"),    QStringLiteral("Constellation"),
-            QStringLiteral("RAHour"),       QStringLiteral("RAMinute"), QStringLiteral("DecSign"),
-            QStringLiteral("DecDeg"),       QStringLiteral("DecMinute"), QStringLiteral("Info"),
+            QStringLiteral("RAHour"),       QStringLiteral("RAMinute"),
+            QStringLiteral("DecSign"),      QStringLiteral("DecDeg"),
+            QStringLiteral("DecMinute"),    QStringLiteral("Info"),
             QStringLiteral("Observed")};
 }
 

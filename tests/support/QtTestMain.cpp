@@ -1,7 +1,6 @@
 // A GoogleTest main that runs inside a QApplication, so that widget and
 // SQL tests share one application object.
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)

@@ -5,18 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-
-#include <sqlite3.h>
-
 #include <memory>
+#include <sqlite3.h>
 
 namespace stelvane::dbbuild {
 
 namespace {
 
 const QStringList kCatalogTables = {
-    QStringLiteral("MessierObjects"), QStringLiteral("CaldwellObjects"),
-    QStringLiteral("NGCObjects"),     QStringLiteral("ICObjects"),
+    QStringLiteral("MessierObjects"),   QStringLiteral("CaldwellObjects"),
+    QStringLiteral("NGCObjects"),       QStringLiteral("ICObjects"),
     QStringLiteral("DeepSpaceObjects"), QStringLiteral("StarObjects"),
     QStringLiteral("DoubleStarObjects")};
 
@@ -44,12 +42,14 @@ QString loadTable(sqlite3* db, const QString& sourceDir, const QString& table)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QStringLiteral("%1: %2").arg(path, file.errorString());
 
-    const QStringList header = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char('\t'));
+    const QStringList header =
+        QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char('\t'));
     QStringList marks;
     for (qsizetype i = 0; i < header.size(); ++i)
         marks << QStringLiteral("?");
-    const QString insert = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                               .arg(table, header.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString insert =
+        QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+            .arg(table, header.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, insert.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
         return QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db)));
@@ -66,7 +66,10 @@ QString loadTable(sqlite3* db, const QString& sourceDir, const QString& table)
         const QList<QByteArray> cells = line.split('\t');
         if (cells.size() != header.size())
             return QStringLiteral("%1:%2: %3 fields, expected %4")
-                .arg(path).arg(lineNo).arg(cells.size()).arg(header.size());
+                .arg(path)
+                .arg(lineNo)
+                .arg(cells.size())
+                .arg(header.size());
         sqlite3_reset(stmt.get());
         for (int i = 0; i < cells.size(); ++i) {
             const QByteArray& c = cells[i];
@@ -77,16 +80,17 @@ QString loadTable(sqlite3* db, const QString& sourceDir, const QString& table)
                                   SQLITE_TRANSIENT);
         }
         if (sqlite3_step(stmt.get()) != SQLITE_DONE)
-            return QStringLiteral("%1:%2: %3").arg(path).arg(lineNo).arg(
-                QString::fromUtf8(sqlite3_errmsg(db)));
+            return QStringLiteral("%1:%2: %3")
+                .arg(path)
+                .arg(lineNo)
+                .arg(QString::fromUtf8(sqlite3_errmsg(db)));
     }
     return {};
 }
 
 // Creates a database at target through a temporary file; fill() adds its
 // content. The target is replaced only when everything succeeded.
-template <typename Fill>
-QString writeDatabase(const QString& target, Fill fill)
+template <typename Fill> QString writeDatabase(const QString& target, Fill fill)
 {
     const QString temp = target + QStringLiteral(".part");
     QFile::remove(temp);

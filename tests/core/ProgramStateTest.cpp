@@ -1,0 +1,103 @@
+#include "core/ProgramState.h"
+
+#include "platform/ProgramFolder.h"
+#include "support/QtPrinters.h"
+#include "support/RecordingMessenger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace stelvane;
+
+TEST(StartUp, AFirstStartCreatesTheDataFolderAndTheFilterFile)
+{
+    QTemporaryDir dir;
+    const ProgramFolder folder(dir.path());
+    ProgramState state;
+    test::RecordingMessenger messages;
+    initSettings(state, folder, QDateTime(QDate(2026, 3, 1), QTime(14, 0)), messages);
+
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("Data"))).exists());
+    QFile filter(dir.filePath(QStringLiteral("Filter.ini")));
+    ASSERT_TRUE(filter.open(QIODevice::ReadOnly));
+    EXPECT_EQ(filter.readAll(), QByteArray("#TRUE#,20,#TRUE#,0,12,#TRUE#,0,12,#TRUE#,0,12,#TRUE#,0,"
+                                           "12,#TRUE#,0,12,30,2,-2,10,10,0,-2,12\r\n"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Stelvane.ini"))));
+    EXPECT_EQ(state.Setup.FirstRun, 1);
+    EXPECT_EQ(state.Setup.DataFolder, dir.filePath(QStringLiteral("Data/")));
+    EXPECT_EQ(state.ListFolder, state.Setup.DataFolder);
+    EXPECT_EQ(state.ImportFolder, state.Setup.DataFolder);
+    EXPECT_TRUE(state.MRUList.empty());
+    EXPECT_EQ(state.query(Catalog::DSO).OrderBy, QStringLiteral("ORDER BY Category, ObjectNum"));
+    EXPECT_EQ(state.query(Catalog::User).OrderBy, QStringLiteral("ORDER BY Category, ObjectNum"));
+    EXPECT_EQ(state.query(Catalog::NGC).OrderBy, QStringLiteral("ORDER BY ObjectNum"));
+    EXPECT_EQ(state.query(Catalog::SAOStars).Where, QStringLiteral("WHERE True"));
+    EXPECT_TRUE(state.query(Catalog::Doubles).FilterWhere.isEmpty());
+    EXPECT_EQ(state.query(Catalog::Messier).SortKey, QStringLiteral("ObjectNum"));
+    EXPECT_EQ(state.PrintCopies, 1);
+    EXPECT_TRUE(state.ImportHasHeader);
+
+    // A second start finds everything in place and says nothing.
+    ProgramState again;
+    initSettings(again, folder, QDateTime(QDate(2026, 3, 1), QTime(14, 0)), messages);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(StartUp, AFaultyFileIsReportedAndTheStartGoesOn)
+{
+    QTemporaryDir dir;
+    QFile ini(dir.filePath(QStringLiteral("Stelvane.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("\"GT\",\"1\",\"/x/\",zero\r\n");
+    ini.close();
+    QFile mru(dir.filePath(QStringLiteral("STVLMRU.dat")));
+    ASSERT_TRUE(mru.open(QIODevice::WriteOnly));
+    mru.write("\"a.svl\",\"/lists/a.svl\"\r\n");
+    mru.close();
+
+    ProgramState state;
+    test::RecordingMessenger messages;
+    initSettings(state, ProgramFolder(dir.path()), QDateTime::currentDateTime(), messages);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("Stelvane"));
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("Type mismatch - 13"));
+    EXPECT_EQ(state.Setup.FirstRun, 1);
+    ASSERT_EQ(state.MRUList.size(), 1u);
+    EXPECT_EQ(state.MRUList[0].path, QStringLiteral("/lists/a.svl"));
+}
+
+TEST(StartUp, TheChartDateIsTonightUnlessItIsTheSmallHours)
+{
+    const QDate day(2026, 1, 15);
+    const struct
+    {
+        QTime now;
+        QDateTime expected;
+    } cases[] = {
+        {QTime(5, 59), QDateTime(day, QTime(5, 59))},
+        {QTime(6, 0), QDateTime(day, QTime(22, 0))},
+        {QTime(23, 30), QDateTime(day, QTime(22, 0))},
+        {QTime(0, 0), QDateTime(day, QTime(0, 0))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now.toString().toStdString());
+        EXPECT_EQ(startUserDate(QDateTime(day, c.now)), c.expected);
+    }
+}
+
+TEST(StartUp, SecondsBecomeDecimalMinutes)
+{
+    const struct
+    {
+        const char* seconds;
+        double minutes;
+    } cases[] = {{"30", 0.5}, {"45", 0.75}, {"1", 0.02}, {"", 0},
+                 {"90", 1.5}, {"abc", 0},   {" 3", 0.05}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_DOUBLE_EQ(secondsToDecimal(QString::fromLatin1(c.seconds)), c.minutes);
+    }
+}

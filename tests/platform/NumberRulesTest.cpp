@@ -1,0 +1,76 @@
+#include "platform/NumberRules.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace stelvane::numbers;
+
+TEST(NumberRules, ValReadsTheLeadingNumber)
+{
+    const struct
+    {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"12abc", 12},  {"&h3B", 59},     {"&HFFFF", 65535}, {"&o17", 15}, {"", 0},
+        {"1 2", 12},    {"12,5", 12},     {"  -3.5", -3.5},  {"+7", 7},    {".5", 0.5},
+        {"1e3", 1000},  {"2E", 2},        {"abc", 0},        {"-", 0},     {"1.2.3", 1.2},
+        {"\t4\n5", 45}, {"-1.46", -1.46},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(val(QString::fromLatin1(c.text)), c.expected);
+    }
+}
+
+TEST(NumberRules, StrFormIsTheSqlAndMessageForm)
+{
+    const struct
+    {
+        double value;
+        const char* expected;
+    } cases[] = {
+        {12, " 12"},
+        {0, " 0"},
+        {-2, "-2"},
+        {0.5, " .5"},
+        {-0.5, "-.5"},
+        {15.3, " 15.3"},
+        {0.4593935, " .4593935"},
+        {77.6604123456789, " 77.6604123456789"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(strForm(c.value), QString::fromLatin1(c.expected));
+    }
+    EXPECT_EQ(strFormTrimmed(22), QStringLiteral("22"));
+}
+
+TEST(NumberRules, RoundingTakesExactHalvesToEven)
+{
+    const struct
+    {
+        double value;
+        int decimals;
+        double expected;
+    } cases[] = {
+        {26.5, 0, 26}, {27.5, 0, 28}, {45.25, 1, 45.2}, {45.75, 1, 45.8},
+        {-0.5, 0, 0},  {-1.5, 0, -2}, {15.5, 0, 16},    {0.125, 2, 0.12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_DOUBLE_EQ(roundHalfEven(c.value, c.decimals), c.expected);
+    }
+}
+
+TEST(NumberRules, StrictParsingRejectsWhatIsNotAFiniteNumber)
+{
+    EXPECT_EQ(parseStrictNumber(u"12.5"), 12.5);
+    EXPECT_EQ(parseStrictNumber(u" -2 "), -2);
+    EXPECT_EQ(parseStrictNumber(u".5"), 0.5);
+    for (const char16_t* bad : {u"", u"abc", u"12abc", u"nan", u"inf", u"1e999", u"1,5", u"0x10"}) {
+        SCOPED_TRACE(QString::fromUtf16(bad).toStdString());
+        EXPECT_FALSE(parseStrictNumber(bad).has_value());
+    }
+}
