@@ -1,9 +1,8 @@
-#include "core/ProgramState.h"
+#include "StelvaneMain.h"
 #include "platform/DialogMessenger.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
@@ -13,12 +12,9 @@ int main(int argc, char* argv[])
 
     stelvane::DialogMessenger messages;
     stelvane::ProgramState state;
-    const stelvane::ProgramFolder folder = stelvane::ProgramFolder::forRunningProgram();
-    stelvane::initSettings(state, folder, QDateTime::currentDateTime(), messages);
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Stelvane"));
-    window.resize(1024, 720);
-    window.show();
+    stelvane::StelvaneMain window(state, stelvane::ProgramFolder::forRunningProgram(), messages);
+    messages.setParent(&window);
+    window.load();
+    window.showMaximized();
     return QApplication::exec();
 }

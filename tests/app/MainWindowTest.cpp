@@ -1,0 +1,187 @@
+#include "app/StelvaneMain.h"
+#include "support/QtPrinters.h"
+#include "support/RecordingMessenger.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace stelvane;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    std::unique_ptr<StelvaneMain> makeWindow()
+    {
+        return std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), messages);
+    }
+
+    QTemporaryDir dir;
+    ProgramState state;
+    test::RecordingMessenger messages;
+};
+
+// A child window that notes when it is closed.
+class RecordingChild : public QWidget
+{
+public:
+    RecordingChild(QStringList* log, QString name) : m_log(log), m_name(std::move(name)) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        *m_log << m_name;
+        e->accept();
+    }
+
+private:
+    QStringList* m_log;
+    QString m_name;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts)
+{
+    auto window = makeWindow();
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+    } items[] = {
+        {"mnuNew", "&New List", "Ctrl+N"},
+        {"mnuOpen", "&Open Existing List", "Ctrl+O"},
+        {"mnuImport", "&Import", ""},
+        {"mnuImporthcTour", "from &NexTour/hcTour File to Current List", ""},
+        {"mnuImportCurrent", "from &CSV File to Current List", ""},
+        {"mnuImportUser", "from CSV File to &User Supplied List", ""},
+        {"mnuExport", "&Export to", ""},
+        {"mnuExportPSTVL", "&PocketSTVL", ""},
+        {"mnuExportPlanetarium", "P&lanetarium for Palm", ""},
+        {"mnuExporthcTour", "&NexRemote/hcAnywhere", ""},
+        {"mnuExportCSV", "&CSV (Spreadsheet) File", ""},
+        {"mnuPrint", "&Print", "Ctrl+P"},
+        {"mnuExit", "E&xit", ""},
+        {"mnuHHC", "&Vodad Ovaz Adudovu", "Ctrl+H"},
+        {"mnuEditUserList", "&Edit User Supplied Objects", ""},
+        {"mnuAlignStars", "&Alignment Star Chart", ""},
+        {"mnuRedScreen", "&Red Screen", "Ctrl+R"},
+        {"mnuSetup", "&Setup", ""},
+        {"mnuCascade", "&Cascade", ""},
+        {"mnuTile", "&Tile", ""},
+        {"mnuHelpTopics", "&Help Topics", "F1"},
+        {"mnuTechSupport", "&Technical Support", ""},
+        {"mnuLicense", "Software &License", ""},
+        {"mnuAbout", "&About Stelvane...", ""},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.name);
+        QAction* a = window->action(QString::fromLatin1(item.name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromLatin1(item.caption));
+        EXPECT_EQ(a->shortcut().toString(), QString::fromLatin1(item.shortcut));
+    }
+    for (const char* menu : {"mnuFile", "mnuTools", "mnuWindow", "mnuHelp"})
+        EXPECT_NE(window->findChild<QMenu*>(QString::fromLatin1(menu)), nullptr) << menu;
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Stelvane"));
+}
+
+TEST_F(MainWindowTest, ListCommandsWaitForAnOpenList)
+{
+    auto window = makeWindow();
+    window->showSetup = [](QWidget*) {};
+    window->load();
+    for (const char* name : {"mnuPrint", "mnuExport", "mnuImportCurrent", "mnuImporthcTour"})
+        EXPECT_FALSE(window->action(QString::fromLatin1(name))->isEnabled()) << name;
+    for (const char* name :
+         {"mnuNew", "mnuOpen", "mnuImport", "mnuImportUser", "mnuHHC", "mnuSetup"})
+        EXPECT_TRUE(window->action(QString::fromLatin1(name))->isEnabled()) << name;
+    auto* printButton = window->findChild<QToolButton*>(QStringLiteral("cmdPrint"));
+    ASSERT_NE(printButton, nullptr);
+    EXPECT_FALSE(printButton->isEnabled());
+
+    window->setListCommandsEnabled(true);
+    EXPECT_TRUE(printButton->isEnabled());
+    EXPECT_TRUE(window->action(QStringLiteral("mnuExport"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, ToolButtonsRunTheirMenuCommands)
+{
+    auto window = makeWindow();
+    int newLists = 0;
+    QObject::connect(window.get(), &StelvaneMain::newListRequested, [&] { ++newLists; });
+    window->findChild<QToolButton*>(QStringLiteral("cmdNew"))->click();
+    window->action(QStringLiteral("mnuNew"))->trigger();
+    EXPECT_EQ(newLists, 2);
+}
+
+TEST_F(MainWindowTest, AFirstRunShowsSetupBeforeTheWindow)
+{
+    auto window = makeWindow();
+    std::vector<bool> windowVisible;
+    window->showSetup = [&](QWidget* parent) { windowVisible.push_back(parent->isVisible()); };
+    window->load();
+    EXPECT_EQ(windowVisible, std::vector<bool>{false});
+
+    // Once the settings say the first run is over, Setup stays away.
+    QFile ini(dir.filePath(QStringLiteral("Stelvane.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("\"GT\",\"1\",\"/tmp/\",0,#TRUE#,0,\"E\",127,40,\"N\",26,20,20,90,#TRUE#,200\r\n");
+    ini.close();
+    auto second = makeWindow();
+    second->showSetup = [&](QWidget*) { windowVisible.push_back(true); };
+    second->load();
+    EXPECT_EQ(windowVisible.size(), 1u);
+}
+
+TEST_F(MainWindowTest, RecentListsAppearInTheFileMenu)
+{
+    state.MRUList = {{QStringLiteral("a&b.svl"), QStringLiteral("/l/a&b.svl")},
+                     {QStringLiteral("c.svl"), QStringLiteral("/l/c.svl")}};
+    auto window = makeWindow();
+    EXPECT_TRUE(window->action(QStringLiteral("mnuSepMRU"))->isVisible());
+    EXPECT_EQ(window->action(QStringLiteral("mnuMRU(0)"))->text(), QStringLiteral("a&&b.svl"));
+    EXPECT_TRUE(window->action(QStringLiteral("mnuMRU(1)"))->isVisible());
+    EXPECT_FALSE(window->action(QStringLiteral("mnuMRU(2)"))->isVisible());
+
+    int chosen = -1;
+    QObject::connect(window.get(), &StelvaneMain::recentListRequested, [&](int i) { chosen = i; });
+    window->action(QStringLiteral("mnuMRU(1)"))->trigger();
+    EXPECT_EQ(chosen, 1);
+
+    state.MRUList.clear();
+    window->refreshRecentLists();
+    EXPECT_FALSE(window->action(QStringLiteral("mnuSepMRU"))->isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowClosesTheListsFirstButExitDoesNot)
+{
+    QStringList closed;
+    {
+        auto window = makeWindow();
+        window->show();
+        window->mdiArea()->addSubWindow(new RecordingChild(&closed, QStringLiteral("one")))->show();
+        window->mdiArea()->addSubWindow(new RecordingChild(&closed, QStringLiteral("two")))->show();
+        window->exitProgram();
+        EXPECT_TRUE(closed.isEmpty());
+        EXPECT_EQ(window->mdiArea()->subWindowList().size(), 2);
+    }
+    closed.clear();
+    auto window = makeWindow();
+    window->show();
+    window->mdiArea()->addSubWindow(new RecordingChild(&closed, QStringLiteral("one")))->show();
+    window->mdiArea()->addSubWindow(new RecordingChild(&closed, QStringLiteral("two")))->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(closed.size(), 2);
+}
