@@ -1,14 +1,20 @@
 #include "StelvaneMain.h"
 
 #include "ToolIcons.h"
+#include "core/BusyCursor.h"
+#include "core/OpenLists.h"
 #include "platform/Messenger.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -28,6 +34,34 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     buildToolBar();
     setListCommandsEnabled(false);
     refreshRecentLists();
+
+    const auto fileDialog = [](QFileDialog::AcceptMode mode) {
+        return [mode](QWidget* owner, const QString& caption, const QString& startFolder,
+                      const QString& remembered) {
+            QFileDialog dialog(owner, caption, startFolder,
+                               QStringLiteral("Stelvane List Files (*.svl)"));
+            dialog.setAcceptMode(mode);
+            dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                               : QFileDialog::AnyFile);
+            // The overwrite question is the program's own.
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+            if (!remembered.isEmpty())
+                dialog.selectFile(remembered);
+            return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        };
+    };
+    pickNewListFile = fileDialog(QFileDialog::AcceptSave);
+    pickExistingListFile = fileDialog(QFileDialog::AcceptOpen);
+    screenHeightTwips = [this] {
+        const QScreen* screen = this->screen();
+        return screen ? static_cast<int>(screen->geometry().height() * 1440.0 /
+                                         screen->logicalDotsPerInchY())
+                      : 10000;
+    };
+    connect(this, &StelvaneMain::newListRequested, this, &StelvaneMain::newList);
+    connect(this, &StelvaneMain::openListRequested, this, &StelvaneMain::openExistingList);
+    connect(this, &StelvaneMain::recentListRequested, this, &StelvaneMain::openRecentList);
+
     // 9765 x 5850 twips of client area when restored.
     resize(651, 390 + 52 + menuBar()->sizeHint().height());
 }
@@ -252,6 +286,183 @@ void StelvaneMain::closeEvent(QCloseEvent* event)
     }
     event->accept();
     QApplication::exit(0);
+}
+
+namespace {
+
+// A list window's frame in the main window; it tells when the list closes.
+class ListSubWindow : public QMdiSubWindow
+{
+public:
+    ListSubWindow(std::function<void()> onClosed, QWidget* parent)
+        : QMdiSubWindow(parent), m_onClosed(std::move(onClosed))
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        QMdiSubWindow::closeEvent(event);
+        if (event->isAccepted() && m_onClosed) {
+            auto done = std::move(m_onClosed);
+            m_onClosed = nullptr;
+            done();
+        }
+    }
+
+private:
+    std::function<void()> m_onClosed;
+};
+
+// Twips are 1440 to the logical inch.
+int pixels(int twips, const QWidget* widget)
+{
+    return static_cast<int>(twips * widget->logicalDpiX() / 1440.0);
+}
+
+} // namespace
+
+bool StelvaneMain::refuseWhenFull()
+{
+    if (!openlists::isFull(m_state))
+        return false;
+    m_messages.inform(QStringLiteral("Stelvane"),
+                      QStringLiteral("Sorry, you can only open 9 files!"),
+                      Messenger::Icon::Information);
+    return true;
+}
+
+void StelvaneMain::takeFolderOf(const QString& path)
+{
+    m_state.ListFolder = withTrailingSlash(QFileInfo(path).absolutePath());
+}
+
+void StelvaneMain::newList()
+{
+    if (refuseWhenFull())
+        return;
+    const QString picked = pickNewListFile(this, QStringLiteral("Name new file..."),
+                                           m_state.ListFolder, m_rememberedName);
+    if (picked.isEmpty())
+        return;
+    takeFolderOf(picked);
+    m_rememberedName = picked;
+    const QString path = QFileInfo(picked).absoluteFilePath();
+    if (QFileInfo::exists(path) &&
+        !m_messages.ask(QStringLiteral("Confirm"),
+                        QStringLiteral("This file\r%1\ralready exists.  Overwrite?").arg(path)))
+        return;
+    const QString title = QFileInfo(path).fileName();
+    m_rememberedName.clear();
+    if (openlists::isOpen(m_state, path)) {
+        m_messages.inform(
+            QStringLiteral("Oops"),
+            QStringLiteral("Unable to overwrite - the file\r%1\ris already open").arg(path),
+            Messenger::Icon::Warning);
+        return;
+    }
+
+    // The empty template becomes the new list: copied beside the target and
+    // renamed over it, so a failed copy leaves any old file whole.
+    const QString templ = m_folder.suppliedFile(QStringLiteral("StelvaneTemplate.tmp"));
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFileInfo::exists(templ) || !QFile::copy(templ, part) ||
+        !QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::ReadOther) ||
+        (QFileInfo::exists(path) && !QFile::remove(path)) || !QFile::rename(part, path)) {
+        QFile::remove(part);
+        m_messages.showError(
+            AppError::make(AppError::PathAccess,
+                           QFileInfo::exists(templ)
+                               ? QStringLiteral("Path/File access error: cannot write %1").arg(path)
+                               : QStringLiteral("File not found: %1").arg(templ)));
+        return;
+    }
+    openListWindow(title, path);
+}
+
+void StelvaneMain::openExistingList()
+{
+    if (refuseWhenFull())
+        return;
+    const QString picked = pickExistingListFile(this, QStringLiteral("Open existing list..."),
+                                                m_state.ListFolder, m_rememberedName);
+    if (picked.isEmpty())
+        return;
+    takeFolderOf(picked);
+    m_rememberedName = picked;
+    const QString path = QFileInfo(picked).absoluteFilePath();
+    if (openlists::isOpen(m_state, path)) {
+        m_messages.inform(QStringLiteral("Oops"),
+                          QStringLiteral("This file:\r%1\ris already open").arg(path),
+                          Messenger::Icon::Warning);
+        return;
+    }
+    m_rememberedName.clear();
+    openListWindow(QFileInfo(path).fileName(), path);
+}
+
+void StelvaneMain::openRecentList(int index)
+{
+    if (refuseWhenFull())
+        return;
+    if (index < 0 || index >= static_cast<int>(m_state.MRUList.size()))
+        return;
+    const RecentList entry = m_state.MRUList[static_cast<size_t>(index)];
+    if (!QFileInfo(entry.path).isFile()) {
+        m_messages.inform(
+            QStringLiteral("Error"),
+            QStringLiteral("This file\r%1\rno longer exists or has been moved.").arg(entry.title),
+            Messenger::Icon::Warning);
+        return;
+    }
+    if (openlists::isOpen(m_state, entry.path)) {
+        m_messages.inform(QStringLiteral("Oops"),
+                          QStringLiteral("This file:\r%1\ris already open").arg(entry.path),
+                          Messenger::Icon::Warning);
+        return;
+    }
+    m_rememberedName.clear();
+    openListWindow(entry.title, entry.path);
+}
+
+void StelvaneMain::openListWindow(const QString& title, const QString& path)
+{
+    const QString canonical = openlists::canonicalPath(path);
+    const int slot = openlists::open(m_state, title, canonical);
+    BusyCursor busy;
+    const bool compact = screenHeightTwips() < 10000;
+    QWidget* content =
+        createListWindow ? createListWindow({canonical, title, slot, compact}) : nullptr;
+    if (!content)
+        content = new QWidget;
+    auto* frame =
+        new ListSubWindow([this, title, canonical] { listWindowClosed(title, canonical); }, m_mdi);
+    frame->setWidget(content);
+    if (content->windowTitle().isEmpty())
+        content->setWindowTitle(QStringLiteral("Objects - ") + title);
+    frame->setWindowTitle(content->windowTitle());
+    connect(content, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
+    m_mdi->addSubWindow(frame);
+    frame->resize(pixels(compact ? 11820 : 10900, this), pixels(compact ? 4935 : 7400, this));
+    frame->move(0, frame->y());
+    frame->show();
+    setListCommandsEnabled(true);
+    Q_EMIT listWindowOpened(content);
+}
+
+void StelvaneMain::listWindowClosed(const QString& title, const QString& path)
+{
+    const bool wasLast = openlists::close(m_state, title, path);
+    if (wasLast)
+        setListCommandsEnabled(false);
+    // A recent-lists file that cannot be written must never keep a list
+    // window from closing: the failure is only reported.
+    if (Status s = saveRecentLists(m_folder.file(QStringLiteral("STVLMRU.dat")), m_state.MRUList))
+        m_messages.showError(*s);
+    refreshRecentLists();
 }
 
 } // namespace stelvane

@@ -16,6 +16,15 @@ namespace stelvane {
 
 class Messenger;
 
+// What the main window asks of a new list window.
+struct ListWindowRequest
+{
+    QString path;  // canonical full path of the list file
+    QString title; // file name with extension
+    int slot;      // window slot 1..9
+    bool compact;  // the compact layout for low screens
+};
+
 // The program's main window: the frame of the list windows, the menus and
 // tool buttons that start every command, and the telescope toolbar.
 class StelvaneMain : public QMainWindow
@@ -43,6 +52,23 @@ public:
     // How the set-up dialog is shown; replaceable so the start can be
     // tested without a person at the keyboard.
     std::function<void(QWidget* parent)> showSetup;
+    // How list files are picked (a save and an open dialog); an empty
+    // result is a cancel.
+    std::function<QString(QWidget* parent, const QString& caption, const QString& folder,
+                          const QString& remembered)>
+        pickNewListFile;
+    std::function<QString(QWidget* parent, const QString& caption, const QString& folder,
+                          const QString& remembered)>
+        pickExistingListFile;
+    // Makes the window that shows a list.
+    std::function<QWidget*(const ListWindowRequest&)> createListWindow;
+    // The screen's height in twips, which chooses the list window's layout.
+    std::function<int()> screenHeightTwips;
+
+    // The three list commands.
+    void newList();
+    void openExistingList();
+    void openRecentList(int index);
 
     // Ends the run at once: the list windows are not closed one by one.
     void exitProgram();
@@ -51,6 +77,7 @@ Q_SIGNALS:
     void newListRequested();
     void openListRequested();
     void recentListRequested(int index);
+    void listWindowOpened(QWidget* window);
     void redScreenToggled();
     void helpRequested();
 
@@ -64,6 +91,10 @@ private:
     void buildToolBar();
     void fillWindowMenu();
     void tileVertically();
+    bool refuseWhenFull();
+    void takeFolderOf(const QString& path);
+    void openListWindow(const QString& title, const QString& path);
+    void listWindowClosed(const QString& title, const QString& path);
 
     ProgramState& m_state;
     ProgramFolder m_folder;
@@ -72,6 +103,7 @@ private:
     QMenu* m_windowMenu = nullptr;
     QAction* m_recentSeparator = nullptr;
     std::vector<QAction*> m_recentActions;
+    QString m_rememberedName; // the list dialogs' last pick
     bool m_exiting = false;
 };
 

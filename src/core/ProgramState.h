@@ -28,8 +28,10 @@ struct ProgramState
     CatalogQueries CatalogQuery = startCatalogQueries();
     QDateTime UserDate;
 
-    // Open lists: slot 1..9 hold the path shown in that window's slot.
+    // Open lists: in the order of opening, and by window slot (entries
+    // 1..9 hold the path shown in that slot, empty when free).
     int OpenListCount = 0;
+    std::vector<RecentList> OpenListInfo;
     std::array<QString, kMaxOpenLists + 1> OpenListFiles;
     QString ListFolder;
     std::vector<RecentList> MRUList; // newest first, at most five

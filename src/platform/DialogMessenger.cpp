@@ -4,6 +4,19 @@
 
 namespace stelvane {
 
+namespace {
+
+// The program's messages break their lines with CR, which a label shows as
+// a blank.
+QString shownText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
 void DialogMessenger::inform(const QString& title, const QString& text, Icon icon)
 {
     QMessageBox::Icon boxIcon = QMessageBox::Information;
@@ -21,13 +34,14 @@ void DialogMessenger::inform(const QString& title, const QString& text, Icon ico
         boxIcon = QMessageBox::Question;
         break;
     }
-    QMessageBox box(boxIcon, title, text, QMessageBox::Ok, m_parent);
+    QMessageBox box(boxIcon, title, shownText(text), QMessageBox::Ok, m_parent);
     box.exec();
 }
 
 bool DialogMessenger::ask(const QString& title, const QString& text)
 {
-    return QMessageBox::question(m_parent, title, text, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(m_parent, title, shownText(text),
+                                 QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }
 

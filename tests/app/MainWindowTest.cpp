@@ -120,7 +120,12 @@ TEST_F(MainWindowTest, ToolButtonsRunTheirMenuCommands)
 {
     auto window = makeWindow();
     int newLists = 0;
-    QObject::connect(window.get(), &StelvaneMain::newListRequested, [&] { ++newLists; });
+    window->pickNewListFile = [&](QWidget*, const QString& caption, const QString&,
+                                  const QString&) {
+        EXPECT_EQ(caption, QStringLiteral("Name new file..."));
+        ++newLists;
+        return QString();
+    };
     window->findChild<QToolButton*>(QStringLiteral("cmdNew"))->click();
     window->action(QStringLiteral("mnuNew"))->trigger();
     EXPECT_EQ(newLists, 2);
