@@ -109,7 +109,11 @@ QString describeOpenFailure(const QString& devicePath, int errnoValue)
         return QStringLiteral("%1: permission denied. Your user must be a member of the group "
                               "that owns the device (%2); add it with \"sudo usermod -aG %2 "
                               "$USER\" and log in again.")
-            .arg(devicePath, group.isEmpty() ? QStringLiteral("usually dialout") : group);
+            // A device left to root (as in some containers) is no group to
+            // join; the usual one is named instead.
+            .arg(devicePath, group.isEmpty() || group == QLatin1String("root")
+                                 ? QStringLiteral("usually dialout")
+                                 : group);
     }
     case EBUSY:
         return QStringLiteral("%1: the port is in use by another program.").arg(devicePath);

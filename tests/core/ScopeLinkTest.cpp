@@ -349,8 +349,9 @@ TEST(CommPortSetting, OpenFailuresTellTheUserWhatToDo)
 
     const QString missing = describeOpenFailure("/dev/ttyUSB7", ENOENT);
     EXPECT_EQ(missing, "/dev/ttyUSB7: nothing is plugged in at that path.");
-    // When the owner cannot be looked up, the usual group is named.
+    // When the owner cannot be looked up, or is root, the usual group is named.
     EXPECT_TRUE(describeOpenFailure("/dev/nonexistent", EACCES).contains("usually dialout"));
+    EXPECT_TRUE(describeOpenFailure("/dev/null", EACCES).contains("usually dialout"));
 }
 
 } // namespace
