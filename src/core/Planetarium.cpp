@@ -54,4 +54,10 @@ bool CDCMove(double raHour, double raMinute, const QString& decSign, double decD
     return true;
 }
 
+bool CDCMove(const ScopeTarget& target, double fov, PlanetariumLink& link, Messenger& messages)
+{
+    return CDCMove(target.RAHour, target.RAMinute, target.DecSign, target.DecDeg, target.DecMinute,
+                   fov, link, messages);
+}
+
 } // namespace stelvane

@@ -7,6 +7,7 @@ namespace stelvane {
 
 class Messenger;
 class PlanetariumLink;
+struct ScopeTarget;
 
 // The MOVE command: whole minutes (rounded half to even, 60 carried into the
 // hour or degree), the sign reduced to "+" or "-", and only numbers the
@@ -18,5 +19,6 @@ QString CDCMoveCommand(double raHour, double raMinute, const QString& decSign, d
 // feature.", when the planetarium cannot be reached.
 bool CDCMove(double raHour, double raMinute, const QString& decSign, double decDeg,
              double decMinute, double fov, PlanetariumLink& link, Messenger& messages);
+bool CDCMove(const ScopeTarget& target, double fov, PlanetariumLink& link, Messenger& messages);
 
 } // namespace stelvane

@@ -1,6 +1,7 @@
 // The MOVE command and its delivery to a planetarium command server.
 #include "core/Planetarium.h"
 
+#include "core/ScopeCommands.h"
 #include "platform/PlanetariumLink.h"
 #include "support/FakePlanetarium.h"
 #include "support/RecordingMessenger.h"
@@ -54,7 +55,7 @@ TEST(CDCMove, ServerReceivesTheCommandEachCall)
     test::RecordingMessenger messages;
 
     EXPECT_TRUE(CDCMove(5, 34.5, "+", 22, 1.6, 5, link, messages));
-    EXPECT_TRUE(CDCMove(3, 3, "-", 16, 43.4, 5, link, messages));
+    EXPECT_TRUE(CDCMove(ScopeTarget{3, 3, "-", 16, 43.4}, 5, link, messages));
     ASSERT_TRUE(server.waitForLines(2, 2s));
     EXPECT_EQ(QString::fromUtf8(server.received()),
               QString::fromUtf8("MOVE RA:5h34m00.00s DEC:+22°2'00\" FOV:+5°00'00\"\r\n"
