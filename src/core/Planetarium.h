@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Centring the planetarium program, Cartes du Ciel, on a position.
+namespace stelvane {
+
+class Messenger;
+class PlanetariumLink;
+struct ScopeTarget;
+
+// The MOVE command: whole minutes (rounded half to even, 60 carried into the
+// hour or degree), the sign reduced to "+" or "-", and only numbers the
+// program formats itself, so no stored text reaches the planetarium.
+QString CDCMoveCommand(double raHour, double raMinute, const QString& decSign, double decDeg,
+                       double decMinute, double fov);
+
+// Sends the MOVE command. False, after "Start CDC before using this
+// feature.", when the planetarium cannot be reached.
+bool CDCMove(double raHour, double raMinute, const QString& decSign, double decDeg,
+             double decMinute, double fov, PlanetariumLink& link, Messenger& messages);
+bool CDCMove(const ScopeTarget& target, double fov, PlanetariumLink& link, Messenger& messages);
+
+} // namespace stelvane
