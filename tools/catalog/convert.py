@@ -845,9 +845,16 @@ def deep_sky_tables(objects, names, openngc, cons):
             given += [p.strip() for p in x["long_name"].split(",")
                       if p.strip().isascii() and not IDENTIFIER.match(p.strip())]
             mag = "%.1f" % x["mag"] if x["mag"] is not None and x["mag"] < 50 else None
-            rows.append(catalog_row(category, n, join_names(given), x["type"],
+            # Stellarium tells clusters with nebulosity apart; OpenNGC as KStars
+            # ships it does not.
+            typ = x["type"]
+            if o and DSO_TYPES[o["type"]] not in ("Unknown", "Region"):
+                typ = DSO_TYPES[o["type"]]
+            info = ", ".join(p for p in (size_text(x["major"], x["minor"]),
+                                         o["mtype"] if o and o["mtype"].isascii() else "") if p)
+            rows.append(catalog_row(category, n, join_names(given), typ,
                                     cons.name(x["ra"], x["dec"]), mag,
-                                    size_text(x["major"], x["minor"]), x["ra"], x["dec"]))
+                                    info[:MAX_LEN["Info"]] or None, x["ra"], x["dec"]))
         tables[category] = rows
 
     rows = []
