@@ -45,7 +45,7 @@ const QRegularExpression& altitudePattern()
                 const bool isL = kAltitudeSlots[i] == 'L';
                 bool& have = isL ? haveL : haveS;
                 if (!have) {
-                    text += QStringLiteral("(?<%1>").arg(isL ? u'L' : u'S') + number.mid(1);
+                    text += QStringLiteral("(?<%1>").arg(QChar(isL ? u'L' : u'S')) + number.mid(1);
                     have = true;
                 } else {
                     text += isL ? QStringLiteral("\\g{L}") : QStringLiteral("\\g{S}");
