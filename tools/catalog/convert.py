@@ -721,7 +721,18 @@ def read_dso_names(path):
     return names
 
 
+def dso_type(o):
+    typ = DSO_TYPES[o["type"]]
+    # Stellarium files the Milky Way's star clouds (M 24) as clusters.
+    if typ == "Open Cluster" and "cloud" in o["mtype"].lower():
+        return "Star Cloud"
+    return typ
+
+
 def dso_magnitude(o):
+    # A dark nebula's number in the magnitude fields is its opacity.
+    if DSO_TYPES[o["type"]] == "Dark Nebula":
+        return None
     for key in ("vmag", "bmag"):
         if o[key] < 50.0:
             return "%.1f" % o[key]
@@ -824,7 +835,7 @@ def deep_sky_tables(objects, names, openngc, cons):
             o = best[n][1]
             ra, dec = (math.degrees(o["ra"]) / 15.0) % 24.0, math.degrees(o["dec"])
             rows.append(catalog_row(category, n, join_names(common(o)[:1] + designations(o, key)),
-                                    DSO_TYPES[o["type"]], cons.name(ra, dec), dso_magnitude(o),
+                                    dso_type(o), cons.name(ra, dec), dso_magnitude(o),
                                     dso_info(o), ra, dec))
         tables[category] = rows
 
@@ -849,7 +860,7 @@ def deep_sky_tables(objects, names, openngc, cons):
             # ships it does not.
             typ = x["type"]
             if o and DSO_TYPES[o["type"]] not in ("Unknown", "Region"):
-                typ = DSO_TYPES[o["type"]]
+                typ = dso_type(o)
             info = ", ".join(p for p in (size_text(x["major"], x["minor"]),
                                          o["mtype"] if o and o["mtype"].isascii() else "") if p)
             rows.append(catalog_row(category, n, join_names(given), typ,
@@ -871,7 +882,7 @@ def deep_sky_tables(objects, names, openngc, cons):
             seen.add(str(n))
             ra, dec = (math.degrees(o["ra"]) / 15.0) % 24.0, math.degrees(o["dec"])
             rows.append(catalog_row(category, n, join_names(common(o)[:1] + designations(o, None)),
-                                    DSO_TYPES[o["type"]], cons.name(ra, dec), mag, dso_info(o),
+                                    dso_type(o), cons.name(ra, dec), mag, dso_info(o),
                                     ra, dec))
     tables["DeepSky"] = rows
     return tables
