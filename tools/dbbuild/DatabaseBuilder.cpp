@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace stelvane::dbbuild {
 
@@ -24,32 +26,172 @@ struct Closer
 };
 using Connection = std::unique_ptr<sqlite3, Closer>;
 
+// What a source field may hold. Every field is checked before it is stored,
+// so a damaged source table stops the build instead of shipping bad rows.
+struct Field
+{
+    enum class Kind
+    {
+        Text,    // at most maxLength characters; empty is a null unless required
+        Number,  // a decimal number with min <= x < max
+        Integer, // a whole number with min <= x <= max
+        Sign,    // "+" or "-"
+    };
+    const char* name;
+    Kind kind;
+    bool required;
+    int minLength; // texts
+    int maxLength;
+    double min; // numbers
+    double max;
+};
+
+using Kind = Field::Kind;
+
+constexpr Field textField(const char* name, int maxLength, bool required = false)
+{
+    return {name, Kind::Text, required, 0, maxLength, 0, 0};
+}
+// ObjectNum: right-justified in exactly ten characters, so that sorting the
+// text orders plain numbers numerically.
+constexpr Field fixedTextField(const char* name, int length)
+{
+    return {name, Kind::Text, true, length, length, 0, 0};
+}
+constexpr Field numberField(const char* name, double min, double below)
+{
+    return {name, Kind::Number, true, 0, 0, min, below};
+}
+constexpr Field integerField(const char* name, int min, int max)
+{
+    return {name, Kind::Integer, true, 0, 0, double(min), double(max)};
+}
+constexpr Field signField(const char* name)
+{
+    return {name, Kind::Sign, true, 0, 0, 0, 0};
+}
+
+const std::vector<Field>& catalogFields()
+{
+    static const std::vector<Field> fields = {
+        textField("Category", 15, true), fixedTextField("ObjectNum", 10),
+        textField("Name", 60),           textField("Type", 30),
+        textField("Constellation", 30),  textField("Magnitude", 20),
+        textField("Info", 60),           integerField("RAHour", 0, 23),
+        numberField("RAMinute", 0, 60),  signField("DecSign"),
+        integerField("DecDeg", 0, 90),   numberField("DecMinute", 0, 60),
+    };
+    return fields;
+}
+
+const std::vector<Field>& mapStarFields()
+{
+    static const std::vector<Field> fields = {
+        textField("Name", 60),
+        numberField("Magnitude", -2, 20),
+        integerField("RAHour", 0, 23),
+        numberField("RAMinute", 0, 60),
+        signField("DecSign"),
+        integerField("DecDeg", 0, 90),
+        numberField("DecMinute", 0, 60),
+        integerField("Alignment", 0, 1),
+        integerField("autoalignment", 0, 1),
+        textField("AlignmentName", 12),
+    };
+    return fields;
+}
+
 QString exec(sqlite3* db, const QString& sql)
 {
     char* message = nullptr;
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
         return {};
-    const QString text = QString::fromUtf8(message ? message : "unknown error");
+    const QString reason = QString::fromUtf8(message ? message : "unknown error");
     sqlite3_free(message);
-    return text;
+    return reason;
 }
 
-// Loads one source table into the open database.
-QString loadTable(sqlite3* db, const QString& sourceDir, const QString& table)
+// Binds one cell as its field's kind; returns what is wrong with it, if anything.
+QString bindCell(sqlite3_stmt* stmt, int index, const Field& field, const QByteArray& cell)
+{
+    if (cell.isEmpty()) {
+        if (field.required)
+            return QStringLiteral("%1 is empty").arg(QLatin1String(field.name));
+        sqlite3_bind_null(stmt, index);
+        return {};
+    }
+    const QString cellText = QString::fromUtf8(cell);
+    switch (field.kind) {
+    case Kind::Text:
+        if (cellText.size() > field.maxLength)
+            return QStringLiteral("%1 \"%2\" is longer than %3 characters")
+                .arg(QLatin1String(field.name), cellText)
+                .arg(field.maxLength);
+        if (cellText.size() < field.minLength)
+            return QStringLiteral("%1 \"%2\" is shorter than %3 characters")
+                .arg(QLatin1String(field.name), cellText)
+                .arg(field.minLength);
+        sqlite3_bind_text(stmt, index, cell.constData(), static_cast<int>(cell.size()),
+                          SQLITE_TRANSIENT);
+        return {};
+    case Kind::Sign:
+        if (cellText != QLatin1String("+") && cellText != QLatin1String("-"))
+            return QStringLiteral("%1 \"%2\" is neither + nor -")
+                .arg(QLatin1String(field.name), cellText);
+        sqlite3_bind_text(stmt, index, cell.constData(), 1, SQLITE_TRANSIENT);
+        return {};
+    case Kind::Integer: {
+        bool ok = false;
+        const int value = cellText.toInt(&ok);
+        if (!ok || value < field.min || value > field.max)
+            return QStringLiteral("%1 \"%2\" is not a whole number from %3 to %4")
+                .arg(QLatin1String(field.name), cellText)
+                .arg(field.min)
+                .arg(field.max);
+        sqlite3_bind_int(stmt, index, value);
+        return {};
+    }
+    case Kind::Number: {
+        bool ok = false;
+        const double value = cellText.toDouble(&ok);
+        if (!ok || !(value >= field.min && value < field.max))
+            return QStringLiteral("%1 \"%2\" is not a number from %3 to below %4")
+                .arg(QLatin1String(field.name), cellText)
+                .arg(field.min)
+                .arg(field.max);
+        sqlite3_bind_double(stmt, index, value);
+        return {};
+    }
+    }
+    return {};
+}
+
+// Loads one source table into the open database. The header must name the
+// table's fields in its order.
+QString loadTable(sqlite3* db, const QString& sourceDir, const QString& table,
+                  const std::vector<Field>& fields)
 {
     const QString path = QDir(sourceDir).filePath(table + QStringLiteral(".tsv"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("%1: %2").arg(path, file.errorString());
 
-    const QStringList header =
-        QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char('\t'));
+    QStringList expected;
     QStringList marks;
-    for (qsizetype i = 0; i < header.size(); ++i)
+    for (const Field& f : fields) {
+        expected << QLatin1String(f.name);
         marks << QStringLiteral("?");
+    }
+    QByteArray headerLine = file.readLine();
+    while (headerLine.endsWith('\n') || headerLine.endsWith('\r'))
+        headerLine.chop(1);
+    if (QString::fromUtf8(headerLine).split(QLatin1Char('\t')) != expected)
+        return QStringLiteral("%1:1: the header is not the fields %2")
+            .arg(path, expected.join(QStringLiteral(", ")));
+
     const QString insert =
         QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-            .arg(table, header.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            .arg(table, expected.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, insert.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
         return QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db)));
@@ -59,25 +201,22 @@ QString loadTable(sqlite3* db, const QString& sourceDir, const QString& table)
     while (!file.atEnd()) {
         ++lineNo;
         QByteArray line = file.readLine();
-        if (line.endsWith('\n'))
+        while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         if (line.isEmpty())
             continue;
         const QList<QByteArray> cells = line.split('\t');
-        if (cells.size() != header.size())
+        if (cells.size() != static_cast<qsizetype>(fields.size()))
             return QStringLiteral("%1:%2: %3 fields, expected %4")
                 .arg(path)
                 .arg(lineNo)
                 .arg(cells.size())
-                .arg(header.size());
+                .arg(fields.size());
         sqlite3_reset(stmt.get());
         for (int i = 0; i < cells.size(); ++i) {
-            const QByteArray& c = cells[i];
-            if (c.isEmpty())
-                sqlite3_bind_null(stmt.get(), i + 1);
-            else
-                sqlite3_bind_text(stmt.get(), i + 1, c.constData(), static_cast<int>(c.size()),
-                                  SQLITE_TRANSIENT);
+            const QString problem = bindCell(stmt.get(), i + 1, fields[i], cells[i]);
+            if (!problem.isEmpty())
+                return QStringLiteral("%1:%2: %3").arg(path).arg(lineNo).arg(problem);
         }
         if (sqlite3_step(stmt.get()) != SQLITE_DONE)
             return QStringLiteral("%1:%2: %3")
@@ -85,6 +224,8 @@ QString loadTable(sqlite3* db, const QString& sourceDir, const QString& table)
                 .arg(lineNo)
                 .arg(QString::fromUtf8(sqlite3_errmsg(db)));
     }
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("%1: %2").arg(path, file.errorString());
     return {};
 }
 
@@ -108,23 +249,31 @@ template <typename Fill> QString writeDatabase(const QString& target, Fill fill)
         if (problem.isEmpty())
             problem = exec(db.get(), QStringLiteral("COMMIT"));
         if (problem.isEmpty())
-            problem = exec(db.get(), QStringLiteral("VACUUM"));
+            problem = exec(db.get(), QStringLiteral("ANALYZE; VACUUM"));
     }
     if (!problem.isEmpty()) {
         QFile::remove(temp);
         return problem;
     }
     QFile::remove(target);
-    if (!QFile::rename(temp, target))
+    if (!QFile::rename(temp, target)) {
+        QFile::remove(temp);
         return QStringLiteral("%1: cannot replace").arg(target);
+    }
     return {};
 }
 
+// The orders the catalog grids ask for (number, category and number, name,
+// type, constellation, position) and the searches by number and name. Text
+// columns compare without regard to case, and so do these indexes.
 QString createIndexes(sqlite3* db, const QString& table)
 {
     return exec(db, QStringLiteral("CREATE INDEX \"%1_ObjectNum\" ON \"%1\" (ObjectNum);"
                                    "CREATE INDEX \"%1_Category\" ON \"%1\" (Category, ObjectNum);"
-                                   "CREATE INDEX \"%1_Name\" ON \"%1\" (Name)")
+                                   "CREATE INDEX \"%1_Name\" ON \"%1\" (Name);"
+                                   "CREATE INDEX \"%1_Type\" ON \"%1\" (Type);"
+                                   "CREATE INDEX \"%1_Constellation\" ON \"%1\" (Constellation);"
+                                   "CREATE INDEX \"%1_RA\" ON \"%1\" (RAHour, RAMinute)")
                         .arg(table));
 }
 
@@ -133,15 +282,17 @@ QString createIndexes(sqlite3* db, const QString& table)
 QString buildDatabases(const QString& sourceDir, const QString& outputDir,
                        const QString& userListDir)
 {
-    QDir().mkpath(outputDir);
-    QDir().mkpath(userListDir);
+    if (!QDir().mkpath(outputDir))
+        return QStringLiteral("%1: cannot create the folder").arg(outputDir);
+    if (!QDir().mkpath(userListDir))
+        return QStringLiteral("%1: cannot create the folder").arg(userListDir);
 
     QString problem = writeDatabase(
         QDir(outputDir).filePath(QStringLiteral("Stelvane.mdb")), [&](sqlite3* db) -> QString {
             for (const QString& table : kCatalogTables) {
                 QString p = exec(db, schema::catalogTable(table));
                 if (p.isEmpty())
-                    p = loadTable(db, sourceDir, table);
+                    p = loadTable(db, sourceDir, table, catalogFields());
                 if (p.isEmpty())
                     p = createIndexes(db, table);
                 if (!p.isEmpty())
@@ -149,7 +300,7 @@ QString buildDatabases(const QString& sourceDir, const QString& outputDir,
             }
             QString p = exec(db, schema::mapStarsTable());
             if (p.isEmpty())
-                p = loadTable(db, sourceDir, QStringLiteral("MapStars"));
+                p = loadTable(db, sourceDir, QStringLiteral("MapStars"), mapStarFields());
             if (p.isEmpty())
                 p = exec(db, schema::mapStarsView());
             return p;

@@ -7,10 +7,12 @@ namespace stelvane::dbbuild {
 // Builds Stelvane.mdb, StelvaneTemplate.tmp and the empty user catalog
 // StelvaneUserList.mdb in outputDir, and copies the user catalog into
 // userListDir when that has none, from the tab-separated source tables
-// in sourceDir (one file per table, named after it, a header line of field
-// names; an empty field is a null). Each file is written beside its target
-// and renamed over it only when complete. Returns an empty text on success,
-// else what went wrong, naming the file.
+// in sourceDir (one file per table, named after it, a header line of the
+// table's field names in its order; an empty field is a null). Every field
+// is checked against its kind, range and length before it is stored. Each
+// file is written beside its target and renamed over it only when complete,
+// so a failed build leaves the earlier files as they were. Returns an empty
+// text on success, else what went wrong, naming the source file and line.
 QString buildDatabases(const QString& sourceDir, const QString& outputDir,
                        const QString& userListDir);
 
