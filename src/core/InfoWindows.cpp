@@ -145,6 +145,7 @@ LicenseWindow::LicenseWindow(QWidget* parent)
     // Shown, never saved: read-only keeps the user from thinking otherwise.
     m_text->setReadOnly(true);
     m_text->setFocusPolicy(Qt::ClickFocus);
+    m_text->setTabStopDistance(3 * m_text->fontMetrics().horizontalAdvance(QLatin1Char('M')));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 1, 1, 1);
     layout->addWidget(m_text);

@@ -6,8 +6,10 @@
 #include "ui_SetupDialog.h"
 
 #include <QColorDialog>
+#include <QCompleter>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QSerialPortInfo>
 #include <QTimer>
 
 namespace stelvane {
@@ -49,6 +51,14 @@ SetupDialog::SetupDialog(const SetupSettings& settings, QString iniPath, Messeng
     m_pickFolder = [this](const QString& start, QWidget* owner) {
         return pickFolder(start, m_messages, owner);
     };
+
+    // The serial devices present now, offered as the user types a path.
+    QStringList devices;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+        devices << port.systemLocation();
+    devices.sort();
+    auto* completer = new QCompleter(devices, m_ui->txtCommPort);
+    m_ui->txtCommPort->setCompleter(completer);
 
     // Each text box selects its text when it gets the focus.
     for (QLineEdit* box :

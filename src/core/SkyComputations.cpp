@@ -328,7 +328,14 @@ std::optional<int> SkyComputations::systemOffsetSeconds(const QDateTime& localTi
         m_zoneRead = true;
         m_zoneReadAt = now;
     }
-    if (!m_zone.isValid() || !localTime.isValid())
+    if (!localTime.isValid())
+        return std::nullopt;
+    // A clock reading that carries its offset (systemLocalNow) knows it
+    // best: in the hour that a fall-back change repeats, the wall clock alone
+    // cannot tell which of the two offsets is meant.
+    if (localTime.timeSpec() == Qt::OffsetFromUTC)
+        return localTime.offsetFromUtc();
+    if (!m_zone.isValid())
         return std::nullopt;
 
     const qint64 key = wallClockKey(localTime);

@@ -282,6 +282,12 @@ TEST_F(SkyTest, SystemZoneOffsetIsTakenAtTheInstantComputed)
     EXPECT_EQ(sky.zoneOffsetHours(QDateTime(QDate(2026, 3, 29), QTime(1, 59))), 1.0F);
     EXPECT_EQ(sky.zoneOffsetHours(QDateTime(QDate(2026, 3, 29), QTime(3, 0))), 2.0F);
     EXPECT_EQ(sky.zoneOffsetHours(QDateTime(QDate(2026, 1, 15), QTime(22, 0))), 1.0F);
+    // 02:30 on 25 October 2026 happens twice; a clock reading that carries
+    // its offset says which.
+    const QDateTime summerHalf(QDate(2026, 10, 25), QTime(2, 30), Qt::OffsetFromUTC, 7200);
+    const QDateTime winterHalf(QDate(2026, 10, 25), QTime(2, 30), Qt::OffsetFromUTC, 3600);
+    EXPECT_EQ(sky.zoneOffsetHours(summerHalf), 2.0F);
+    EXPECT_EQ(sky.zoneOffsetHours(winterHalf), 1.0F);
 
     state.UserDate = QDateTime(QDate(2026, 7, 15), QTime(22, 0));
     const SkyPosition vega{18, 36.9, QStringLiteral("+"), 38, 47};
