@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMdiArea>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -14,6 +15,7 @@ namespace {
 // so the palette brings Fusion with it while it is on.
 const QString kRedStyle = QStringLiteral("Fusion");
 const QColor kButtonFace(127, 0, 0);
+const QColor kWorkspace(0, 0, 0);
 
 struct RoleColor
 {
@@ -70,11 +72,20 @@ void NightPalette::addToolButton(QAbstractButton* button)
         m_buttons.append({button, button->palette(), button->toolTip()});
 }
 
+void NightPalette::addWorkspace(QMdiArea* workspace)
+{
+    m_workspace = workspace;
+    if (workspace)
+        m_workspaceBrush = workspace->background();
+}
+
 bool NightPalette::toggle()
 {
     if (m_on) {
         m_on = false;
         putBack();
+        if (m_workspace)
+            m_workspace->setBackground(m_workspaceBrush);
         for (const Button& entry : std::as_const(m_buttons)) {
             if (!entry.button)
                 continue;
@@ -93,6 +104,10 @@ bool NightPalette::toggle()
         if (m_savedStyle.compare(kRedStyle, Qt::CaseInsensitive) != 0)
             m_app.setStyle(kRedStyle);
         m_app.setPalette(redPalette(m_savedPalette));
+        if (m_workspace) {
+            m_workspaceBrush = m_workspace->background();
+            m_workspace->setBackground(kWorkspace);
+        }
         for (const Button& entry : std::as_const(m_buttons)) {
             if (!entry.button)
                 continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QList>
 #include <QObject>
 #include <QPalette>
@@ -8,6 +9,7 @@
 
 class QAbstractButton;
 class QApplication;
+class QMdiArea;
 
 namespace stelvane {
 
@@ -24,6 +26,9 @@ public:
     // A tool button that gets a dark red face and no tool tip while the
     // palette is on, and its own face and tool tip back after.
     void addToolButton(QAbstractButton* button);
+    // The main window's workspace, whose background is a brush of its own
+    // rather than a palette colour: black while the palette is on.
+    void addWorkspace(QMdiArea* workspace);
 
     // Switches the palette over; true when it is now on.
     bool toggle();
@@ -52,6 +57,8 @@ private:
     QPalette m_savedPalette;
     QString m_savedStyle;
     QList<Button> m_buttons;
+    QPointer<QMdiArea> m_workspace;
+    QBrush m_workspaceBrush;
     bool m_on = false;
 };
 

@@ -1,6 +1,7 @@
 #include "core/NightPalette.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
@@ -57,9 +58,12 @@ TEST_F(NightPaletteTest, TwoTogglesRestoreEveryColourTheFirstChanged)
     QPushButton button(QStringLiteral("New"));
     button.setToolTip(QStringLiteral("New List"));
     const QPalette buttonBefore = button.palette();
+    QMdiArea workspace;
+    const QBrush workspaceBefore = workspace.background();
 
     NightPalette night(*app);
     night.addToolButton(&button);
+    night.addWorkspace(&workspace);
     EXPECT_FALSE(night.isOn());
 
     EXPECT_TRUE(night.toggle());
@@ -73,6 +77,7 @@ TEST_F(NightPaletteTest, TwoTogglesRestoreEveryColourTheFirstChanged)
     EXPECT_GT(differences(before, red).size(), 10);
     EXPECT_EQ(button.palette().color(QPalette::Button), QColor(127, 0, 0));
     EXPECT_TRUE(button.toolTip().isEmpty());
+    EXPECT_EQ(workspace.background().color(), QColor(0, 0, 0));
 
     EXPECT_FALSE(night.toggle());
     EXPECT_FALSE(night.isOn());
@@ -80,6 +85,7 @@ TEST_F(NightPaletteTest, TwoTogglesRestoreEveryColourTheFirstChanged)
     EXPECT_EQ(QApplication::style()->name(), styleBefore);
     EXPECT_EQ(differences(buttonBefore, button.palette()), QStringList());
     EXPECT_EQ(button.toolTip(), QStringLiteral("New List"));
+    EXPECT_EQ(workspace.background(), workspaceBefore);
 }
 
 TEST_F(NightPaletteTest, RestoreAtTheEndPutsTheSavedColoursBack)
