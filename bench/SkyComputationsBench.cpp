@@ -98,5 +98,3 @@ void BM_QtCurrentDateTime(benchmark::State& run)
 BENCHMARK(BM_QtCurrentDateTime);
 
 } // namespace
-
-BENCHMARK_MAIN();
