@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QBrush>
+#include <QList>
+#include <QObject>
+#include <QPalette>
+#include <QPointer>
+#include <QString>
+
+class QAbstractButton;
+class QApplication;
+class QMdiArea;
+
+namespace stelvane {
+
+// The red screen for dark-adapted eyes. It changes only this program's own
+// palette and style, never the desktop's, so a crash cannot leave other
+// programs red. The colours in use when it was made are the ones put back.
+class NightPalette : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit NightPalette(QApplication& app, QObject* parent = nullptr);
+
+    // A tool button that gets a dark red face and no tool tip while the
+    // palette is on, and its own face and tool tip back after.
+    void addToolButton(QAbstractButton* button);
+    // The main window's workspace, whose background is a brush of its own
+    // rather than a palette colour: black while the palette is on.
+    void addWorkspace(QMdiArea* workspace);
+
+    // Switches the palette over; true when it is now on.
+    bool toggle();
+    bool isOn() const { return m_on; }
+    // At the end of the run: the saved colours back when the palette is on.
+    // The buttons are left as they are.
+    void restore();
+
+    // The red palette itself, built on the palette it replaces.
+    static QPalette redPalette(const QPalette& base);
+
+signals:
+    void toggled(bool on);
+
+private:
+    struct Button
+    {
+        QPointer<QAbstractButton> button;
+        QPalette palette;
+        QString toolTip;
+    };
+
+    void putBack();
+
+    QApplication& m_app;
+    QPalette m_savedPalette;
+    QString m_savedStyle;
+    QList<Button> m_buttons;
+    QPointer<QMdiArea> m_workspace;
+    QBrush m_workspaceBrush;
+    bool m_on = false;
+};
+
+} // namespace stelvane
