@@ -2,7 +2,13 @@
 
 #include "ToolIcons.h"
 #include "core/BusyCursor.h"
+#include "core/HelpWindow.h"
+#include "core/InfoWindows.h"
+#include "core/NightPalette.h"
 #include "core/OpenLists.h"
+#include "core/QuickGotoBar.h"
+#include "core/SetupDialog.h"
+#include "core/SkyComputations.h"
 #include "platform/Messenger.h"
 
 #include <QAction>
@@ -11,6 +17,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -23,6 +30,8 @@ namespace stelvane {
 StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger& messages,
                            QWidget* parent)
     : QMainWindow(parent), m_state(state), m_folder(std::move(folder)), m_messages(messages),
+      m_sky(std::make_unique<SkyComputations>(state, messages)), m_links{m_serial, m_handControl,
+                                                                         &pauseMs},
       m_mdi(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("StelvaneMain"));
@@ -57,6 +66,10 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
         return screen ? static_cast<int>(screen->geometry().height() * 1440.0 /
                                          screen->logicalDotsPerInchY())
                       : 10000;
+    };
+    showSetup = [this](QWidget* owner) {
+        runSetupDialog(m_state.Setup, m_folder.file(QStringLiteral("Stelvane.ini")), m_messages,
+                       owner->isVisible() ? owner : nullptr);
     };
     connect(this, &StelvaneMain::newListRequested, this, &StelvaneMain::newList);
     connect(this, &StelvaneMain::openListRequested, this, &StelvaneMain::openExistingList);
@@ -133,7 +146,7 @@ void StelvaneMain::buildMenus()
     QAction* red = addCommand(tools, "mnuRedScreen", QStringLiteral("&Red Screen"),
                               QKeySequence(Qt::CTRL | Qt::Key_R));
     red->setCheckable(true);
-    connect(red, &QAction::triggered, this, &StelvaneMain::redScreenToggled);
+    connect(red, &QAction::triggered, this, &StelvaneMain::toggleRedScreen);
     tools->addSeparator();
     connect(addCommand(tools, "mnuSetup", QStringLiteral("&Setup")), &QAction::triggered, this,
             [this] {
@@ -150,12 +163,18 @@ void StelvaneMain::buildMenus()
     help->setObjectName(QStringLiteral("mnuHelp"));
     connect(
         addCommand(help, "mnuHelpTopics", QStringLiteral("&Help Topics"), QKeySequence(Qt::Key_F1)),
-        &QAction::triggered, this, &StelvaneMain::helpRequested);
+        &QAction::triggered, this, &StelvaneMain::showHelpPage);
     help->addSeparator();
-    addCommand(help, "mnuTechSupport", QStringLiteral("&Technical Support"));
-    addCommand(help, "mnuLicense", QStringLiteral("Software &License"));
+    connect(addCommand(help, "mnuTechSupport", QStringLiteral("&Technical Support")),
+            &QAction::triggered, this, [this] { showTechSupportDialog(this); });
+    connect(addCommand(help, "mnuLicense", QStringLiteral("Software &License")),
+            &QAction::triggered, this, [this] {
+                showLicenseWindow(m_folder.suppliedFile(QStringLiteral("License.rtf")), m_messages,
+                                  this);
+            });
     help->addSeparator();
-    addCommand(help, "mnuAbout", QStringLiteral("&About Stelvane..."));
+    connect(addCommand(help, "mnuAbout", QStringLiteral("&About Stelvane...")), &QAction::triggered,
+            this, [this] { showAboutDialog(this); });
 }
 
 void StelvaneMain::buildToolBar()
@@ -179,9 +198,15 @@ void StelvaneMain::buildToolBar()
         {"cmdAlignStars", "mnuAlignStars", "Alignment Star Chart", icons::alignmentStars()},
         {"cmdRedScreen", "mnuRedScreen", "Red Screen", icons::redScreen()},
     };
+    // Two rows of three, as the toolbar has always had them.
+    auto* grid = new QWidget(bar);
+    auto* gridLayout = new QGridLayout(grid);
+    gridLayout->setContentsMargins(1, 1, 1, 1);
+    gridLayout->setSpacing(2);
+    int position = 0;
     for (const auto& b : buttons) {
         QAction* menuAction = action(QString::fromLatin1(b.menu));
-        auto* button = new QToolButton(bar);
+        auto* button = new QToolButton(grid);
         button->setObjectName(QString::fromLatin1(b.button));
         button->setIcon(b.icon);
         button->setToolTip(QString::fromLatin1(b.tip));
@@ -189,9 +214,40 @@ void StelvaneMain::buildToolBar()
         connect(button, &QToolButton::clicked, menuAction, &QAction::trigger);
         connect(menuAction, &QAction::enabledChanged, button, &QToolButton::setEnabled);
         button->setEnabled(menuAction->isEnabled());
-        bar->addWidget(button);
+        gridLayout->addWidget(button, position / 3, position % 3);
+        ++position;
     }
+    bar->addWidget(grid);
     bar->addSeparator();
+
+    m_quickGoto = new QuickGotoBar(
+        m_state.Setup, m_messages, m_links,
+        [this](double raHour, double raMinute, const QString& decSign, double decDeg,
+               double decMinute) {
+            return m_sky->AltitudeNow({raHour, raMinute, decSign, decDeg, decMinute});
+        },
+        bar);
+    bar->addWidget(m_quickGoto);
+
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        m_nightPalette = new NightPalette(*app, this);
+        for (QToolButton* button : bar->findChildren<QToolButton*>())
+            m_nightPalette->addToolButton(button);
+        m_nightPalette->addWorkspace(m_mdi);
+    }
+}
+
+void StelvaneMain::toggleRedScreen()
+{
+    if (!m_nightPalette)
+        return;
+    m_state.RedScreenOn = m_nightPalette->toggle();
+    action(QStringLiteral("mnuRedScreen"))->setChecked(m_state.RedScreenOn);
+}
+
+void StelvaneMain::showHelpPage()
+{
+    showHelp(m_help, m_folder.suppliedFile(QStringLiteral("help.htm")), m_messages, this);
 }
 
 void StelvaneMain::fillWindowMenu()
@@ -270,6 +326,8 @@ void StelvaneMain::refreshRecentLists()
 
 void StelvaneMain::exitProgram()
 {
+    if (m_nightPalette)
+        m_nightPalette->restore();
     m_exiting = true;
     QApplication::exit(0);
 }
@@ -285,6 +343,10 @@ void StelvaneMain::closeEvent(QCloseEvent* event)
         }
     }
     event->accept();
+    if (m_nightPalette)
+        m_nightPalette->restore();
+    if (m_help)
+        m_help->close();
     QApplication::exit(0);
 }
 

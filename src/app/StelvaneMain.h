@@ -1,10 +1,16 @@
 #pragma once
 
 #include "core/ProgramState.h"
+#include "core/ScopeControl.h"
+#include "platform/HandControlLink.h"
+#include "platform/PlanetariumLink.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SerialLink.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -14,7 +20,11 @@ class QToolButton;
 
 namespace stelvane {
 
+class HelpWindow;
 class Messenger;
+class NightPalette;
+class QuickGotoBar;
+class SkyComputations;
 
 // What the main window asks of a new list window.
 struct ListWindowRequest
@@ -41,6 +51,11 @@ public:
     void load(const QDateTime& now = QDateTime::currentDateTime());
 
     QMdiArea* mdiArea() const { return m_mdi; }
+    // The services the list windows and tools share with the main window.
+    SkyComputations& sky() const { return *m_sky; }
+    ScopeLinks& scopeLinks() { return m_links; }
+    PlanetariumLink& planetarium() { return m_planetarium; }
+    QuickGotoBar* quickGotoBar() const { return m_quickGoto; }
     // The menu item or tool button of that name ("mnuNew", "cmdPrint").
     QAction* action(const QString& name) const;
 
@@ -72,14 +87,14 @@ public:
 
     // Ends the run at once: the list windows are not closed one by one.
     void exitProgram();
+    void toggleRedScreen();
+    void showHelpPage();
 
 Q_SIGNALS:
     void newListRequested();
     void openListRequested();
     void recentListRequested(int index);
     void listWindowOpened(QWidget* window);
-    void redScreenToggled();
-    void helpRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -99,6 +114,14 @@ private:
     ProgramState& m_state;
     ProgramFolder m_folder;
     Messenger& m_messages;
+    std::unique_ptr<SkyComputations> m_sky;
+    QtSerialLink m_serial;
+    UnavailableHandControl m_handControl;
+    CdcTcpLink m_planetarium;
+    ScopeLinks m_links;
+    NightPalette* m_nightPalette = nullptr;
+    QuickGotoBar* m_quickGoto = nullptr;
+    QPointer<HelpWindow> m_help;
     QMdiArea* m_mdi;
     QMenu* m_windowMenu = nullptr;
     QAction* m_recentSeparator = nullptr;

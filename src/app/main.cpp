@@ -1,8 +1,10 @@
 #include "StelvaneMain.h"
+#include "core/QuickGotoBar.h"
 #include "platform/DialogMessenger.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 int main(int argc, char* argv[])
 {
@@ -16,5 +18,6 @@ int main(int argc, char* argv[])
     messages.setParent(&window);
     window.load();
     window.showMaximized();
+    window.quickGotoBar()->firstField()->setFocus();
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "support/RecordingMessenger.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QMdiArea>
@@ -189,4 +190,17 @@ TEST_F(MainWindowTest, ClosingTheWindowClosesTheListsFirstButExitDoesNot)
     window->mdiArea()->addSubWindow(new RecordingChild(&closed, QStringLiteral("two")))->show();
     EXPECT_TRUE(window->close());
     EXPECT_EQ(closed.size(), 2);
+}
+
+TEST_F(MainWindowTest, RedScreenTogglesTheProgramsOwnPalette)
+{
+    auto window = makeWindow();
+    const QPalette before = QApplication::palette();
+    window->findChild<QToolButton*>(QStringLiteral("cmdRedScreen"))->click();
+    EXPECT_TRUE(state.RedScreenOn);
+    EXPECT_TRUE(window->action(QStringLiteral("mnuRedScreen"))->isChecked());
+    EXPECT_NE(QApplication::palette().color(QPalette::Window), before.color(QPalette::Window));
+    window->action(QStringLiteral("mnuRedScreen"))->trigger();
+    EXPECT_FALSE(state.RedScreenOn);
+    EXPECT_EQ(QApplication::palette(), before);
 }
