@@ -78,6 +78,10 @@ ObservingListWindow::ObservingListWindow(Kind kind, const QString& path, const Q
     setObjectName(kind == Kind::CurrentList ? QStringLiteral("CurrentList")
                                             : QStringLiteral("CurrentListFixed"));
     setWindowTitle(QStringLiteral("Objects"));
+    // The control places are measured for a small dialog font.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     buildControls();
 
     m_timer = new QTimer(this);
@@ -622,7 +626,11 @@ void ObservingListWindow::placeControls()
             if (twips.width() < 0 || twips.height() < 0)
                 continue; // minimised: the next restore lays it out again
         }
-        control->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+        int width = px(twips.width());
+        // Labels measured for another font would cut their last letters.
+        if (qobject_cast<QLabel*>(control))
+            width = std::max(width, control->sizeHint().width());
+        control->setGeometry(px(twips.x()), px(twips.y()), width, px(twips.height()));
     }
 }
 
@@ -647,27 +655,36 @@ void ObservingListWindow::resizeEvent(QResizeEvent* event)
     layoutControls();
 }
 
+void ObservingListWindow::watchSubWindow()
+{
+    QMdiSubWindow* sub = subWindow();
+    if (!sub || m_watchedSubWindow == sub)
+        return;
+    m_watchedSubWindow = sub;
+    const listlayout::Rules& rules = listlayout::rules(m_kind);
+    sub->setMinimumSize(px(rules.minOuterWidth), px(rules.minOuterHeight));
+    sub->resize(sub->minimumSize());
+    connect(sub, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
+                    activate();
+                layoutControls();
+            });
+}
+
 void ObservingListWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    QMdiSubWindow* sub = subWindow();
-    if (sub && !m_watchingSubWindow) {
-        m_watchingSubWindow = true;
-        const listlayout::Rules& rules = listlayout::rules(m_kind);
-        sub->setMinimumSize(px(rules.minOuterWidth), px(rules.minOuterHeight));
-        connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
-                        activate();
-                    layoutControls();
-                });
-    }
+    watchSubWindow();
     layoutControls();
 }
 
 void ObservingListWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    // The main window's area takes the window in before it shows it.
+    if (event->type() == QEvent::ParentChange)
+        watchSubWindow();
     // A window of its own (outside a main window's area) activates like a
     // child window does.
     if (event->type() == QEvent::ActivationChange && !subWindow() && isActiveWindow())

@@ -116,6 +116,7 @@ private:
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     int px(double twips) const;
     QMdiSubWindow* subWindow() const;
+    void watchSubWindow();
 
     Kind m_kind;
     QString m_path;
@@ -133,7 +134,7 @@ private:
     bool m_syncingGrid = false;
     bool m_resizingRows = false;
     bool m_closed = false;
-    bool m_watchingSubWindow = false;
+    QPointer<QMdiSubWindow> m_watchedSubWindow;
 
     std::vector<EquatorialPosition> m_mapStars;
 
