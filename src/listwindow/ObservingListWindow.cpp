@@ -162,6 +162,7 @@ void ObservingListWindow::buildControls()
     m_grid->setSortingEnabled(false);
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->verticalHeader()->setMinimumSectionSize(1);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &ObservingListWindow::headerClicked);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { gotoCurrent(); });
@@ -564,6 +565,10 @@ bool ObservingListWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // The window moves the list itself and keeps the key from the control,
     // so that one press moves one entry.
+    if (watched == m_watchedArea && event->type() == QEvent::Resize) {
+        layoutControls();
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (handleKey(key->key(), key->modifiers()))
@@ -642,7 +647,9 @@ void ObservingListWindow::layoutControls()
         if (listlayout::mustLeaveMaximised(
                 m_kind, static_cast<int>(std::lround(area.width() * m_twipsPerPixel)),
                 static_cast<int>(std::lround(area.height() * m_twipsPerPixel)))) {
-            sub->showNormal(); // the new size lays the window out again
+            // Queued: the frame is still changing its state when it reports it.
+            // The new size lays the window out again.
+            QMetaObject::invokeMethod(sub, &QMdiSubWindow::showNormal, Qt::QueuedConnection);
             return;
         }
     }
@@ -658,7 +665,15 @@ void ObservingListWindow::resizeEvent(QResizeEvent* event)
 void ObservingListWindow::watchSubWindow()
 {
     QMdiSubWindow* sub = subWindow();
-    if (!sub || m_watchedSubWindow == sub)
+    if (!sub)
+        return;
+    // A maximised window keeps its minimum size when the main window shrinks,
+    // so the area's own size changes are watched too.
+    if (sub->mdiArea() && m_watchedArea != sub->mdiArea()->viewport()) {
+        m_watchedArea = sub->mdiArea()->viewport();
+        m_watchedArea->installEventFilter(this);
+    }
+    if (m_watchedSubWindow == sub)
         return;
     m_watchedSubWindow = sub;
     const listlayout::Rules& rules = listlayout::rules(m_kind);

@@ -135,6 +135,7 @@ private:
     bool m_resizingRows = false;
     bool m_closed = false;
     QPointer<QMdiSubWindow> m_watchedSubWindow;
+    QPointer<QWidget> m_watchedArea;
 
     std::vector<EquatorialPosition> m_mapStars;
 

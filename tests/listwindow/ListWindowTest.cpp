@@ -413,6 +413,67 @@ TEST_F(ListWindowTest, ListThatOpenedEmptyShowsItsFirstEntryAtTheNextActivation)
     EXPECT_EQ(counter(), QStringLiteral(" Object: 1 of 2"));
 }
 
+TEST_F(ListWindowTest, ReactivationKeepsTheEntryAndRecomputesItsAltitude)
+{
+    fillFive();
+    open();
+    window->headerClicked(5);
+    window->moveNext();
+    window->moveNext();
+    const int calls = altitudeCalls;
+    window->panelBox(13)->clear();
+    window->activate();
+    EXPECT_EQ(currentName(), QStringLiteral("Charlie"));
+    EXPECT_EQ(counter(), QStringLiteral(" Object: 3 of 5"));
+    EXPECT_EQ(window->sortKey(), QStringLiteral("Name"));
+    EXPECT_EQ(altitudeCalls, calls + 1);
+    EXPECT_EQ(window->panelBox(13)->text(), QStringLiteral("60"));
+}
+
+TEST_F(ListWindowTest, GridSelectionMovesTheCurrentEntry)
+{
+    fillFive();
+    open();
+    QTableView* grid = window->grdDataGrid();
+    grid->setCurrentIndex(grid->model()->index(3, 4));
+    EXPECT_EQ(currentName(), QStringLiteral("Bravo"));
+    EXPECT_EQ(counter(), QStringLiteral(" Object: 4 of 5"));
+    EXPECT_EQ(window->panelBox(10)->text(), QStringLiteral("0"));
+    EXPECT_EQ(window->panelBox(11)->text(), QStringLiteral("30"));
+}
+
+TEST_F(ListWindowTest, ResizingOneRowGivesEveryRowTheSameHeight)
+{
+    fillFive();
+    open();
+    QTableView* grid = window->grdDataGrid();
+    grid->setRowHeight(2, 77);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(grid->rowHeight(row), std::lround(220 / 15.0)) << row;
+}
+
+TEST_F(ListWindowTest, TickThatRunsIntoAnotherTickDoesNotNest)
+{
+    fillFive();
+    int depth = 0;
+    int deepest = 0;
+    bool ticking = false;
+    services.altitudeNow = [&](const SkyPosition5&) {
+        // A message box's event loop would let the next tick in here.
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (ticking && depth == 1)
+            window->altitudeTick();
+        --depth;
+        return 12.5;
+    };
+    open();
+    ticking = true;
+    window->altitudeTick();
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(window->panelBox(13)->text(), QStringLiteral("12.5"));
+}
+
 TEST_F(ListWindowTest, PlanetariumGetsThePanelPosition)
 {
     fillFive();

@@ -1,6 +1,7 @@
 #include "ListFixture.h"
 #include "platform/RecordSet.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -80,6 +81,17 @@ TEST_F(ListWindowInMainArea, ActivationShowsTheFirstEntryAndClosingReportsTheLis
     standard->close();
     EXPECT_EQ(closedPaths, QStringList({listPath, listPath}));
     EXPECT_TRUE(messages.messages.empty()) << messages.texts().join(u'|').toStdString();
+}
+
+TEST_F(ListWindowInMainArea, MaximisedWindowReturnsToNormalInASmallArea)
+{
+    area.show();
+    QMdiSubWindow* sub = add(ObservingListWindow::Kind::CurrentList);
+    sub->showMaximized();
+    EXPECT_TRUE(sub->isMaximized());
+    area.resize(600, 400);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sub->isMaximized());
 }
 
 } // namespace
