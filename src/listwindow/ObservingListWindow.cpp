@@ -1,6 +1,7 @@
 #include "ObservingListWindow.h"
 
 #include "ClearGoto.h"
+#include "ListOperations.h"
 #include "SkyChart.h"
 #include "core/BusyCursor.h"
 #include "core/ProgramState.h"
@@ -447,7 +448,7 @@ void ObservingListWindow::gotoCurrent()
         return;
     if (!m_services.scopeGoTo || !m_services.scopeGoTo(position))
         return;
-    if (Status failed = m_records->edit({{QStringLiteral("Goto"), QStringLiteral("Y")}}))
+    if (Status failed = listops::markGotoSent(*m_records))
         m_messages.showError(*failed);
 }
 
@@ -455,8 +456,7 @@ void ObservingListWindow::toggleObserved()
 {
     if (!m_records || !m_records->hasCurrent())
         return;
-    const QString mark = listrules::toggledObserved(m_records->value(QStringLiteral("Observed")));
-    if (Status failed = m_records->edit({{QStringLiteral("Observed"), mark}}))
+    if (Status failed = listops::toggleObserved(*m_records))
         m_messages.showError(*failed);
 }
 
@@ -471,26 +471,13 @@ void ObservingListWindow::clearGoMarks()
         ClearGoto dialog(m_state, this);
         dialog.exec();
     }
-    const QVariantMap cleared{{QStringLiteral("Goto"), QStringLiteral(" ")}};
-    if (m_state.ClearGotoChoice == QLatin1String("This")) {
-        if (m_records->hasCurrent())
-            if (Status failed = m_records->edit(cleared))
-                m_messages.showError(*failed);
-    } else if (m_state.ClearGotoChoice == QLatin1String("All")) {
-        const Status failed = inTransaction(m_records->database()->connection(), [&]() -> Status {
-            for (int row = 0; row < m_records->recordCount(); ++row)
-                if (Status s = m_records->edit(row, cleared))
-                    return s;
-            return std::nullopt;
-        });
-        if (failed) {
-            m_messages.showError(*failed);
-            // The file was rolled back; show what it holds.
-            m_records->requery();
-            return;
-        }
-        m_records->moveFirst();
-    }
+    Status failed;
+    if (m_state.ClearGotoChoice == QLatin1String("This"))
+        failed = listops::clearGotoMarks(*m_records, listops::ClearScope::Current);
+    else if (m_state.ClearGotoChoice == QLatin1String("All"))
+        failed = listops::clearGotoMarks(*m_records, listops::ClearScope::All);
+    if (failed)
+        m_messages.showError(*failed);
 }
 
 void ObservingListWindow::beep()
@@ -503,26 +490,14 @@ void ObservingListWindow::beep()
 
 void ObservingListWindow::moveNext()
 {
-    if (!m_records)
-        return;
-    if (!m_records->eof())
-        m_records->moveNext();
-    if (m_records->eof() && m_records->recordCount() > 0) {
+    if (m_records && listops::stepNext(*m_records) == listops::Step::StoppedAtEnd)
         beep();
-        m_records->moveLast();
-    }
 }
 
 void ObservingListWindow::movePrevious()
 {
-    if (!m_records)
-        return;
-    if (!m_records->bof())
-        m_records->movePrevious();
-    if (m_records->bof() && m_records->recordCount() > 0) {
+    if (m_records && listops::stepPrevious(*m_records) == listops::Step::StoppedAtEnd)
         beep();
-        m_records->moveFirst();
-    }
 }
 
 void ObservingListWindow::moveToFirstEntry()

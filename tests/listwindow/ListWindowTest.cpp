@@ -262,6 +262,25 @@ TEST_F(ClearMarksTest, CancelChangesNothingAfterAnEarlierAll)
     EXPECT_EQ(counter(), QStringLiteral(" Object: 2 of 3"));
 }
 
+TEST_F(ClearMarksTest, AllThatFailsPartWayLeavesTheFileAsItWas)
+{
+    {
+        auto db = Database::open(listPath, Database::Mode::UserFile);
+        ASSERT_TRUE(db.ok());
+        QSqlQuery q(db.value()->connection());
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Objects WHEN "
+                                          "OLD.Name = 'C' BEGIN SELECT RAISE(ABORT, 'locked'); "
+                                          "END")));
+    }
+    answer = QStringLiteral("All");
+    window->clearGoMarks();
+    EXPECT_EQ(storedColumn(listPath, QStringLiteral("Goto")), QStringList({"Y", "<null>", "Y"}));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("Stelvane"));
+    // The grid shows what the file holds.
+    EXPECT_EQ(window->grdDataGrid()->model()->index(0, 1).data().toString(), QStringLiteral("Y"));
+}
+
 class GotoTest : public ListWindowTest
 {
 protected:
