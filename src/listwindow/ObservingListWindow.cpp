@@ -184,13 +184,13 @@ void ObservingListWindow::buildControls()
     m_sky = new SkyChart(style, this);
     m_sky->setObjectName(QStringLiteral("Sky"));
 
-    struct ButtonSpec
+    struct ButtonRow
     {
         const char* name;
         const char* text;
         void (ObservingListWindow::*action)();
     };
-    const ButtonSpec buttons[] = {
+    const ButtonRow buttons[] = {
         {"cmdPrevious", "Pre&vious", &ObservingListWindow::movePrevious},
         {"cmdNext", "&Next", &ObservingListWindow::moveNext},
         {"cmdGoto", "&GoTo", &ObservingListWindow::gotoCurrent},
@@ -199,7 +199,7 @@ void ObservingListWindow::buildControls()
         {"cmdClearGoto", "Clear Go Marks", &ObservingListWindow::clearGoMarks},
         {"cmdEdit", "Edit List", &ObservingListWindow::editList},
     };
-    for (const ButtonSpec& b : buttons) {
+    for (const ButtonRow& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.text), this);
         button->setObjectName(QString::fromLatin1(b.name));
         connect(button, &QPushButton::clicked, this, b.action);

@@ -9,7 +9,7 @@ namespace stelvane {
 namespace {
 
 constexpr double kMarkerRadius = 60;
-constexpr double kMarkerAspect = 0.8;
+constexpr double kMarkerHeightRatio = 0.8;
 
 double twipsPerPixelOf(const QWidget* widget)
 {
@@ -100,7 +100,7 @@ void SkyChart::drawEllipse(QPointF centre, const QColor& color)
     pen.setWidth(1);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(centre, kMarkerRadius, kMarkerRadius * kMarkerAspect);
+    painter.drawEllipse(centre, kMarkerRadius, kMarkerRadius * kMarkerHeightRatio);
 }
 
 void SkyChart::drawObjectMarker(const std::optional<HorizontalPosition>& object)
