@@ -1,0 +1,151 @@
+#pragma once
+
+#include "ListLayout.h"
+#include "ListRules.h"
+#include "ListWindow.h"
+#include "ListWindowServices.h"
+#include "SkyMath.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QMdiSubWindow;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace stelvane {
+
+class Messenger;
+class RecordSet;
+class RecordSetModel;
+class SkyChart;
+struct ProgramState;
+
+// One open observing list: the grid in any column's order, the current
+// entry's panel, altitude and place on the sky chart, GoTo, the marks and
+// the moves through the list. Both layouts are this one class.
+class ObservingListWindow : public QWidget, public ListWindow
+{
+    Q_OBJECT
+
+public:
+    using Kind = listlayout::Kind;
+
+    // Opens the list file at path (title: its name with extension). The map
+    // stars come from the catalog database at catalogPath. A failure while
+    // opening is shown through messages; the window then stays with what it
+    // could set up.
+    ObservingListWindow(Kind kind, const QString& path, const QString& title,
+                        const QString& catalogPath, ProgramState& state, Messenger& messages,
+                        ListWindowServices services, QWidget* parent = nullptr);
+    ~ObservingListWindow() override;
+
+    Kind kind() const { return m_kind; }
+    // The flags the main window gives the window's frame in its area: the
+    // compact layout has no minimise and maximise buttons.
+    static Qt::WindowFlags subWindowFlags(Kind kind);
+
+    // ListWindow
+    QString txtDataSource() const override { return m_path; }
+    QString txtStelvaneTitle() const override { return m_title; }
+    QString caption() const override;
+    void refresh() override;
+    bool altitudeTimerEnabled() const override;
+    void setAltitudeTimerEnabled(bool on) override;
+    RecordSet* datPrimary() override { return m_records; }
+    QTableView* grdDataGrid() override { return m_grid; }
+    QLineEdit* txtRecordCounter() override { return m_counter; }
+    void applyListGridLayout() override;
+    Status requeryToFirstEntry() override;
+    QWidget* widget() override { return this; }
+
+    // The window's own steps, also reached by its buttons and keys.
+    void activate();
+    void headerClicked(int column);
+    void gotoCurrent();
+    void toggleObserved();
+    void clearGoMarks();
+    void moveNext();
+    void movePrevious();
+    void moveToFirstEntry();
+    void moveToLastEntry();
+    void planetarium();
+    void editList();
+    void altitudeTick();
+
+    QString sortOrder() const { return m_sort.order; }
+    QString sortKey() const { return m_sort.key; }
+    // Text1 .. Text13 (1-based).
+    QLineEdit* panelBox(int number) const;
+    SkyChart* sky() const { return m_sky; }
+    QTimer* timerAltitude() const { return m_timer; }
+    // The current entry's position as the panel shows it.
+    SkyPosition5 panelPosition() const;
+
+    // Lays the controls out for the current size (also run on every resize).
+    void layoutControls();
+
+Q_SIGNALS:
+    // The window is closing: the main window frees the list's slot and puts
+    // it first in the recent lists.
+    void closed(const QString& path, const QString& title);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void placeControls();
+    Status load();
+    void onCurrentRowChanged(int row);
+    void showPanel();
+    void showCurrentEntry();
+    void showAltitudeAndMarker(bool fromTimer);
+    void drawSkyMap();
+    void beep();
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    int px(double twips) const;
+    QMdiSubWindow* subWindow() const;
+    void watchSubWindow();
+
+    Kind m_kind;
+    QString m_path;
+    QString m_title;
+    QString m_catalogPath;
+    ProgramState& m_state;
+    Messenger& m_messages;
+    ListWindowServices m_services;
+    double m_twipsPerPixel;
+
+    listrules::Sort m_sort;
+    bool m_skyMapPending = true;
+    bool m_counterPending = true;
+    bool m_inTick = false;
+    bool m_syncingGrid = false;
+    bool m_resizingRows = false;
+    bool m_closed = false;
+    QPointer<QMdiSubWindow> m_watchedSubWindow;
+    QPointer<QWidget> m_watchedArea;
+
+    std::vector<EquatorialPosition> m_mapStars;
+
+    RecordSet* m_records = nullptr;
+    RecordSetModel* m_model = nullptr;
+    QTableView* m_grid = nullptr;
+    SkyChart* m_sky = nullptr;
+    QTimer* m_timer = nullptr;
+    QLineEdit* m_counter = nullptr;
+    std::array<QLineEdit*, 13> m_text{};
+};
+
+} // namespace stelvane

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/ProgramState.h"
+#include "listwindow/ObservingListWindow.h"
+#include "support/RecordingMessenger.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace stelvane::test {
+
+// One row of a list file's table Objects.
+struct Entry
+{
+    QVariant displayOrder;
+    QVariant gotoMark;
+    QVariant observed;
+    QString name;
+    QVariant magnitude = QStringLiteral("5");
+    QVariant raHour = 1;
+    QVariant raMinute = 0;
+    QVariant decSign = QStringLiteral("+");
+    QVariant decDeg = 45;
+    QVariant decMinute = 0;
+    QString category = QStringLiteral("Messier");
+    QString objectNum = QStringLiteral("         1");
+};
+
+void insertEntries(const QString& listPath, const std::vector<Entry>& entries);
+// One field of every row, in stored order.
+QStringList storedColumn(const QString& listPath, const QString& field);
+void writeMapStars(const QString& catalogPath, const std::vector<QVariantList>& rows);
+
+// A list file and a catalog copied afresh for each test, and a window on
+// them whose outside services are fakes that record their calls. The fake
+// sky gives each entry the altitude of its declination degrees and the
+// azimuth of its RA hours times 15, so tests choose positions by data.
+class ListWindowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    // Opens the window on the list (after the entries are in) and activates it.
+    void open(ObservingListWindow::Kind kind = ObservingListWindow::Kind::CurrentList);
+    QStringList gridNames() const;
+    QString currentName() const;
+    QString counter() const;
+
+    QTemporaryDir dir;
+    QString listPath;
+    QString catalogPath;
+    ProgramState state;
+    RecordingMessenger messages;
+    ListWindowServices services;
+    std::unique_ptr<ObservingListWindow> window;
+
+    int beeps = 0;
+    int altitudeCalls = 0;
+    std::vector<SkyPosition5> sent;
+    std::vector<SkyPosition5> alerted;
+    std::vector<SkyPosition5> planetarium;
+    bool alertAnswer = true;
+    bool deliver = true;
+};
+
+} // namespace stelvane::test

@@ -1,0 +1,203 @@
+#include "listwindow/SkyChart.h"
+
+#include "ListFixture.h"
+#include "listwindow/ClearGoto.h"
+#include "listwindow/SkyMath.h"
+#include "platform/Database.h"
+#include "support/FixtureDatabase.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace stelvane;
+using namespace stelvane::test;
+
+namespace {
+
+bool whiteNear(const QImage& image, QPointF twips, double twipsPerPixel)
+{
+    const int x = static_cast<int>(twips.x() / twipsPerPixel);
+    const int y = static_cast<int>(twips.y() / twipsPerPixel);
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (image.valid(x + dx, y + dy) && image.pixel(x + dx, y + dy) == qRgb(255, 255, 255))
+                return true;
+    return false;
+}
+
+TEST(ChartProjection, PlacesPositionsOnTheListWindowsChart)
+{
+    struct Case
+    {
+        const char* what;
+        HorizontalPosition position;
+        QPointF expected;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {"zenith at the centre", {90, 0}, {2000, 2000}, 1e-9},
+        {"just above the horizon in the west", {0.1, 90}, {3798, 2000}, 1e-9},
+        {"south, a little east", {57.7, -11.5}, {1871.2, 2633.0}, 0.05},
+        {"north is up", {0, 180}, {2000, 200}, 1e-9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPointF p = chartPoint(c.position, {2000, 2000}, 1800);
+        EXPECT_NEAR(p.x(), c.expected.x(), c.tolerance);
+        EXPECT_NEAR(p.y(), c.expected.y(), c.tolerance);
+    }
+}
+
+TEST(ChartProjection, AltitudeAndAzimuthOfStars)
+{
+    struct Case
+    {
+        const char* what;
+        EquatorialPosition star;
+        SiteTime site;
+        double altitude;
+        double azimuth;
+    };
+    const Case cases[] = {
+        {"on the meridian at the equator", {5, 0}, {5, 0}, 90, 0},
+        {"six hours west at the equator", {5, 0}, {11, 0}, 0, 90},
+        {"six hours east at the equator", {5, 0}, {23, 0}, 0, -90},
+        {"celestial equator due south at 45 north", {2, 0}, {2, 45}, 45, 0},
+        {"below the pole, due north", {0, 60}, {12, 45}, 15, 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HorizontalPosition h = horizontalOf(c.star, c.site);
+        EXPECT_NEAR(h.altitude, c.altitude, 1e-9);
+        EXPECT_NEAR(std::remainder(h.azimuth - c.azimuth, 360.0), 0.0, 1e-9);
+    }
+}
+
+TEST(MapStars, RowsWithBrokenCoordinatesAreSkipped)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Stelvane.mdb"));
+    writeCatalogDatabase(path, QStringLiteral("MessierObjects"), {});
+    writeMapStars(path, {{5, 30, "+", 10, 0},
+                         {1, 0, "-", QStringLiteral("ten"), 0},
+                         {QVariant(), 0, "+", 1, 0},
+                         {23, 59.5, "-", 89, 30}});
+    auto db = Database::open(path, Database::Mode::Catalog);
+    ASSERT_TRUE(db.ok());
+    const MapStarsRead read = readMapStars(*db.value());
+    EXPECT_EQ(read.skipped, 2);
+    ASSERT_EQ(read.stars.size(), 2u);
+    EXPECT_DOUBLE_EQ(read.stars[0].raHours, 5.5);
+    EXPECT_DOUBLE_EQ(read.stars[0].declination, 10);
+    EXPECT_DOUBLE_EQ(read.stars[1].declination, -89.5);
+}
+
+TEST(SkyChartWidget, DrawsStarsAboveTheHorizonOnly)
+{
+    SkyChart chart(SkyChartStyle{});
+    const double tpp = chart.twipsPerPixel();
+    chart.drawSkyMap({{0.1, 90}, {-5, -90}, {0, 0}});
+    EXPECT_TRUE(whiteNear(chart.image(), {3798, 2000}, tpp));
+    EXPECT_FALSE(whiteNear(chart.image(), {100, 2000}, tpp)); // east, below the horizon
+    EXPECT_FALSE(whiteNear(chart.image(), {2000, 2000}, tpp));
+}
+
+TEST(SkyChartWidget, MarkerMovesOnlyForObjectsAboveTheHorizon)
+{
+    SkyChart chart(SkyChartStyle{});
+    EXPECT_EQ(chart.markerPosition(), QPointF(3000, 3000));
+    chart.drawObjectMarker(HorizontalPosition{90, 0});
+    EXPECT_EQ(chart.markerPosition(), QPointF(2000, 2000));
+    const double tpp = chart.twipsPerPixel();
+    // The marker outline: 60 twips either side, 48 above and below.
+    EXPECT_EQ(chart.image().pixel(static_cast<int>((2000 + 60) / tpp) - 1,
+                                  static_cast<int>(2000 / tpp)) != qRgb(0, 0, 0) ||
+                  chart.image().pixel(static_cast<int>((2000 + 60) / tpp),
+                                      static_cast<int>(2000 / tpp)) != qRgb(0, 0, 0),
+              true);
+    chart.drawObjectMarker(HorizontalPosition{0, 0});
+    EXPECT_EQ(chart.markerPosition(), QPointF(2000, 2000));
+    chart.drawObjectMarker(std::nullopt);
+    EXPECT_EQ(chart.markerPosition(), QPointF(2000, 2000));
+    // The old marker is blacked out.
+    for (int x = 0; x < chart.image().width(); ++x)
+        for (int y = 0; y < chart.image().height(); ++y)
+            ASSERT_EQ(chart.image().pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+}
+
+class ListWindowChart : public ListWindowFixture
+{};
+
+TEST_F(ListWindowChart, FirstActivationDrawsTheStarsAndSkipsBrokenOnesSilently)
+{
+    // At the north pole with sidereal time 0 a star of declination 60 and
+    // RA 0 stands 60 degrees up, due south.
+    writeMapStars(catalogPath,
+                  {{0, 0, "+", 60, 0}, {0, 0, "+", QStringLiteral("x"), 0}, {0, 0, "-", 30, 0}});
+    insertEntries(listPath, {Entry{1, {}, {}, QStringLiteral("A")}});
+    open();
+    const double tpp = window->sky()->twipsPerPixel();
+    EXPECT_TRUE(whiteNear(window->sky()->image(), {2000, 2600}, tpp));
+    window->altitudeTick();
+    EXPECT_TRUE(whiteNear(window->sky()->image(), {2000, 2600}, tpp));
+    EXPECT_TRUE(messages.messages.empty()) << messages.texts().join(u'|').toStdString();
+}
+
+TEST_F(ListWindowChart, MissingCatalogIsReportedOnceAndTheListStillWorks)
+{
+    catalogPath = dir.filePath(QStringLiteral("nowhere.mdb"));
+    insertEntries(listPath, {Entry{1, {}, {}, QStringLiteral("A")}});
+    open();
+    EXPECT_EQ(messages.messages.size(), 1u);
+    window->altitudeTick();
+    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(counter(), QStringLiteral(" Object: 1 of 1"));
+}
+
+TEST_F(ListWindowChart, LayoutsFollowTheWindowSize)
+{
+    open(ObservingListWindow::Kind::CurrentListFixed);
+    ASSERT_DOUBLE_EQ(window->sky()->twipsPerPixel(), 15.0);
+    window->resize(11820 / 15, 4950 / 15);
+    window->layoutControls();
+    EXPECT_EQ(window->sky()->x(), 7680 / 15);
+    EXPECT_EQ(window->grdDataGrid()->geometry(), QRect(3960 / 15, 0, 3615 / 15, 4470 / 15));
+    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("cmdClose"))->y(), 4545 / 15);
+
+    window = std::make_unique<ObservingListWindow>(ObservingListWindow::Kind::CurrentList, listPath,
+                                                   QStringLiteral("t.svl"), catalogPath, state,
+                                                   messages, services);
+    window->resize(11040 / 15, 7005 / 15);
+    window->layoutControls();
+    EXPECT_EQ(window->sky()->x(), 3);
+    EXPECT_EQ(window->grdDataGrid()->geometry(), QRect(4080 / 15, 0, 6800 / 15, 6030 / 15));
+    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("cmdGoto"))->y(), 6150 / 15);
+    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("cmdEdit"))->y(), 6600 / 15);
+    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("cmdClose")), nullptr);
+}
+
+TEST(ClearGotoDialog, EachWayOfClosingAnswers)
+{
+    struct Case
+    {
+        const char* button;
+        const char* choice;
+    };
+    const Case cases[] = {
+        {"cmdThis", "This"}, {"Command1", "All"}, {"cmdCancel", "None"}, {nullptr, "None"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        ProgramState state;
+        state.ClearGotoChoice = QStringLiteral("All");
+        ClearGoto dialog(state);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Confirm"));
+        if (c.button)
+            dialog.findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
+        else
+            dialog.reject(); // Esc or the close box
+        EXPECT_EQ(state.ClearGotoChoice, QString::fromLatin1(c.choice));
+    }
+}
+
+} // namespace
