@@ -6,9 +6,11 @@
 #include "core/InfoWindows.h"
 #include "core/NightPalette.h"
 #include "core/OpenLists.h"
+#include "core/Planetarium.h"
 #include "core/QuickGotoBar.h"
 #include "core/SetupDialog.h"
 #include "core/SkyComputations.h"
+#include "listwindow/ObservingListWindow.h"
 #include "platform/Messenger.h"
 
 #include <QAction>
@@ -70,6 +72,13 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     showSetup = [this](QWidget* owner) {
         runSetupDialog(m_state.Setup, m_folder.file(QStringLiteral("Stelvane.ini")), m_messages,
                        owner->isVisible() ? owner : nullptr);
+    };
+    createListWindow = [this](const ListWindowRequest& request) -> QWidget* {
+        const auto kind = request.compact ? ObservingListWindow::Kind::CurrentListFixed
+                                          : ObservingListWindow::Kind::CurrentList;
+        return new ObservingListWindow(kind, request.path, request.title,
+                                       m_folder.suppliedFile(QStringLiteral("Stelvane.mdb")),
+                                       m_state, m_messages, listWindowServices());
     };
     connect(this, &StelvaneMain::newListRequested, this, &StelvaneMain::newList);
     connect(this, &StelvaneMain::openListRequested, this, &StelvaneMain::openExistingList);
@@ -235,6 +244,48 @@ void StelvaneMain::buildToolBar()
             m_nightPalette->addToolButton(button);
         m_nightPalette->addWorkspace(m_mdi);
     }
+}
+
+namespace {
+
+SkyPosition skyPosition(const SkyPosition5& p)
+{
+    return {p.raHour, p.raMinute, p.decSign, p.decDeg, p.decMinute};
+}
+
+ScopeTarget scopeTarget(const SkyPosition5& p)
+{
+    return ScopeTarget::fromTexts(p.raHour, p.raMinute, p.decSign, p.decDeg, p.decMinute);
+}
+
+} // namespace
+
+ListWindowServices StelvaneMain::listWindowServices()
+{
+    ListWindowServices services;
+    services.altitudeNow = [this](const SkyPosition5& p) {
+        return m_sky->AltitudeNow(skyPosition(p));
+    };
+    services.azimuthNow = [this](const SkyPosition5& p) {
+        return m_sky->AzimuthNow(skyPosition(p));
+    };
+    services.siteNow = [this] {
+        const SkyFrame frame = m_sky->frameNow();
+        return SiteTime{frame.siderealDeg / 15.0, frame.latitudeDeg};
+    };
+    services.confirmAltitude = [this](const SkyPosition5& p) {
+        return AltitudeAlert(m_sky->AltitudeNow(skyPosition(p)), m_state.Setup, m_messages);
+    };
+    services.scopeGoTo = [this](const SkyPosition5& p) {
+        return ScopeGoTo(scopeTarget(p), m_state.Setup, m_messages, m_links);
+    };
+    services.planetariumMove = [this](const SkyPosition5& p) {
+        // Another program's window cannot be raised from here, so the main
+        // window steps aside to let the planetarium show.
+        if (CDCMove(scopeTarget(p), 5, m_planetarium, m_messages))
+            showMinimized();
+    };
+    return services;
 }
 
 void StelvaneMain::toggleRedScreen()

@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/ScopeControl.h"
+#include "listwindow/ListWindowServices.h"
 #include "platform/HandControlLink.h"
 #include "platform/PlanetariumLink.h"
 #include "platform/ProgramFolder.h"
@@ -110,6 +111,7 @@ private:
     void takeFolderOf(const QString& path);
     void openListWindow(const QString& title, const QString& path);
     void listWindowClosed(const QString& title, const QString& path);
+    ListWindowServices listWindowServices();
 
     ProgramState& m_state;
     ProgramFolder m_folder;

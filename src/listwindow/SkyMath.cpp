@@ -1,6 +1,7 @@
 #include "SkyMath.h"
 
 #include "ListWindowServices.h"
+#include "core/SkyComputations.h"
 #include "platform/Database.h"
 #include "platform/NumberRules.h"
 
@@ -14,7 +15,6 @@ namespace stelvane {
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-constexpr double kRadians = std::numbers::pi / 180.0;
 
 std::optional<double> numberIn(const QVariant& v)
 {
@@ -27,17 +27,11 @@ std::optional<double> numberIn(const QVariant& v)
 
 HorizontalPosition horizontalOf(const EquatorialPosition& position, const SiteTime& site)
 {
-    const double hourAngle = (site.siderealHours - position.raHours) * 15.0 * kRadians;
-    const double dec = position.declination * kRadians;
-    const double lat = site.latitudeDeg * kRadians;
-    const double sinAlt =
-        std::sin(dec) * std::sin(lat) + std::cos(dec) * std::cos(lat) * std::cos(hourAngle);
-    const double altitude = std::asin(std::clamp(sinAlt, -1.0, 1.0)) / kRadians;
-    // Measured from south toward west.
-    const double azimuth = std::atan2(std::sin(hourAngle), std::cos(hourAngle) * std::sin(lat) -
-                                                               std::tan(dec) * std::cos(lat)) /
-                           kRadians;
-    return {altitude, azimuth};
+    // The same computation, rounding included, as the altitude shown in the
+    // panel, so a star and a marker at one place land on one point.
+    const sky::Horizontal h = sky::horizontal(position.raHours * 15.0, position.declination,
+                                              site.siderealHours * 15.0, site.latitudeDeg);
+    return {h.altitude, h.azimuth};
 }
 
 QPointF chartPoint(const HorizontalPosition& position, QPointF centre, double radius)
