@@ -114,12 +114,3 @@ void BM_BuildSuppliedDatabases(benchmark::State& state)
 BENCHMARK(BM_BuildSuppliedDatabases)->Unit(benchmark::kSecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -70,13 +70,3 @@ void GtReadBackBeyondWait(benchmark::State& state)
 BENCHMARK(GtReadBackBeyondWait)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // The serial port's notifiers want an application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
+#include <cstdio>
 
 namespace stelvane {
 
@@ -403,6 +404,25 @@ void StelvaneMain::closeEvent(QCloseEvent* event)
 
 namespace {
 
+Status copyOver(const QString& source, const QString& target)
+{
+    if (!QFileInfo::exists(source))
+        return AppError::make(AppError::FileNotFound,
+                              QStringLiteral("File not found: %1").arg(source));
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    const bool copied = QFile::copy(source, part) &&
+                        QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ReadGroup | QFile::ReadOther) &&
+                        std::rename(QFile::encodeName(part).constData(),
+                                    QFile::encodeName(target).constData()) == 0;
+    if (copied)
+        return std::nullopt;
+    QFile::remove(part);
+    return AppError::make(AppError::PathAccess,
+                          QStringLiteral("Path/File access error: cannot write %1").arg(target));
+}
+
 // A list window's frame in the main window; it tells when the list closes.
 class ListSubWindow : public QMdiSubWindow
 {
@@ -446,6 +466,16 @@ bool StelvaneMain::refuseWhenFull()
     return true;
 }
 
+bool StelvaneMain::refuseWhenOpen(const QString& path)
+{
+    if (!openlists::isOpen(m_state, path))
+        return false;
+    m_messages.inform(QStringLiteral("Oops"),
+                      QStringLiteral("This file:\r%1\ris already open").arg(path),
+                      Messenger::Icon::Warning);
+    return true;
+}
+
 void StelvaneMain::takeFolderOf(const QString& path)
 {
     m_state.ListFolder = withTrailingSlash(QFileInfo(path).absolutePath());
@@ -477,20 +507,10 @@ void StelvaneMain::newList()
     }
 
     // The empty template becomes the new list: copied beside the target and
-    // renamed over it, so a failed copy leaves any old file whole.
+    // renamed over it in one step, so a failed copy leaves any old file whole.
     const QString templ = m_folder.suppliedFile(QStringLiteral("StelvaneTemplate.tmp"));
-    const QString part = path + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFileInfo::exists(templ) || !QFile::copy(templ, part) ||
-        !QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                    QFile::ReadOther) ||
-        (QFileInfo::exists(path) && !QFile::remove(path)) || !QFile::rename(part, path)) {
-        QFile::remove(part);
-        m_messages.showError(
-            AppError::make(AppError::PathAccess,
-                           QFileInfo::exists(templ)
-                               ? QStringLiteral("Path/File access error: cannot write %1").arg(path)
-                               : QStringLiteral("File not found: %1").arg(templ)));
+    if (Status failed = copyOver(templ, path)) {
+        m_messages.showError(*failed);
         return;
     }
     openListWindow(title, path);
@@ -507,12 +527,8 @@ void StelvaneMain::openExistingList()
     takeFolderOf(picked);
     m_rememberedName = picked;
     const QString path = QFileInfo(picked).absoluteFilePath();
-    if (openlists::isOpen(m_state, path)) {
-        m_messages.inform(QStringLiteral("Oops"),
-                          QStringLiteral("This file:\r%1\ris already open").arg(path),
-                          Messenger::Icon::Warning);
+    if (refuseWhenOpen(path))
         return;
-    }
     m_rememberedName.clear();
     openListWindow(QFileInfo(path).fileName(), path);
 }
@@ -531,12 +547,8 @@ void StelvaneMain::openRecentList(int index)
             Messenger::Icon::Warning);
         return;
     }
-    if (openlists::isOpen(m_state, entry.path)) {
-        m_messages.inform(QStringLiteral("Oops"),
-                          QStringLiteral("This file:\r%1\ris already open").arg(entry.path),
-                          Messenger::Icon::Warning);
+    if (refuseWhenOpen(entry.path))
         return;
-    }
     m_rememberedName.clear();
     openListWindow(entry.title, entry.path);
 }

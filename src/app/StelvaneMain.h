@@ -108,6 +108,7 @@ private:
     void fillWindowMenu();
     void tileVertically();
     bool refuseWhenFull();
+    bool refuseWhenOpen(const QString& path);
     void takeFolderOf(const QString& path);
     void openListWindow(const QString& title, const QString& path);
     void listWindowClosed(const QString& title, const QString& path);

@@ -417,7 +417,8 @@ SkyFrame SkyComputations::frameAtUserDate()
     return frame;
 }
 
-double SkyComputations::AltitudeNow(const SkyPosition& position)
+double SkyComputations::nowValue(const SkyPosition& position,
+                                 double (*compute)(double, double, double, double))
 {
     const SkyFrame frame = frameNow();
     const auto ra = raOf(position);
@@ -427,20 +428,17 @@ double SkyComputations::AltitudeNow(const SkyPosition& position)
                           Messenger::Icon::Critical);
         return 0.0;
     }
-    return sky::altitudeDegrees(*ra, *dec, frame.siderealDeg, frame.latitudeDeg);
+    return compute(*ra, *dec, frame.siderealDeg, frame.latitudeDeg);
+}
+
+double SkyComputations::AltitudeNow(const SkyPosition& position)
+{
+    return nowValue(position, &sky::altitudeDegrees);
 }
 
 double SkyComputations::AzimuthNow(const SkyPosition& position)
 {
-    const SkyFrame frame = frameNow();
-    const auto ra = raOf(position);
-    const auto dec = ra ? decOf(position) : std::nullopt;
-    if (!ra || !dec) {
-        m_messages.inform(kErrorTitle, QStringLiteral("Invalid Coordinates"),
-                          Messenger::Icon::Critical);
-        return 0.0;
-    }
-    return sky::azimuthDegrees(*ra, *dec, frame.siderealDeg, frame.latitudeDeg);
+    return nowValue(position, &sky::azimuthDegrees);
 }
 
 double SkyComputations::AltitudeAtUserDate(const SkyPosition& position)

@@ -159,6 +159,10 @@ private:
 
     const ProgramState& m_state;
     Messenger& m_messages;
+    // A current-time value, or "Invalid Coordinates" and 0.
+    double nowValue(const SkyPosition& position,
+                    double (*compute)(double raDeg, double decDeg, double lstDeg, double latDeg));
+
     Clock m_clock;
     ZoneSource m_zoneSource;
 
