@@ -119,12 +119,27 @@ TEST_F(ScopeLink, GoToWritesEachTypesBytesToTheDevice)
 TEST_F(ScopeLink, BigWaitsBeforeItsGoToBytes)
 {
     useType("BIG");
+    // The order is checked where it happens: when the pause begins, the "?"
+    // has reached the telescope and nothing else has. Arrival times alone
+    // would make the test depend on how busy the machine is.
+    std::vector<double> pauses;
+    QByteArray arrivedBeforePause;
+    links.pause = [&](double ms) {
+        pauses.push_back(ms);
+        if (pauses.size() == 1) {
+            sim.waitForReceived(1, 2s);
+            arrivedBeforePause = sim.receivedBytes();
+        }
+        plainPause(ms);
+    };
     ASSERT_TRUE(ScopeGoTo({5, 34.5, "+", 22, 0}, setup, messages, links));
     ASSERT_TRUE(sim.waitForReceived(6, 2s));
+    ASSERT_FALSE(pauses.empty());
+    EXPECT_EQ(pauses[0], 250);
+    EXPECT_EQ(arrivedBeforePause, QByteArray("?"));
     const auto received = sim.received();
     EXPECT_EQ(received[0].byte, '?');
     EXPECT_EQ(received[1].byte, 'R');
-    EXPECT_GE(received[1].at - received[0].at, 250ms);
 }
 
 TEST_F(ScopeLink, TargetPastOneTurnSendsNothing)
