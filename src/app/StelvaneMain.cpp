@@ -12,6 +12,7 @@
 #include "core/SkyComputations.h"
 #include "listwindow/ObservingListWindow.h"
 #include "platform/Messenger.h"
+#include "platform/Twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -448,12 +449,6 @@ private:
     std::function<void()> m_onClosed;
 };
 
-// Twips are 1440 to the logical inch.
-int pixels(int twips, const QWidget* widget)
-{
-    return static_cast<int>(twips * widget->logicalDpiX() / 1440.0);
-}
-
 } // namespace
 
 bool StelvaneMain::refuseWhenFull()
@@ -571,7 +566,8 @@ void StelvaneMain::openListWindow(const QString& title, const QString& path)
     frame->setWindowTitle(content->windowTitle());
     connect(content, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
     m_mdi->addSubWindow(frame);
-    frame->resize(pixels(compact ? 11820 : 10900, this), pixels(compact ? 4935 : 7400, this));
+    frame->resize(twips::toPixels(compact ? 11820 : 10900, this),
+                  twips::toPixels(compact ? 4935 : 7400, this));
     frame->move(0, frame->y());
     frame->show();
     setListCommandsEnabled(true);
