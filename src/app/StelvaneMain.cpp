@@ -11,6 +11,7 @@
 #include "core/SetupDialog.h"
 #include "core/SkyComputations.h"
 #include "listwindow/ObservingListWindow.h"
+#include "platform/FileReplace.h"
 #include "platform/Messenger.h"
 #include "platform/Twips.h"
 
@@ -27,7 +28,6 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
-#include <cstdio>
 
 namespace stelvane {
 
@@ -404,25 +404,6 @@ void StelvaneMain::closeEvent(QCloseEvent* event)
 }
 
 namespace {
-
-Status copyOver(const QString& source, const QString& target)
-{
-    if (!QFileInfo::exists(source))
-        return AppError::make(AppError::FileNotFound,
-                              QStringLiteral("File not found: %1").arg(source));
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    const bool copied = QFile::copy(source, part) &&
-                        QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner |
-                                                   QFile::ReadGroup | QFile::ReadOther) &&
-                        std::rename(QFile::encodeName(part).constData(),
-                                    QFile::encodeName(target).constData()) == 0;
-    if (copied)
-        return std::nullopt;
-    QFile::remove(part);
-    return AppError::make(AppError::PathAccess,
-                          QStringLiteral("Path/File access error: cannot write %1").arg(target));
-}
 
 // A list window's frame in the main window; it tells when the list closes.
 class ListSubWindow : public QMdiSubWindow

@@ -133,7 +133,7 @@ QString magnitudeByValue(const QString& sql)
         at = it.next().capturedEnd();
     if (at < 0)
         return sql;
-    static const QRegularExpression magnitude(QStringLiteral("(?<![(\\w])Magnitude\\b"),
+    static const QRegularExpression magnitude(QStringLiteral("(?<![(\\w.\\[\"])Magnitude\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
     QString tail = sql.mid(at);
     tail.replace(magnitude, QStringLiteral("Val(Magnitude)"));
@@ -271,8 +271,6 @@ void fnAltitude(sqlite3_context* ctx, int, sqlite3_value** argv)
                                                argNumber(argv[5]), argNumber(argv[6])));
 }
 
-bool likeAt(QStringView v, qsizetype vi, QStringView p, qsizetype pi);
-
 // Reads a "[...]" class at p[pi]; returns the index after it, or -1 when the
 // bracket is not closed.
 qsizetype matchClass(QStringView p, qsizetype pi, QChar c, bool& matched)
@@ -306,49 +304,26 @@ qsizetype matchClass(QStringView p, qsizetype pi, QChar c, bool& matched)
     return i + 1;
 }
 
-bool likeAt(QStringView v, qsizetype vi, QStringView p, qsizetype pi)
+// Whether the single-character pattern item at p[pi] (not "*") matches c;
+// next receives the index after the item.
+bool itemMatches(QStringView p, qsizetype pi, QChar c, qsizetype& next)
 {
-    while (pi < p.size()) {
-        const QChar pc = p[pi];
-        if (pc == QLatin1Char('*')) {
-            while (pi < p.size() && p[pi] == QLatin1Char('*'))
-                ++pi;
-            if (pi == p.size())
-                return true;
-            for (qsizetype k = vi; k <= v.size(); ++k)
-                if (likeAt(v, k, p, pi))
-                    return true;
-            return false;
+    const QChar pc = p[pi];
+    next = pi + 1;
+    if (pc == QLatin1Char('?'))
+        return true;
+    if (pc == QLatin1Char('#'))
+        return c.isDigit();
+    if (pc == QLatin1Char('[')) {
+        bool matched = false;
+        const qsizetype after = matchClass(p, pi, c, matched);
+        if (after >= 0) {
+            next = after;
+            return matched;
         }
-        if (vi >= v.size())
-            return false;
-        const QChar vc = v[vi];
-        if (pc == QLatin1Char('?')) {
-            ++pi;
-        } else if (pc == QLatin1Char('#')) {
-            if (!vc.isDigit())
-                return false;
-            ++pi;
-        } else if (pc == QLatin1Char('[')) {
-            bool matched = false;
-            const qsizetype next = matchClass(p, pi, vc, matched);
-            if (next < 0) { // unclosed: the bracket stands for itself
-                if (vc != pc)
-                    return false;
-                ++pi;
-            } else {
-                if (!matched)
-                    return false;
-                pi = next;
-            }
-        } else {
-            if (vc.toCaseFolded() != pc.toCaseFolded())
-                return false;
-            ++pi;
-        }
-        ++vi;
+        // An unclosed bracket stands for itself.
     }
-    return vi == v.size();
+    return c.toCaseFolded() == pc.toCaseFolded();
 }
 
 } // namespace
@@ -402,7 +377,30 @@ QString altitudeCondition(const QString& latitudeText, const QString& siderealTe
 
 bool likeMatch(QStringView value, QStringView pattern)
 {
-    return likeAt(value, 0, pattern, 0);
+    // Greedy matching that returns only to the last "*": time grows with
+    // the text times the pattern, never exponentially, whatever is typed.
+    qsizetype vi = 0;
+    qsizetype pi = 0;
+    qsizetype starPattern = -1;
+    qsizetype starValue = 0;
+    while (vi < value.size()) {
+        qsizetype next = 0;
+        if (pi < pattern.size() && pattern[pi] == QLatin1Char('*')) {
+            starPattern = ++pi;
+            starValue = vi;
+        } else if (pi < pattern.size() && itemMatches(pattern, pi, value[vi], next)) {
+            pi = next;
+            ++vi;
+        } else if (starPattern >= 0) {
+            pi = starPattern;
+            vi = ++starValue;
+        } else {
+            return false;
+        }
+    }
+    while (pi < pattern.size() && pattern[pi] == QLatin1Char('*'))
+        ++pi;
+    return pi == pattern.size();
 }
 
 } // namespace stelvane::jetsql

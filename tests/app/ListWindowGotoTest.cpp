@@ -106,6 +106,7 @@ TEST_F(ListWindowGotoTest, ADeliveredGoToMarksTheEntry)
 {
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Objects - tonight.svl"));
     list->findChild<QPushButton*>(QStringLiteral("cmdGoto"))->click();
+    ASSERT_TRUE(simulator.waitForReceived(10, std::chrono::seconds(2)));
     EXPECT_EQ(simulator.receivedBytes(), QByteArray("R3B77,0FA4"));
     EXPECT_EQ(gotoMark(listPath).toString(), QStringLiteral("Y"));
     EXPECT_TRUE(messages.messages.empty()) << messages.texts().join(QLatin1Char('|')).toStdString();

@@ -246,6 +246,25 @@ TEST_F(JetSqlTest, TextSortsWithoutRegardToCaseAndMagnitudeByValue)
               QStringList{QStringLiteral("2")});
 }
 
+TEST(JetLike, ManyStarsStayFast)
+{
+    // Typed patterns reach this matcher; a backtracking one would take
+    // practically forever here.
+    const QString value(4000, QLatin1Char('a'));
+    EXPECT_FALSE(jetsql::likeMatch(value, u"*a*a*a*a*a*a*a*a*a*a*b"));
+    EXPECT_TRUE(jetsql::likeMatch(value + QLatin1Char('b'), u"*a*a*a*a*a*a*a*a*a*a*b"));
+}
+
+TEST(JetSqlTranslate, OnlyABareMagnitudeColumnSortsByValue)
+{
+    EXPECT_EQ(jetsql::translate(u"SELECT * FROM MapStars ORDER BY Magnitude DESC"),
+              QStringLiteral("SELECT * FROM MapStars ORDER BY Val(Magnitude) DESC"));
+    EXPECT_EQ(jetsql::translate(u"SELECT * FROM MapStars ORDER BY MapStars.Magnitude"),
+              QStringLiteral("SELECT * FROM MapStars ORDER BY MapStars.Magnitude"));
+    EXPECT_EQ(jetsql::translate(u"SELECT * FROM T ORDER BY Val(Magnitude), Name"),
+              QStringLiteral("SELECT * FROM T ORDER BY Val(Magnitude), Name"));
+}
+
 TEST(JetLike, MatchesTheClassicWildcards)
 {
     const struct

@@ -1,5 +1,6 @@
 #include "DatabaseBuilder.h"
 
+#include "platform/FileReplace.h"
 #include "platform/Schema.h"
 
 #include <QDir>
@@ -255,10 +256,9 @@ template <typename Fill> QString writeDatabase(const QString& target, Fill fill)
         QFile::remove(temp);
         return problem;
     }
-    QFile::remove(target);
-    if (!QFile::rename(temp, target)) {
+    if (const Status replaced = renameOver(temp, target)) {
         QFile::remove(temp);
-        return QStringLiteral("%1: cannot replace").arg(target);
+        return replaced->description;
     }
     return {};
 }
@@ -324,8 +324,9 @@ QString buildDatabases(const QString& sourceDir, const QString& outputDir,
     if (!problem.isEmpty())
         return problem;
     const QString userList = QDir(userListDir).filePath(QStringLiteral("StelvaneUserList.mdb"));
-    if (!QFile::exists(userList) && !QFile::copy(seed, userList))
-        return QStringLiteral("%1: cannot create").arg(userList);
+    if (!QFile::exists(userList))
+        if (const Status copied = copyOver(seed, userList))
+            return copied->description;
     return {};
 }
 
