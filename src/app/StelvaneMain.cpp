@@ -552,7 +552,6 @@ void StelvaneMain::openListWindow(const QString& title, const QString& path)
     frame->move(0, frame->y());
     frame->show();
     setListCommandsEnabled(true);
-    Q_EMIT listWindowOpened(content);
 }
 
 void StelvaneMain::listWindowClosed(const QString& title, const QString& path)

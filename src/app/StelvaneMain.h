@@ -95,7 +95,6 @@ Q_SIGNALS:
     void newListRequested();
     void openListRequested();
     void recentListRequested(int index);
-    void listWindowOpened(QWidget* window);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

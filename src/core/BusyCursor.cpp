@@ -1,9 +1,8 @@
 #include "BusyCursor.h"
 
-#include "platform/NumberRules.h"
+#include "ScopeControl.h"
 
 #include <QApplication>
-#include <QThread>
 
 namespace stelvane {
 
@@ -26,9 +25,7 @@ void restoreDefaultCursor()
 void pauseMs(double ms)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const double rounded = numbers::roundHalfEven(ms);
-    if (rounded > 0)
-        QThread::msleep(static_cast<unsigned long>(rounded));
+    plainPause(ms);
     restoreDefaultCursor();
 }
 

@@ -22,24 +22,14 @@ bool isLineEnd(QChar c)
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-AppError typeMismatch()
-{
-    return AppError::make(AppError::TypeMismatch, QStringLiteral("Type mismatch"));
-}
-
-AppError overflow()
-{
-    return AppError::make(AppError::Overflow, QStringLiteral("Overflow"));
-}
-
 template <typename Int> Status toInteger(const QString& token, Int* out)
 {
     const auto value = numbers::parseStrictNumber(token);
     if (!value)
-        return typeMismatch();
+        return AppError::typeMismatch();
     const double rounded = numbers::roundHalfEven(*value);
     if (rounded < std::numeric_limits<Int>::min() || rounded > std::numeric_limits<Int>::max())
-        return overflow();
+        return AppError::overflow();
     *out = static_cast<Int>(rounded);
     return std::nullopt;
 }
@@ -108,7 +98,7 @@ Status Reader::read(const Field& field)
     qsizetype end = 0;
     const auto token = peekToken(&end);
     if (!token)
-        return AppError::make(AppError::InputPastEnd, QStringLiteral("Input past end of file"));
+        return AppError::inputPastEnd();
 
     Status status = std::visit(
         [&](auto* target) -> Status {
@@ -119,27 +109,27 @@ Status Reader::read(const Field& field)
             } else if constexpr (std::is_same_v<T, bool>) {
                 const QString t = token->text.trimmed().toUpper();
                 if (token->quoted)
-                    return typeMismatch();
+                    return AppError::typeMismatch();
                 if (t == QLatin1String("#TRUE#"))
                     *target = true;
                 else if (t == QLatin1String("#FALSE#"))
                     *target = false;
                 else
-                    return typeMismatch();
+                    return AppError::typeMismatch();
                 return std::nullopt;
             } else if constexpr (std::is_same_v<T, qint16> || std::is_same_v<T, qint32>) {
                 if (token->quoted)
-                    return typeMismatch();
+                    return AppError::typeMismatch();
                 return toInteger(token->text, target);
             } else {
                 if (token->quoted)
-                    return typeMismatch();
+                    return AppError::typeMismatch();
                 const auto value = numbers::parseStrictNumber(token->text);
                 if (!value)
-                    return typeMismatch();
+                    return AppError::typeMismatch();
                 if constexpr (std::is_same_v<T, float>) {
                     if (std::abs(*value) > std::numeric_limits<float>::max())
-                        return overflow();
+                        return AppError::overflow();
                     *target = static_cast<float>(*value);
                 } else {
                     *target = *value;

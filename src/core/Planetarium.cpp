@@ -7,32 +7,15 @@
 
 namespace stelvane {
 
-namespace {
-
-struct WholeMinutes
-{
-    double units;
-    double minutes;
-};
-
-// Minutes rounded to whole ones; 60 becomes 0 and one more unit.
-WholeMinutes carried(double units, double minutes)
-{
-    const double rounded = numbers::roundHalfEven(minutes);
-    if (rounded == 60)
-        return {units + 1, 0};
-    return {units, rounded};
-}
-
-} // namespace
+namespace {} // namespace
 
 QString CDCMoveCommand(double raHour, double raMinute, const QString& decSign, double decDeg,
                        double decMinute, double fov)
 {
-    WholeMinutes ra = carried(raHour, raMinute);
+    numbers::UnitsAndMinutes ra = numbers::carryMinutes(raHour, raMinute);
     if (ra.units == 24)
         ra.units = 0;
-    const WholeMinutes dec = carried(decDeg, decMinute);
+    const numbers::UnitsAndMinutes dec = numbers::carryMinutes(decDeg, decMinute);
 
     using numbers::strFormTrimmed;
     return QStringLiteral("MOVE RA:") + strFormTrimmed(ra.units) + QLatin1Char('h') +

@@ -136,8 +136,7 @@ Result<ScopeCommand> goToCommand(const QString& scopeType, const ScopeTarget& ta
     const auto ra = rightAscensionCount(target.RAHour, target.RAMinute);
     const auto dec = declinationCount(target.DecSign, target.DecDeg, target.DecMinute);
     if (!ra || !dec)
-        return AppError::make(AppError::InvalidArgument,
-                              QStringLiteral("Invalid procedure call or argument"));
+        return AppError::invalidArgument();
 
     switch (scopeProtocolOf(scopeType)) {
     case ScopeProtocol::Hex:
@@ -197,14 +196,9 @@ ShownPosition shownPosition(const ScopePosition& position)
 
     const double h = position.raMinutes / 60;
     const double wholeHours = std::floor(h);
-    const double minutes = numbers::roundHalfEven((h - wholeHours) * 60, 1);
-    if (minutes == 60) {
-        shown.RAHour = wholeHours + 1 == 24 ? 0 : wholeHours + 1;
-        shown.RAMinute = 0;
-    } else {
-        shown.RAHour = wholeHours;
-        shown.RAMinute = minutes;
-    }
+    const numbers::UnitsAndMinutes ra = numbers::carryMinutes(wholeHours, (h - wholeHours) * 60, 1);
+    shown.RAHour = ra.units == 24 ? 0 : ra.units;
+    shown.RAMinute = ra.minutes;
 
     double x = position.decArcmin;
     if (x <= kHalfTurnArcmin) {
@@ -214,14 +208,9 @@ ShownPosition shownPosition(const ScopePosition& position)
         x = kTurnArcmin - x;
     }
     const double degrees = std::floor(x / 60);
-    const double arcmin = numbers::roundHalfEven((x / 60 - degrees) * 60);
-    if (arcmin == 60) {
-        shown.DecDeg = degrees + 1;
-        shown.DecMinute = 0;
-    } else {
-        shown.DecDeg = degrees;
-        shown.DecMinute = arcmin;
-    }
+    const numbers::UnitsAndMinutes dec = numbers::carryMinutes(degrees, (x / 60 - degrees) * 60);
+    shown.DecDeg = dec.units;
+    shown.DecMinute = dec.minutes;
     return shown;
 }
 

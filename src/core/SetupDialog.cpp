@@ -3,6 +3,7 @@
 #include "SelectDir.h"
 #include "platform/Messenger.h"
 #include "platform/NumberRules.h"
+#include "platform/SerialLink.h"
 #include "ui_SetupDialog.h"
 
 #include <QColorDialog>
@@ -89,7 +90,7 @@ SetupDialog::~SetupDialog() = default;
 void SetupDialog::fill()
 {
     const SetupSettings& s = m_settings;
-    if (setup::usesSerialPort(s.CommPort)) {
+    if (commRouteOf(s.CommPort) == CommRoute::Serial) {
         m_ui->txtCommPort->setText(s.CommPort);
         m_ui->optCommPort->setChecked(true);
         useSerialPort(true);
@@ -132,7 +133,7 @@ void SetupDialog::useSerialPort(bool on)
 {
     m_ui->txtCommPort->setEnabled(on);
     m_ui->UpDown1->setEnabled(on);
-    if (on && !setup::usesSerialPort(m_ui->txtCommPort->text()))
+    if (on && commRouteOf(m_ui->txtCommPort->text()) != CommRoute::Serial)
         m_ui->txtCommPort->setText(QStringLiteral("1"));
 }
 

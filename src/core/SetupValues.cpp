@@ -17,23 +17,13 @@ namespace {
 
 constexpr int kMaxPortNumber = 1000;
 
-AppError overflow()
-{
-    return AppError::make(AppError::Overflow, QStringLiteral("Overflow"));
-}
-
-AppError typeMismatch()
-{
-    return AppError::make(AppError::TypeMismatch, QStringLiteral("Type mismatch"));
-}
-
 // A whole-number setting from a number, halves to even (26.5 -> 26).
 std::variant<qint16, AppError> toWhole(double value)
 {
     const double rounded = numbers::roundHalfEven(value);
     if (rounded < std::numeric_limits<qint16>::min() ||
         rounded > std::numeric_limits<qint16>::max())
-        return overflow();
+        return AppError::overflow();
     return static_cast<qint16>(rounded);
 }
 
@@ -42,7 +32,7 @@ std::variant<qint16, AppError> strictWhole(const QString& text)
 {
     const std::optional<double> value = sky::toNumber(QVariant(text));
     if (!value)
-        return typeMismatch();
+        return AppError::typeMismatch();
     return toWhole(*value);
 }
 
@@ -67,11 +57,6 @@ QString scopeTypeCode(int index)
     if (index < 0 || index >= static_cast<int>(kScopeTypes.size()))
         return QLatin1String(kScopeTypes[0].code);
     return QLatin1String(kScopeTypes[static_cast<size_t>(index)].code);
-}
-
-bool usesSerialPort(const QString& commPort)
-{
-    return commPort.startsWith(QLatin1String("/dev/")) || numbers::val(commPort) > 0;
 }
 
 std::optional<QString> acceptedPort(const QString& text)

@@ -40,10 +40,6 @@ QString scopeTypeCode(int index);
 // The value of CommPort for the hand-control program's direct link.
 inline const QString kDirectLink = QStringLiteral("HCD");
 
-// Whether a CommPort value names a serial port (a port number above 0 or a
-// device path) rather than the direct link.
-bool usesSerialPort(const QString& commPort);
-
 // A port box text that OK accepts: a whole port number 1 to 1000, or the
 // path of a device under /dev/ (a character device when it exists now; an
 // adapter that is not plugged in yet is allowed). Returns the value to

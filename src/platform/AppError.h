@@ -28,6 +28,18 @@ struct AppError
     QString description;
 
     static AppError make(Code code, QString text) { return {code, std::move(text)}; }
+
+    // The failures with the runtime's own words.
+    static AppError typeMismatch() { return {TypeMismatch, QStringLiteral("Type mismatch")}; }
+    static AppError overflow() { return {Overflow, QStringLiteral("Overflow")}; }
+    static AppError invalidArgument()
+    {
+        return {InvalidArgument, QStringLiteral("Invalid procedure call or argument")};
+    }
+    static AppError inputPastEnd()
+    {
+        return {InputPastEnd, QStringLiteral("Input past end of file")};
+    }
 };
 
 // A value or the reason it could not be had.

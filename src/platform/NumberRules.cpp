@@ -110,6 +110,14 @@ double roundHalfEven(double value, int decimals)
     return rounded == 0 ? 0.0 : rounded; // no "-0"
 }
 
+UnitsAndMinutes carryMinutes(double units, double minutes, int decimals)
+{
+    const double rounded = roundHalfEven(minutes, decimals);
+    if (rounded >= 60)
+        return {units + 1, 0};
+    return {units, rounded};
+}
+
 QString strFormTrimmed(double value)
 {
     if (value == 0)

@@ -19,6 +19,17 @@ double val(QStringView text);
 // Rounds to the given number of decimals, an exact half to the even neighbour.
 double roundHalfEven(double value, int decimals = 0);
 
+// A whole number of hours or degrees with its minutes.
+struct UnitsAndMinutes
+{
+    double units;
+    double minutes;
+};
+
+// Rounds the minutes to the given decimals (halves to even); minutes that
+// round to 60 become 0 and one more unit, so "60m" is never shown or sent.
+UnitsAndMinutes carryMinutes(double units, double minutes, int decimals = 0);
+
 // The form a number takes inside SQL text and message texts: a period for the
 // fraction, at most 15 significant digits, a leading blank when not negative,
 // no zero before the period of a value between -1 and 1, no decimal point
