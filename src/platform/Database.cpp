@@ -50,6 +50,12 @@ Result<std::shared_ptr<Database>> Database::open(const QString& path, Mode mode)
     if (!handle)
         return AppError::make(AppError::DatabaseError,
                               QStringLiteral("The database driver is not SQLite"));
+    if (mode == Mode::Catalog) {
+        // The catalog is read whole by filtered queries: mapping it saves a
+        // copy of every page.
+        QSqlQuery pragma(db);
+        pragma.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+    }
     if (mode == Mode::UserFile) {
         sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         QSqlQuery pragma(db);

@@ -250,6 +250,22 @@ void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, likeMatch(argText(argv[1]), argText(argv[0])) ? 1 : 0);
 }
 
+struct SiteTrig
+{
+    double latitude;
+    double sinLat;
+    double cosLat;
+};
+
+double altitudeFromTrig(double sinLat, double cosLat, double lst, double raHour, double raMinute,
+                        double decSign, double decDeg, double decMinute)
+{
+    const double d = ((decDeg + decMinute / 60) * decSign) * 0.017453;
+    const double h = (lst - ((raHour + raMinute / 60) * 15)) * 0.017453;
+    const double x = sinLat * std::sin(d) + cosLat * std::cos(d) * std::cos(h);
+    return std::asin(std::clamp(x, -1.0, 1.0)) * 57.2958;
+}
+
 void fnAltitude(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     for (int i : {0, 1, 2, 3, 5, 6})
@@ -266,9 +282,25 @@ void fnAltitude(sqlite3_context* ctx, int, sqlite3_value** argv)
         sign = -1;
     else if (!(bytes == 0 || (bytes == 1 && text[0] == '+')))
         sign = numbers::val(argText(argv[4]) + QLatin1Char('1'));
-    sqlite3_result_double(ctx, altitudeDegrees(argNumber(argv[0]), argNumber(argv[1]),
-                                               argNumber(argv[2]), argNumber(argv[3]), sign,
-                                               argNumber(argv[5]), argNumber(argv[6])));
+    // The site's latitude is the same for every row of a query: its sine and
+    // cosine are kept with the statement.
+    const double lat = argNumber(argv[0]);
+    double sinLat = 0;
+    double cosLat = 0;
+    if (const auto* kept = static_cast<const SiteTrig*>(sqlite3_get_auxdata(ctx, 0));
+        kept && kept->latitude == lat) {
+        sinLat = kept->sinLat;
+        cosLat = kept->cosLat;
+    } else {
+        sinLat = std::sin(lat);
+        cosLat = std::cos(lat);
+        // SQLite may free it at once; nothing here reads it afterwards.
+        sqlite3_set_auxdata(ctx, 0, new SiteTrig{lat, sinLat, cosLat},
+                            [](void* p) { delete static_cast<SiteTrig*>(p); });
+    }
+    sqlite3_result_double(ctx, altitudeFromTrig(sinLat, cosLat, argNumber(argv[1]),
+                                                argNumber(argv[2]), argNumber(argv[3]), sign,
+                                                argNumber(argv[5]), argNumber(argv[6])));
 }
 
 // Reads a "[...]" class at p[pi]; returns the index after it, or -1 when the
@@ -358,10 +390,8 @@ bool registerFunctions(sqlite3* db)
 double altitudeDegrees(double lat, double lst, double raHour, double raMinute, double decSign,
                        double decDeg, double decMinute)
 {
-    const double d = ((decDeg + decMinute / 60) * decSign) * 0.017453;
-    const double h = (lst - ((raHour + raMinute / 60) * 15)) * 0.017453;
-    const double x = std::sin(lat) * std::sin(d) + std::cos(lat) * std::cos(d) * std::cos(h);
-    return std::asin(std::clamp(x, -1.0, 1.0)) * 57.2958;
+    return altitudeFromTrig(std::sin(lat), std::cos(lat), lst, raHour, raMinute, decSign, decDeg,
+                            decMinute);
 }
 
 QString altitudeCondition(const QString& latitudeText, const QString& siderealText)
