@@ -300,7 +300,7 @@ void ObservingListWindow::applyListGridLayout()
     }
 }
 
-SkyPosition5 ObservingListWindow::panelPosition() const
+SkyPosition ObservingListWindow::panelPosition() const
 {
     return {panelBox(7)->text(), panelBox(8)->text(), panelBox(9)->text(), panelBox(10)->text(),
             panelBox(11)->text()};
@@ -352,17 +352,17 @@ void ObservingListWindow::showAltitudeAndMarker(bool fromTimer)
 {
     if (!m_records || !m_records->hasCurrent() || !m_services.altitudeNow)
         return;
-    const SkyPosition5 position = panelPosition();
-    const bool valid = coordinatesOf(position).has_value();
+    const SkyPosition position = panelPosition();
+    const bool valid = sky::coordinates(position).has_value();
     // A timer tick leaves an entry with broken coordinates alone, so that no
     // message box comes up every minute.
     if (fromTimer && !valid)
         return;
     const double altitude = m_services.altitudeNow(position);
     panelBox(13)->setText(numbers::boxForm(altitude));
-    std::optional<HorizontalPosition> marker;
+    std::optional<sky::Horizontal> marker;
     if (valid && altitude > 0 && m_services.azimuthNow)
-        marker = HorizontalPosition{altitude, m_services.azimuthNow(position)};
+        marker = sky::Horizontal{altitude, m_services.azimuthNow(position)};
     m_sky->drawObjectMarker(marker);
 }
 
@@ -371,12 +371,15 @@ void ObservingListWindow::drawSkyMap()
     BusyCursor busy;
     m_sky->setHorizonColor(palette().color(QPalette::Light));
     m_sky->setMarkerColor(colorFromSetting(m_state.Setup.ObjectColor));
-    std::vector<HorizontalPosition> stars;
+    std::vector<sky::Horizontal> stars;
     if (m_services.siteNow) {
-        const SiteTime site = m_services.siteNow();
+        // The panel's altitude comes from the same computation, rounding
+        // included, so a star and a marker at one place land on one point.
+        const SkyFrame frame = m_services.siteNow();
         stars.reserve(m_mapStars.size());
-        for (const EquatorialPosition& star : m_mapStars)
-            stars.push_back(horizontalOf(star, site));
+        for (const sky::Equatorial& star : m_mapStars)
+            stars.push_back(
+                sky::horizontal(star.raDeg, star.decDeg, frame.siderealDeg, frame.latitudeDeg));
     }
     m_sky->drawSkyMap(stars);
 }
@@ -437,10 +440,11 @@ void ObservingListWindow::gotoCurrent()
 {
     if (!m_records || !m_records->hasCurrent())
         return;
-    const SkyPosition5 position = panelPosition();
-    if (!coordinatesOf(position)) {
-        m_messages.inform(QStringLiteral("Error"), QStringLiteral("Invalid Coordinates"),
-                          Messenger::Icon::Warning);
+    const SkyPosition position = panelPosition();
+    // Read as the altitude and the telescope read them, so what the panel
+    // shows an altitude for can be sent.
+    if (!sky::coordinates(position)) {
+        reportInvalidCoordinates(m_messages);
         return;
     }
     if (m_state.Setup.UseAltLimit && m_services.confirmAltitude &&

@@ -86,7 +86,7 @@ public:
     SkyChart* sky() const { return m_sky; }
     QTimer* timerAltitude() const { return m_timer; }
     // The current entry's position as the panel shows it.
-    SkyPosition5 panelPosition() const;
+    SkyPosition panelPosition() const;
 
     // Lays the controls out for the current size (also run on every resize).
     void layoutControls();
@@ -137,7 +137,7 @@ private:
     QPointer<QMdiSubWindow> m_watchedSubWindow;
     QPointer<QWidget> m_watchedArea;
 
-    std::vector<EquatorialPosition> m_mapStars;
+    std::vector<sky::Equatorial> m_mapStars;
 
     RecordSet* m_records = nullptr;
     RecordSetModel* m_model = nullptr;

@@ -68,7 +68,7 @@ void SkyChart::setHorizonColor(const QColor& color)
     }
 }
 
-void SkyChart::drawSkyMap(const std::vector<HorizontalPosition>& stars)
+void SkyChart::drawSkyMap(const std::vector<sky::Horizontal>& stars)
 {
     m_image.fill(Qt::black);
     QPainter painter(&m_image);
@@ -84,7 +84,7 @@ void SkyChart::drawSkyMap(const std::vector<HorizontalPosition>& stars)
     star.setCosmetic(true);
     star.setWidth(1);
     painter.setPen(star);
-    for (const HorizontalPosition& s : stars)
+    for (const sky::Horizontal& s : stars)
         if (s.altitude > 0)
             painter.drawPoint(chartPoint(s, m_style.centre, m_style.radius).toPoint());
     painter.end();
@@ -103,7 +103,7 @@ void SkyChart::drawEllipse(QPointF centre, const QColor& color)
     painter.drawEllipse(centre, kMarkerRadius, kMarkerRadius * kMarkerHeightRatio);
 }
 
-void SkyChart::drawObjectMarker(const std::optional<HorizontalPosition>& object)
+void SkyChart::drawObjectMarker(const std::optional<sky::Horizontal>& object)
 {
     drawEllipse(m_marker, Qt::black);
     if (object && object->altitude > 0) {

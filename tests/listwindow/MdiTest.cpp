@@ -34,7 +34,7 @@ protected:
         for (int i = 0; i < 200; ++i)
             stars.push_back({i % 24, (i * 7) % 60, i % 3 ? "+" : "-", (i * 13) % 90, 0});
         writeMapStars(catalogPath, stars);
-        services.siteNow = [] { return SiteTime{3, 50}; };
+        services.siteNow = [] { return SkyFrame{50, 0, 45}; };
         area.resize(1300, 900);
     }
 
