@@ -11,6 +11,7 @@
 #include "platform/RecordSet.h"
 #include "platform/RecordSetModel.h"
 #include "platform/Schema.h"
+#include "platform/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-#include <cmath>
 
 namespace stelvane {
 
@@ -73,7 +73,6 @@ ObservingListWindow::ObservingListWindow(Kind kind, const QString& path, const Q
                                          QWidget* parent)
     : QWidget(parent), m_kind(kind), m_path(path), m_title(title), m_catalogPath(catalogPath),
       m_state(state), m_messages(messages), m_services(std::move(services)),
-      m_twipsPerPixel(logicalDpiX() > 0 ? 1440.0 / logicalDpiX() : 15.0),
       m_sort(listrules::initialSort())
 {
     setObjectName(kind == Kind::CurrentList ? QStringLiteral("CurrentList")
@@ -95,7 +94,7 @@ ObservingListWindow::ObservingListWindow(Kind kind, const QString& path, const Q
         m_messages.showError(*failed);
 
     const listlayout::Rules& rules = listlayout::rules(m_kind);
-    resize(px(rules.minOuterWidth), px(rules.minOuterHeight));
+    resize(twips::toPixels(rules.minOuterWidth, this), twips::toPixels(rules.minOuterHeight, this));
     placeControls();
 }
 
@@ -108,11 +107,6 @@ Qt::WindowFlags ObservingListWindow::subWindowFlags(Kind kind)
     // A fixed dialog border: no minimise and maximise buttons.
     return Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-}
-
-int ObservingListWindow::px(double twips) const
-{
-    return static_cast<int>(std::lround(twips / m_twipsPerPixel));
 }
 
 QMdiSubWindow* ObservingListWindow::subWindow() const
@@ -172,9 +166,9 @@ void ObservingListWindow::buildControls()
         if (m_resizingRows)
             return;
         m_resizingRows = true;
-        m_grid->verticalHeader()->setDefaultSectionSize(px(kRowHeightTwips));
+        m_grid->verticalHeader()->setDefaultSectionSize(twips::toPixels(kRowHeightTwips, this));
         for (int row = 0; row < m_grid->verticalHeader()->count(); ++row)
-            m_grid->setRowHeight(row, px(kRowHeightTwips));
+            m_grid->setRowHeight(row, twips::toPixels(kRowHeightTwips, this));
         m_resizingRows = false;
     });
 
@@ -296,7 +290,7 @@ void ObservingListWindow::applyListGridLayout()
         if (column.alignment)
             m_model->setAlignment(c, *column.alignment);
         m_grid->setColumnHidden(c, false);
-        m_grid->setColumnWidth(c, px(column.widthTwips));
+        m_grid->setColumnWidth(c, twips::toPixels(column.widthTwips, this));
     }
 }
 
@@ -587,9 +581,8 @@ void ObservingListWindow::altitudeTick()
 void ObservingListWindow::placeControls()
 {
     const QMdiSubWindow* sub = subWindow();
-    const int outerWidth =
-        static_cast<int>(std::lround((sub ? sub->width() : width()) * m_twipsPerPixel));
-    const int innerHeight = static_cast<int>(std::lround(height() * m_twipsPerPixel));
+    const int outerWidth = twips::fromPixels(sub ? sub->width() : width(), this);
+    const int innerHeight = twips::fromPixels(height(), this);
     const listlayout::Computed computed = listlayout::layoutFor(m_kind, outerWidth, innerHeight);
     const bool standard = m_kind == Kind::CurrentList;
 
@@ -598,23 +591,24 @@ void ObservingListWindow::placeControls()
         auto* control = findChild<QWidget*>(QString::fromLatin1(place.name));
         if (!rect || !control)
             continue;
-        QRect twips = *rect;
+        QRect inTwips = *rect;
         if (place.row == listlayout::Row::Navigation)
-            twips.moveTop(computed.navigationTop);
+            inTwips.moveTop(computed.navigationTop);
         else if (place.row == listlayout::Row::Lower)
-            twips.moveTop(computed.lowerTop);
+            inTwips.moveTop(computed.lowerTop);
         if (control == m_sky)
-            twips.moveLeft(computed.skyLeft);
+            inTwips.moveLeft(computed.skyLeft);
         if (control == m_grid) {
-            twips = computed.grid;
-            if (twips.width() < 0 || twips.height() < 0)
+            inTwips = computed.grid;
+            if (inTwips.width() < 0 || inTwips.height() < 0)
                 continue; // minimised: the next restore lays it out again
         }
-        int width = px(twips.width());
+        int width = twips::toPixels(inTwips.width(), this);
         // Labels measured for another font would cut their last letters.
         if (qobject_cast<QLabel*>(control))
             width = std::max(width, control->sizeHint().width());
-        control->setGeometry(px(twips.x()), px(twips.y()), width, px(twips.height()));
+        control->setGeometry(twips::toPixels(inTwips.x(), this), twips::toPixels(inTwips.y(), this),
+                             width, twips::toPixels(inTwips.height(), this));
     }
 }
 
@@ -623,9 +617,8 @@ void ObservingListWindow::layoutControls()
     QMdiSubWindow* sub = subWindow();
     if (sub && sub->isMaximized() && sub->mdiArea()) {
         const QSize area = sub->mdiArea()->viewport()->size();
-        if (listlayout::mustLeaveMaximised(
-                m_kind, static_cast<int>(std::lround(area.width() * m_twipsPerPixel)),
-                static_cast<int>(std::lround(area.height() * m_twipsPerPixel)))) {
+        if (listlayout::mustLeaveMaximised(m_kind, twips::fromPixels(area.width(), this),
+                                           twips::fromPixels(area.height(), this))) {
             // Queued: the frame is still changing its state when it reports it.
             // The new size lays the window out again.
             QMetaObject::invokeMethod(sub, &QMdiSubWindow::showNormal, Qt::QueuedConnection);
@@ -656,7 +649,8 @@ void ObservingListWindow::watchSubWindow()
         return;
     m_watchedSubWindow = sub;
     const listlayout::Rules& rules = listlayout::rules(m_kind);
-    sub->setMinimumSize(px(rules.minOuterWidth), px(rules.minOuterHeight));
+    sub->setMinimumSize(twips::toPixels(rules.minOuterWidth, this),
+                        twips::toPixels(rules.minOuterHeight, this));
     sub->resize(sub->minimumSize());
     connect(sub, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) {

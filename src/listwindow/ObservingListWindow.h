@@ -114,7 +114,6 @@ private:
     void drawSkyMap();
     void beep();
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
-    int px(double twips) const;
     QMdiSubWindow* subWindow() const;
     void watchSubWindow();
 
@@ -125,7 +124,6 @@ private:
     ProgramState& m_state;
     Messenger& m_messages;
     ListWindowServices m_services;
-    double m_twipsPerPixel;
 
     listrules::Sort m_sort;
     bool m_skyMapPending = true;

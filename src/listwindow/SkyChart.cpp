@@ -1,8 +1,9 @@
 #include "SkyChart.h"
 
+#include "platform/Twips.h"
+
 #include <QLabel>
 #include <QPainter>
-#include <cmath>
 
 namespace stelvane {
 
@@ -11,21 +12,13 @@ namespace {
 constexpr double kMarkerRadius = 60;
 constexpr double kMarkerHeightRatio = 0.8;
 
-double twipsPerPixelOf(const QWidget* widget)
-{
-    const int dpi = widget->logicalDpiX();
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
-}
-
 } // namespace
 
 SkyChart::SkyChart(SkyChartStyle style, QWidget* parent)
-    : QWidget(parent), m_style(style), m_twipsPerPixel(twipsPerPixelOf(this))
+    : QWidget(parent), m_style(style), m_twipsPerPixel(twips::perPixel(this))
 {
-    const auto px = [this](double twips) {
-        return static_cast<int>(std::lround(twips / m_twipsPerPixel));
-    };
-    setFixedSize(px(m_style.sizeTwips.width()), px(m_style.sizeTwips.height()));
+    setFixedSize(twips::toPixels(m_style.sizeTwips.width(), this),
+                 twips::toPixels(m_style.sizeTwips.height(), this));
     m_image = QImage(size(), QImage::Format_RGB32);
     m_image.fill(Qt::black);
 
@@ -51,8 +44,9 @@ SkyChart::SkyChart(SkyChartStyle style, QWidget* parent)
         label->setFont(font);
         label->setAlignment(l.alignment);
         label->setAttribute(Qt::WA_TranslucentBackground);
-        label->setGeometry(px(l.twips.x()), px(l.twips.y()), px(l.twips.width()),
-                           px(l.twips.height()));
+        label->setGeometry(twips::toPixels(l.twips.x(), this), twips::toPixels(l.twips.y(), this),
+                           twips::toPixels(l.twips.width(), this),
+                           twips::toPixels(l.twips.height(), this));
         m_compass.push_back(label);
     }
     setHorizonColor(m_style.horizon);
