@@ -536,13 +536,17 @@ bool ObservingListWindow::handleKey(int key, Qt::KeyboardModifiers modifiers)
 
 bool ObservingListWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The main window's area is watched by every open list window, for its
+    // size only: a key pressed there is no window's own.
+    if (watched == m_watchedArea) {
+        if (event->type() == QEvent::Resize)
+            layoutControls();
+        return QWidget::eventFilter(watched, event);
+    }
     // The window moves the list itself and keeps the key from the control,
     // so that one press moves one entry.
-    if (watched == m_watchedArea && event->type() == QEvent::Resize) {
-        layoutControls();
-        return false;
-    }
-    if (event->type() == QEvent::KeyPress) {
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && widget && isAncestorOf(widget)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (handleKey(key->key(), key->modifiers()))
             return true;
@@ -681,11 +685,9 @@ void ObservingListWindow::changeEvent(QEvent* event)
 
 void ObservingListWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_closed) {
-        m_closed = true;
-        m_timer->stop();
-        Q_EMIT closed(m_path, m_title);
-    }
+    // The frame in the main window's area tells the main window; the window
+    // itself only stops its minute ticks.
+    m_timer->stop();
     event->accept();
 }
 

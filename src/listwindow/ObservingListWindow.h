@@ -91,11 +91,6 @@ public:
     // Lays the controls out for the current size (also run on every resize).
     void layoutControls();
 
-Q_SIGNALS:
-    // The window is closing: the main window frees the list's slot and puts
-    // it first in the recent lists.
-    void closed(const QString& path, const QString& title);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -131,7 +126,6 @@ private:
     bool m_inTick = false;
     bool m_syncingGrid = false;
     bool m_resizingRows = false;
-    bool m_closed = false;
     QPointer<QMdiSubWindow> m_watchedSubWindow;
     QPointer<QWidget> m_watchedArea;
 

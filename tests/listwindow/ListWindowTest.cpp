@@ -521,16 +521,14 @@ TEST_F(ListWindowTest, PlanetariumGetsThePanelPosition)
     EXPECT_EQ(planetarium[0].DecMinute, QStringLiteral("30"));
 }
 
-TEST_F(ListWindowTest, ClosingReportsPathAndTitleOnce)
+TEST_F(ListWindowTest, ClosingStopsTheAltitudeTimer)
 {
     open(ObservingListWindow::Kind::CurrentListFixed);
-    QStringList closes;
-    QObject::connect(window.get(), &ObservingListWindow::closed, window.get(),
-                     [&](const QString& path, const QString& title) { closes << path << title; });
     window->show();
+    ASSERT_TRUE(window->altitudeTimerEnabled());
     window->close();
     window->close();
-    EXPECT_EQ(closes, QStringList({listPath, QStringLiteral("Messier marathon.svl")}));
+    EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->altitudeTimerEnabled());
 }
 
