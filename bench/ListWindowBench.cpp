@@ -63,16 +63,9 @@ struct Rig
     std::unique_ptr<ObservingListWindow> open()
     {
         ListWindowServices services;
-        services.altitudeNow = [this](const SkyPosition5& p) {
-            return sky.AltitudeNow({p.raHour, p.raMinute, p.decSign, p.decDeg, p.decMinute});
-        };
-        services.azimuthNow = [this](const SkyPosition5& p) {
-            return sky.AzimuthNow({p.raHour, p.raMinute, p.decSign, p.decDeg, p.decMinute});
-        };
-        services.siteNow = [this] {
-            const SkyFrame frame = sky.frameNow();
-            return SiteTime{frame.siderealDeg / 15.0, frame.latitudeDeg};
-        };
+        services.altitudeNow = [this](const SkyPosition& p) { return sky.AltitudeNow(p); };
+        services.azimuthNow = [this](const SkyPosition& p) { return sky.AzimuthNow(p); };
+        services.siteNow = [this] { return sky.frameNow(); };
         auto window = std::make_unique<ObservingListWindow>(
             ObservingListWindow::Kind::CurrentList, list.path, QStringLiteral("thousand.svl"),
             kCatalog, state, messages, services);

@@ -250,14 +250,10 @@ void StelvaneMain::buildToolBar()
 
 namespace {
 
-SkyPosition skyPosition(const SkyPosition5& p)
+ScopeTarget scopeTarget(const SkyPosition& p)
 {
-    return {p.raHour, p.raMinute, p.decSign, p.decDeg, p.decMinute};
-}
-
-ScopeTarget scopeTarget(const SkyPosition5& p)
-{
-    return ScopeTarget::fromTexts(p.raHour, p.raMinute, p.decSign, p.decDeg, p.decMinute);
+    return ScopeTarget::fromTexts(p.RAHour.toString(), p.RAMinute.toString(), p.DecSign.toString(),
+                                  p.DecDeg.toString(), p.DecMinute.toString());
 }
 
 } // namespace
@@ -265,23 +261,16 @@ ScopeTarget scopeTarget(const SkyPosition5& p)
 ListWindowServices StelvaneMain::listWindowServices()
 {
     ListWindowServices services;
-    services.altitudeNow = [this](const SkyPosition5& p) {
-        return m_sky->AltitudeNow(skyPosition(p));
+    services.altitudeNow = [this](const SkyPosition& p) { return m_sky->AltitudeNow(p); };
+    services.azimuthNow = [this](const SkyPosition& p) { return m_sky->AzimuthNow(p); };
+    services.siteNow = [this] { return m_sky->frameNow(); };
+    services.confirmAltitude = [this](const SkyPosition& p) {
+        return AltitudeAlert(m_sky->AltitudeNow(p), m_state.Setup, m_messages);
     };
-    services.azimuthNow = [this](const SkyPosition5& p) {
-        return m_sky->AzimuthNow(skyPosition(p));
-    };
-    services.siteNow = [this] {
-        const SkyFrame frame = m_sky->frameNow();
-        return SiteTime{frame.siderealDeg / 15.0, frame.latitudeDeg};
-    };
-    services.confirmAltitude = [this](const SkyPosition5& p) {
-        return AltitudeAlert(m_sky->AltitudeNow(skyPosition(p)), m_state.Setup, m_messages);
-    };
-    services.scopeGoTo = [this](const SkyPosition5& p) {
+    services.scopeGoTo = [this](const SkyPosition& p) {
         return ScopeGoTo(scopeTarget(p), m_state.Setup, m_messages, m_links);
     };
-    services.planetariumMove = [this](const SkyPosition5& p) {
+    services.planetariumMove = [this](const SkyPosition& p) {
         // Another program's window cannot be raised from here, so the main
         // window steps aside to let the planetarium show.
         if (CDCMove(scopeTarget(p), 5, m_planetarium, m_messages))

@@ -291,6 +291,20 @@ const QString kErrorTitle = QStringLiteral("Error");
 
 } // namespace
 
+std::optional<sky::Equatorial> sky::coordinates(const SkyPosition& position)
+{
+    const auto ra = raOf(position);
+    const auto dec = ra ? decOf(position) : std::nullopt;
+    if (!ra || !dec)
+        return std::nullopt;
+    return Equatorial{*ra, *dec};
+}
+
+void reportInvalidCoordinates(Messenger& messages)
+{
+    messages.inform(kErrorTitle, QStringLiteral("Invalid Coordinates"), Messenger::Icon::Critical);
+}
+
 QDateTime systemLocalNow()
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -421,14 +435,12 @@ double SkyComputations::nowValue(const SkyPosition& position,
                                  double (*compute)(double, double, double, double))
 {
     const SkyFrame frame = frameNow();
-    const auto ra = raOf(position);
-    const auto dec = ra ? decOf(position) : std::nullopt;
-    if (!ra || !dec) {
-        m_messages.inform(kErrorTitle, QStringLiteral("Invalid Coordinates"),
-                          Messenger::Icon::Critical);
+    const auto at = sky::coordinates(position);
+    if (!at) {
+        reportInvalidCoordinates(m_messages);
         return 0.0;
     }
-    return compute(*ra, *dec, frame.siderealDeg, frame.latitudeDeg);
+    return compute(at->raDeg, at->decDeg, frame.siderealDeg, frame.latitudeDeg);
 }
 
 double SkyComputations::AltitudeNow(const SkyPosition& position)

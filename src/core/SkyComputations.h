@@ -87,6 +87,17 @@ Horizontal horizontal(double raDeg, double decDeg, double lstDeg, double latDeg)
 // Great-circle distance in degrees, 0..180, not rounded.
 double separationDegrees(double ra1Deg, double dec1Deg, double ra2Deg, double dec2Deg);
 
+struct Equatorial
+{
+    double raDeg;
+    double decDeg;
+};
+// A position's right ascension and declination in degrees, read as the
+// current-time computations read them; nullopt when RAHour, RAMinute, DecDeg
+// or DecMinute is not a number. Windows that check coordinates before acting
+// on them use this, so that their check and the computation agree.
+std::optional<Equatorial> coordinates(const SkyPosition& position);
+
 } // namespace sky
 
 // What a chart needs once per drawing: the site latitude and the local
@@ -104,6 +115,10 @@ struct SkyFrame
 // again every minute), where currentDateTime() asks the C library for the
 // zone on every call.
 QDateTime systemLocalNow();
+
+// The "Invalid Coordinates" box of the current-time computations, also shown
+// by the windows that refuse to act on such a position.
+void reportInvalidCoordinates(Messenger& messages);
 
 // Altitude, azimuth and sidereal time at the user's site, for the current
 // time or for the chart date (UserDate), read from the program state at

@@ -1,10 +1,10 @@
 #include "ClearGoto.h"
 
 #include "core/ProgramState.h"
+#include "platform/Twips.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <cmath>
 
 namespace stelvane {
 
@@ -15,9 +15,7 @@ ClearGoto::ClearGoto(ProgramState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("ClearGoto"));
     setWindowTitle(QStringLiteral("Confirm"));
-    const double tpp = logicalDpiX() > 0 ? 1440.0 / logicalDpiX() : 15.0;
-    const auto px = [tpp](int twips) { return static_cast<int>(std::lround(twips / tpp)); };
-    setFixedSize(px(4110), px(1065));
+    setFixedSize(twips::toPixels(4110, this), twips::toPixels(1065, this));
 
     auto* question = new QLabel(QStringLiteral("Clear which GoTo marks?"), this);
     question->setObjectName(QStringLiteral("Label1"));
@@ -25,7 +23,8 @@ ClearGoto::ClearGoto(ProgramState& state, QWidget* parent)
     font.setBold(true);
     question->setFont(font);
     question->setAlignment(Qt::AlignCenter);
-    question->setGeometry(px(135), px(135), px(3840), px(330));
+    question->setGeometry(twips::toPixels(135, this), twips::toPixels(135, this),
+                          twips::toPixels(3840, this), twips::toPixels(330, this));
 
     struct Button
     {
@@ -46,7 +45,8 @@ ClearGoto::ClearGoto(ProgramState& state, QWidget* parent)
         // Enter presses whichever button has the focus.
         button->setAutoDefault(true);
         button->setDefault(false);
-        button->setGeometry(px(b.left), px(585), px(1215), px(375));
+        button->setGeometry(twips::toPixels(b.left, this), twips::toPixels(585, this),
+                            twips::toPixels(1215, this), twips::toPixels(375, this));
         const QString choice = QString::fromLatin1(b.choice);
         connect(button, &QPushButton::clicked, this, [this, choice] { answer(choice); });
     }

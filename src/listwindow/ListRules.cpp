@@ -1,24 +1,5 @@
 #include "ListRules.h"
 
-#include "ListWindowServices.h"
-#include "platform/NumberRules.h"
-
-namespace stelvane {
-
-std::optional<SkyCoordinates> coordinatesOf(const SkyPosition5& position)
-{
-    const auto raHour = numbers::parseStrictNumber(position.raHour);
-    const auto raMinute = numbers::parseStrictNumber(position.raMinute);
-    const auto decDeg = numbers::parseStrictNumber(position.decDeg);
-    const auto decMinute = numbers::parseStrictNumber(position.decMinute);
-    if (!raHour || !raMinute || !decDeg || !decMinute)
-        return std::nullopt;
-    return SkyCoordinates{*raHour, *raMinute, position.decSign.trimmed() == QLatin1String("-"),
-                          *decDeg, *decMinute};
-}
-
-} // namespace stelvane
-
 namespace stelvane::listrules {
 
 namespace {

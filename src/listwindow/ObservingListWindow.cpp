@@ -11,6 +11,7 @@
 #include "platform/RecordSet.h"
 #include "platform/RecordSetModel.h"
 #include "platform/Schema.h"
+#include "platform/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-#include <cmath>
 
 namespace stelvane {
 
@@ -73,7 +73,6 @@ ObservingListWindow::ObservingListWindow(Kind kind, const QString& path, const Q
                                          QWidget* parent)
     : QWidget(parent), m_kind(kind), m_path(path), m_title(title), m_catalogPath(catalogPath),
       m_state(state), m_messages(messages), m_services(std::move(services)),
-      m_twipsPerPixel(logicalDpiX() > 0 ? 1440.0 / logicalDpiX() : 15.0),
       m_sort(listrules::initialSort())
 {
     setObjectName(kind == Kind::CurrentList ? QStringLiteral("CurrentList")
@@ -95,7 +94,7 @@ ObservingListWindow::ObservingListWindow(Kind kind, const QString& path, const Q
         m_messages.showError(*failed);
 
     const listlayout::Rules& rules = listlayout::rules(m_kind);
-    resize(px(rules.minOuterWidth), px(rules.minOuterHeight));
+    resize(twips::toPixels(rules.minOuterWidth, this), twips::toPixels(rules.minOuterHeight, this));
     placeControls();
 }
 
@@ -108,11 +107,6 @@ Qt::WindowFlags ObservingListWindow::subWindowFlags(Kind kind)
     // A fixed dialog border: no minimise and maximise buttons.
     return Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-}
-
-int ObservingListWindow::px(double twips) const
-{
-    return static_cast<int>(std::lround(twips / m_twipsPerPixel));
 }
 
 QMdiSubWindow* ObservingListWindow::subWindow() const
@@ -172,9 +166,9 @@ void ObservingListWindow::buildControls()
         if (m_resizingRows)
             return;
         m_resizingRows = true;
-        m_grid->verticalHeader()->setDefaultSectionSize(px(kRowHeightTwips));
+        m_grid->verticalHeader()->setDefaultSectionSize(twips::toPixels(kRowHeightTwips, this));
         for (int row = 0; row < m_grid->verticalHeader()->count(); ++row)
-            m_grid->setRowHeight(row, px(kRowHeightTwips));
+            m_grid->setRowHeight(row, twips::toPixels(kRowHeightTwips, this));
         m_resizingRows = false;
     });
 
@@ -296,11 +290,11 @@ void ObservingListWindow::applyListGridLayout()
         if (column.alignment)
             m_model->setAlignment(c, *column.alignment);
         m_grid->setColumnHidden(c, false);
-        m_grid->setColumnWidth(c, px(column.widthTwips));
+        m_grid->setColumnWidth(c, twips::toPixels(column.widthTwips, this));
     }
 }
 
-SkyPosition5 ObservingListWindow::panelPosition() const
+SkyPosition ObservingListWindow::panelPosition() const
 {
     return {panelBox(7)->text(), panelBox(8)->text(), panelBox(9)->text(), panelBox(10)->text(),
             panelBox(11)->text()};
@@ -352,17 +346,17 @@ void ObservingListWindow::showAltitudeAndMarker(bool fromTimer)
 {
     if (!m_records || !m_records->hasCurrent() || !m_services.altitudeNow)
         return;
-    const SkyPosition5 position = panelPosition();
-    const bool valid = coordinatesOf(position).has_value();
+    const SkyPosition position = panelPosition();
+    const bool valid = sky::coordinates(position).has_value();
     // A timer tick leaves an entry with broken coordinates alone, so that no
     // message box comes up every minute.
     if (fromTimer && !valid)
         return;
     const double altitude = m_services.altitudeNow(position);
     panelBox(13)->setText(numbers::boxForm(altitude));
-    std::optional<HorizontalPosition> marker;
+    std::optional<sky::Horizontal> marker;
     if (valid && altitude > 0 && m_services.azimuthNow)
-        marker = HorizontalPosition{altitude, m_services.azimuthNow(position)};
+        marker = sky::Horizontal{altitude, m_services.azimuthNow(position)};
     m_sky->drawObjectMarker(marker);
 }
 
@@ -371,12 +365,15 @@ void ObservingListWindow::drawSkyMap()
     BusyCursor busy;
     m_sky->setHorizonColor(palette().color(QPalette::Light));
     m_sky->setMarkerColor(colorFromSetting(m_state.Setup.ObjectColor));
-    std::vector<HorizontalPosition> stars;
+    std::vector<sky::Horizontal> stars;
     if (m_services.siteNow) {
-        const SiteTime site = m_services.siteNow();
+        // The panel's altitude comes from the same computation, rounding
+        // included, so a star and a marker at one place land on one point.
+        const SkyFrame frame = m_services.siteNow();
         stars.reserve(m_mapStars.size());
-        for (const EquatorialPosition& star : m_mapStars)
-            stars.push_back(horizontalOf(star, site));
+        for (const sky::Equatorial& star : m_mapStars)
+            stars.push_back(
+                sky::horizontal(star.raDeg, star.decDeg, frame.siderealDeg, frame.latitudeDeg));
     }
     m_sky->drawSkyMap(stars);
 }
@@ -437,10 +434,11 @@ void ObservingListWindow::gotoCurrent()
 {
     if (!m_records || !m_records->hasCurrent())
         return;
-    const SkyPosition5 position = panelPosition();
-    if (!coordinatesOf(position)) {
-        m_messages.inform(QStringLiteral("Error"), QStringLiteral("Invalid Coordinates"),
-                          Messenger::Icon::Warning);
+    const SkyPosition position = panelPosition();
+    // Read as the altitude and the telescope read them, so what the panel
+    // shows an altitude for can be sent.
+    if (!sky::coordinates(position)) {
+        reportInvalidCoordinates(m_messages);
         return;
     }
     if (m_state.Setup.UseAltLimit && m_services.confirmAltitude &&
@@ -538,13 +536,17 @@ bool ObservingListWindow::handleKey(int key, Qt::KeyboardModifiers modifiers)
 
 bool ObservingListWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The main window's area is watched by every open list window, for its
+    // size only: a key pressed there is no window's own.
+    if (watched == m_watchedArea) {
+        if (event->type() == QEvent::Resize)
+            layoutControls();
+        return QWidget::eventFilter(watched, event);
+    }
     // The window moves the list itself and keeps the key from the control,
     // so that one press moves one entry.
-    if (watched == m_watchedArea && event->type() == QEvent::Resize) {
-        layoutControls();
-        return false;
-    }
-    if (event->type() == QEvent::KeyPress) {
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && widget && isAncestorOf(widget)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (handleKey(key->key(), key->modifiers()))
             return true;
@@ -583,9 +585,8 @@ void ObservingListWindow::altitudeTick()
 void ObservingListWindow::placeControls()
 {
     const QMdiSubWindow* sub = subWindow();
-    const int outerWidth =
-        static_cast<int>(std::lround((sub ? sub->width() : width()) * m_twipsPerPixel));
-    const int innerHeight = static_cast<int>(std::lround(height() * m_twipsPerPixel));
+    const int outerWidth = twips::fromPixels(sub ? sub->width() : width(), this);
+    const int innerHeight = twips::fromPixels(height(), this);
     const listlayout::Computed computed = listlayout::layoutFor(m_kind, outerWidth, innerHeight);
     const bool standard = m_kind == Kind::CurrentList;
 
@@ -594,23 +595,24 @@ void ObservingListWindow::placeControls()
         auto* control = findChild<QWidget*>(QString::fromLatin1(place.name));
         if (!rect || !control)
             continue;
-        QRect twips = *rect;
+        QRect inTwips = *rect;
         if (place.row == listlayout::Row::Navigation)
-            twips.moveTop(computed.navigationTop);
+            inTwips.moveTop(computed.navigationTop);
         else if (place.row == listlayout::Row::Lower)
-            twips.moveTop(computed.lowerTop);
+            inTwips.moveTop(computed.lowerTop);
         if (control == m_sky)
-            twips.moveLeft(computed.skyLeft);
+            inTwips.moveLeft(computed.skyLeft);
         if (control == m_grid) {
-            twips = computed.grid;
-            if (twips.width() < 0 || twips.height() < 0)
+            inTwips = computed.grid;
+            if (inTwips.width() < 0 || inTwips.height() < 0)
                 continue; // minimised: the next restore lays it out again
         }
-        int width = px(twips.width());
+        int width = twips::toPixels(inTwips.width(), this);
         // Labels measured for another font would cut their last letters.
         if (qobject_cast<QLabel*>(control))
             width = std::max(width, control->sizeHint().width());
-        control->setGeometry(px(twips.x()), px(twips.y()), width, px(twips.height()));
+        control->setGeometry(twips::toPixels(inTwips.x(), this), twips::toPixels(inTwips.y(), this),
+                             width, twips::toPixels(inTwips.height(), this));
     }
 }
 
@@ -619,9 +621,8 @@ void ObservingListWindow::layoutControls()
     QMdiSubWindow* sub = subWindow();
     if (sub && sub->isMaximized() && sub->mdiArea()) {
         const QSize area = sub->mdiArea()->viewport()->size();
-        if (listlayout::mustLeaveMaximised(
-                m_kind, static_cast<int>(std::lround(area.width() * m_twipsPerPixel)),
-                static_cast<int>(std::lround(area.height() * m_twipsPerPixel)))) {
+        if (listlayout::mustLeaveMaximised(m_kind, twips::fromPixels(area.width(), this),
+                                           twips::fromPixels(area.height(), this))) {
             // Queued: the frame is still changing its state when it reports it.
             // The new size lays the window out again.
             QMetaObject::invokeMethod(sub, &QMdiSubWindow::showNormal, Qt::QueuedConnection);
@@ -652,7 +653,8 @@ void ObservingListWindow::watchSubWindow()
         return;
     m_watchedSubWindow = sub;
     const listlayout::Rules& rules = listlayout::rules(m_kind);
-    sub->setMinimumSize(px(rules.minOuterWidth), px(rules.minOuterHeight));
+    sub->setMinimumSize(twips::toPixels(rules.minOuterWidth, this),
+                        twips::toPixels(rules.minOuterHeight, this));
     sub->resize(sub->minimumSize());
     connect(sub, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates before, Qt::WindowStates now) {
@@ -683,11 +685,9 @@ void ObservingListWindow::changeEvent(QEvent* event)
 
 void ObservingListWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_closed) {
-        m_closed = true;
-        m_timer->stop();
-        Q_EMIT closed(m_path, m_title);
-    }
+    // The frame in the main window's area tells the main window; the window
+    // itself only stops its minute ticks.
+    m_timer->stop();
     event->accept();
 }
 

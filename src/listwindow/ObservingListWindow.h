@@ -86,15 +86,10 @@ public:
     SkyChart* sky() const { return m_sky; }
     QTimer* timerAltitude() const { return m_timer; }
     // The current entry's position as the panel shows it.
-    SkyPosition5 panelPosition() const;
+    SkyPosition panelPosition() const;
 
     // Lays the controls out for the current size (also run on every resize).
     void layoutControls();
-
-Q_SIGNALS:
-    // The window is closing: the main window frees the list's slot and puts
-    // it first in the recent lists.
-    void closed(const QString& path, const QString& title);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,7 +109,6 @@ private:
     void drawSkyMap();
     void beep();
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
-    int px(double twips) const;
     QMdiSubWindow* subWindow() const;
     void watchSubWindow();
 
@@ -125,7 +119,6 @@ private:
     ProgramState& m_state;
     Messenger& m_messages;
     ListWindowServices m_services;
-    double m_twipsPerPixel;
 
     listrules::Sort m_sort;
     bool m_skyMapPending = true;
@@ -133,11 +126,10 @@ private:
     bool m_inTick = false;
     bool m_syncingGrid = false;
     bool m_resizingRows = false;
-    bool m_closed = false;
     QPointer<QMdiSubWindow> m_watchedSubWindow;
     QPointer<QWidget> m_watchedArea;
 
-    std::vector<EquatorialPosition> m_mapStars;
+    std::vector<sky::Equatorial> m_mapStars;
 
     RecordSet* m_records = nullptr;
     RecordSetModel* m_model = nullptr;

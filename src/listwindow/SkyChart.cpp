@@ -1,8 +1,9 @@
 #include "SkyChart.h"
 
+#include "platform/Twips.h"
+
 #include <QLabel>
 #include <QPainter>
-#include <cmath>
 
 namespace stelvane {
 
@@ -11,21 +12,13 @@ namespace {
 constexpr double kMarkerRadius = 60;
 constexpr double kMarkerHeightRatio = 0.8;
 
-double twipsPerPixelOf(const QWidget* widget)
-{
-    const int dpi = widget->logicalDpiX();
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
-}
-
 } // namespace
 
 SkyChart::SkyChart(SkyChartStyle style, QWidget* parent)
-    : QWidget(parent), m_style(style), m_twipsPerPixel(twipsPerPixelOf(this))
+    : QWidget(parent), m_style(style), m_twipsPerPixel(twips::perPixel(this))
 {
-    const auto px = [this](double twips) {
-        return static_cast<int>(std::lround(twips / m_twipsPerPixel));
-    };
-    setFixedSize(px(m_style.sizeTwips.width()), px(m_style.sizeTwips.height()));
+    setFixedSize(twips::toPixels(m_style.sizeTwips.width(), this),
+                 twips::toPixels(m_style.sizeTwips.height(), this));
     m_image = QImage(size(), QImage::Format_RGB32);
     m_image.fill(Qt::black);
 
@@ -51,8 +44,9 @@ SkyChart::SkyChart(SkyChartStyle style, QWidget* parent)
         label->setFont(font);
         label->setAlignment(l.alignment);
         label->setAttribute(Qt::WA_TranslucentBackground);
-        label->setGeometry(px(l.twips.x()), px(l.twips.y()), px(l.twips.width()),
-                           px(l.twips.height()));
+        label->setGeometry(twips::toPixels(l.twips.x(), this), twips::toPixels(l.twips.y(), this),
+                           twips::toPixels(l.twips.width(), this),
+                           twips::toPixels(l.twips.height(), this));
         m_compass.push_back(label);
     }
     setHorizonColor(m_style.horizon);
@@ -68,7 +62,7 @@ void SkyChart::setHorizonColor(const QColor& color)
     }
 }
 
-void SkyChart::drawSkyMap(const std::vector<HorizontalPosition>& stars)
+void SkyChart::drawSkyMap(const std::vector<sky::Horizontal>& stars)
 {
     m_image.fill(Qt::black);
     QPainter painter(&m_image);
@@ -84,7 +78,7 @@ void SkyChart::drawSkyMap(const std::vector<HorizontalPosition>& stars)
     star.setCosmetic(true);
     star.setWidth(1);
     painter.setPen(star);
-    for (const HorizontalPosition& s : stars)
+    for (const sky::Horizontal& s : stars)
         if (s.altitude > 0)
             painter.drawPoint(chartPoint(s, m_style.centre, m_style.radius).toPoint());
     painter.end();
@@ -103,7 +97,7 @@ void SkyChart::drawEllipse(QPointF centre, const QColor& color)
     painter.drawEllipse(centre, kMarkerRadius, kMarkerRadius * kMarkerHeightRatio);
 }
 
-void SkyChart::drawObjectMarker(const std::optional<HorizontalPosition>& object)
+void SkyChart::drawObjectMarker(const std::optional<sky::Horizontal>& object)
 {
     drawEllipse(m_marker, Qt::black);
     if (object && object->altitude > 0) {

@@ -41,12 +41,12 @@ public:
 
     // Clears the chart (the marker with it), draws the horizon and a white
     // point for every star above it.
-    void drawSkyMap(const std::vector<HorizontalPosition>& stars);
+    void drawSkyMap(const std::vector<sky::Horizontal>& stars);
 
     // Erases the last marker (a black outline over it) and marks the object
     // when it is above the horizon; an object at or below it gets no marker
     // and the last position is kept.
-    void drawObjectMarker(const std::optional<HorizontalPosition>& object);
+    void drawObjectMarker(const std::optional<sky::Horizontal>& object);
 
     // Where the marker was last drawn (twips); 3000, 3000 before the first.
     QPointF markerPosition() const { return m_marker; }

@@ -67,21 +67,23 @@ void ListWindowFixture::SetUp()
     writeListTemplate(listPath);
     writeCatalogDatabase(catalogPath, QStringLiteral("MessierObjects"), {});
 
-    services.altitudeNow = [this](const SkyPosition5& p) {
+    services.altitudeNow = [this](const SkyPosition& p) {
         ++altitudeCalls;
-        return numbers::roundHalfEven(numbers::val(p.decDeg), 1);
+        return numbers::roundHalfEven(numbers::val(p.DecDeg.toString()), 1);
     };
-    services.azimuthNow = [](const SkyPosition5& p) { return numbers::val(p.raHour) * 15.0; };
-    services.siteNow = [] { return SiteTime{0, 90}; };
-    services.confirmAltitude = [this](const SkyPosition5& p) {
+    services.azimuthNow = [](const SkyPosition& p) {
+        return numbers::val(p.RAHour.toString()) * 15.0;
+    };
+    services.siteNow = [] { return SkyFrame{90, 0, 0}; };
+    services.confirmAltitude = [this](const SkyPosition& p) {
         alerted.push_back(p);
         return alertAnswer;
     };
-    services.scopeGoTo = [this](const SkyPosition5& p) {
+    services.scopeGoTo = [this](const SkyPosition& p) {
         sent.push_back(p);
         return deliver;
     };
-    services.planetariumMove = [this](const SkyPosition5& p) { planetarium.push_back(p); };
+    services.planetariumMove = [this](const SkyPosition& p) { planetarium.push_back(p); };
     services.beep = [this] { ++beeps; };
 }
 

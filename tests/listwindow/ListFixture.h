@@ -60,9 +60,9 @@ protected:
 
     int beeps = 0;
     int altitudeCalls = 0;
-    std::vector<SkyPosition5> sent;
-    std::vector<SkyPosition5> alerted;
-    std::vector<SkyPosition5> planetarium;
+    std::vector<SkyPosition> sent;
+    std::vector<SkyPosition> alerted;
+    std::vector<SkyPosition> planetarium;
     bool alertAnswer = true;
     bool deliver = true;
 };

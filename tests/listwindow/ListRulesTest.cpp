@@ -1,14 +1,25 @@
 #include "listwindow/ListRules.h"
 
+#include "core/SkyComputations.h"
 #include "listwindow/ListLayout.h"
-#include "listwindow/ListWindowServices.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace stelvane;
 using namespace stelvane::listrules;
 
 namespace {
+
+// A position as the list window's panel holds it: five texts.
+std::optional<sky::Equatorial> panelCoordinates(const std::array<const char*, 5>& texts)
+{
+    SkyPosition p;
+    QVariant* fields[] = {&p.RAHour, &p.RAMinute, &p.DecSign, &p.DecDeg, &p.DecMinute};
+    for (size_t i = 0; i < texts.size(); ++i)
+        *fields[i] = QString::fromLatin1(texts[i]);
+    return sky::coordinates(p);
+}
 
 struct ClickCase
 {
@@ -106,15 +117,15 @@ TEST(ListCounter, ReadsPositionOfCount)
 
 TEST(ListCoordinates, NumbersOnly)
 {
-    EXPECT_TRUE(coordinatesOf({"5", "34.5", "+", "22", "1"}));
-    EXPECT_TRUE(coordinatesOf({"0", "0", "-", "0", "30"}));
-    EXPECT_FALSE(coordinatesOf({"", "34.5", "+", "22", "1"}));
-    EXPECT_FALSE(coordinatesOf({"5", "abc", "+", "22", "1"}));
-    EXPECT_FALSE(coordinatesOf({"5", "34.5", "+", "22", "1'"}));
-    const auto south = coordinatesOf({"5", "30", "-", "10", "30"});
+    EXPECT_TRUE(panelCoordinates({"5", "34.5", "+", "22", "1"}));
+    EXPECT_TRUE(panelCoordinates({"0", "0", "-", "0", "30"}));
+    EXPECT_FALSE(panelCoordinates({"", "34.5", "+", "22", "1"}));
+    EXPECT_FALSE(panelCoordinates({"5", "abc", "+", "22", "1"}));
+    EXPECT_FALSE(panelCoordinates({"5", "34.5", "+", "22", "1'"}));
+    const auto south = panelCoordinates({"5", "30", "-", "10", "30"});
     ASSERT_TRUE(south);
-    EXPECT_DOUBLE_EQ(south->raHours(), 5.5);
-    EXPECT_DOUBLE_EQ(south->declination(), -10.5);
+    EXPECT_DOUBLE_EQ(south->raDeg / 15.0, 5.5);
+    EXPECT_DOUBLE_EQ(south->decDeg, -10.5);
 }
 
 TEST(ListLayout, StandardWindowAtItsMinimum)

@@ -5,6 +5,7 @@
 #include "support/QtPrinters.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -302,8 +303,8 @@ TEST_F(GotoTest, DeliveredGotoMarksTheEntry)
 {
     window->gotoCurrent();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].raHour, QStringLiteral("1"));
-    EXPECT_EQ(sent[0].decDeg, QStringLiteral("15"));
+    EXPECT_EQ(sent[0].RAHour, QStringLiteral("1"));
+    EXPECT_EQ(sent[0].DecDeg, QStringLiteral("15"));
     EXPECT_EQ(alerted.size(), 1u);
     EXPECT_EQ(storedColumn(listPath, QStringLiteral("Goto")).first(), QStringLiteral("Y"));
     EXPECT_EQ(counter(), QStringLiteral(" Object: 1 of 3"));
@@ -348,6 +349,23 @@ TEST_F(GotoTest, CoordinatesThatAreNotNumbersSendNothing)
     }
     EXPECT_EQ(storedColumn(listPath, QStringLiteral("Goto")),
               QStringList({"<null>", "<null>", "<null>"}));
+}
+
+TEST_F(ListWindowTest, CommaDecimalInACommaLocaleIsSent)
+{
+    // The altitude reads the user's number format; the GoTo check must read
+    // the panel the same way, or an entry with an altitude could not be sent.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Entry comma{1, {}, {}, QStringLiteral("Comma")};
+    comma.raMinute = QStringLiteral("42,7");
+    insertEntries(listPath, {comma});
+    open();
+    window->gotoCurrent();
+    QLocale::setDefault(before);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].RAMinute, QStringLiteral("42,7"));
+    EXPECT_TRUE(messages.messages.empty()) << messages.texts().join(u'|').toStdString();
 }
 
 TEST_F(GotoTest, DoubleClickDoesWhatGotoDoes)
@@ -477,7 +495,7 @@ TEST_F(ListWindowTest, TickThatRunsIntoAnotherTickDoesNotNest)
     int depth = 0;
     int deepest = 0;
     bool ticking = false;
-    services.altitudeNow = [&](const SkyPosition5&) {
+    services.altitudeNow = [&](const SkyPosition&) {
         // A message box's event loop would let the next tick in here.
         ++depth;
         deepest = std::max(deepest, depth);
@@ -499,20 +517,18 @@ TEST_F(ListWindowTest, PlanetariumGetsThePanelPosition)
     open();
     window->planetarium();
     ASSERT_EQ(planetarium.size(), 1u);
-    EXPECT_EQ(planetarium[0].decSign, QStringLiteral("-"));
-    EXPECT_EQ(planetarium[0].decMinute, QStringLiteral("30"));
+    EXPECT_EQ(planetarium[0].DecSign, QStringLiteral("-"));
+    EXPECT_EQ(planetarium[0].DecMinute, QStringLiteral("30"));
 }
 
-TEST_F(ListWindowTest, ClosingReportsPathAndTitleOnce)
+TEST_F(ListWindowTest, ClosingStopsTheAltitudeTimer)
 {
     open(ObservingListWindow::Kind::CurrentListFixed);
-    QStringList closes;
-    QObject::connect(window.get(), &ObservingListWindow::closed, window.get(),
-                     [&](const QString& path, const QString& title) { closes << path << title; });
     window->show();
+    ASSERT_TRUE(window->altitudeTimerEnabled());
     window->close();
     window->close();
-    EXPECT_EQ(closes, QStringList({listPath, QStringLiteral("Messier marathon.svl")}));
+    EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->altitudeTimerEnabled());
 }
 

@@ -1,12 +1,15 @@
 #include "ListFixture.h"
 #include "platform/RecordSet.h"
+#include "support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 using namespace stelvane;
 using namespace stelvane::test;
@@ -34,7 +37,7 @@ protected:
         for (int i = 0; i < 200; ++i)
             stars.push_back({i % 24, (i * 7) % 60, i % 3 ? "+" : "-", (i * 13) % 90, 0});
         writeMapStars(catalogPath, stars);
-        services.siteNow = [] { return SiteTime{3, 50}; };
+        services.siteNow = [] { return SkyFrame{50, 0, 45}; };
         area.resize(1300, 900);
     }
 
@@ -42,8 +45,6 @@ protected:
     {
         auto* w = new ObservingListWindow(kind, listPath, QStringLiteral("Messier marathon.svl"),
                                           catalogPath, state, messages, services);
-        QObject::connect(w, &ObservingListWindow::closed, &area,
-                         [this](const QString& path) { closedPaths << path; });
         QMdiSubWindow* sub = area.addSubWindow(w, ObservingListWindow::subWindowFlags(kind));
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
@@ -56,11 +57,16 @@ protected:
         return qobject_cast<ObservingListWindow*>(sub->widget());
     }
 
+    // Runs the deletions that closing a frame asked for.
+    static void deleteClosed()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     QMdiArea area;
-    QStringList closedPaths;
 };
 
-TEST_F(ListWindowInMainArea, ActivationShowsTheFirstEntryAndClosingReportsTheList)
+TEST_F(ListWindowInMainArea, ActivationShowsTheFirstEntryAndClosingTheFrameEndsTheWindow)
 {
     area.show();
     QMdiSubWindow* standard = add(ObservingListWindow::Kind::CurrentList);
@@ -75,12 +81,34 @@ TEST_F(ListWindowInMainArea, ActivationShowsTheFirstEntryAndClosingReportsTheLis
     if (!shots.isEmpty())
         area.grab().save(shots + QStringLiteral("/list-windows.png"));
 
-    listOf(compact)->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
-    EXPECT_EQ(closedPaths, QStringList({listPath}));
+    const QPointer<ObservingListWindow> compactList = listOf(compact);
+    const QPointer<ObservingListWindow> standardList = listOf(standard);
+    compactList->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+    deleteClosed();
+    EXPECT_TRUE(compactList.isNull());
     EXPECT_EQ(area.subWindowList().size(), 1);
+    ASSERT_FALSE(standardList.isNull());
+    EXPECT_TRUE(standardList->altitudeTimerEnabled());
     standard->close();
-    EXPECT_EQ(closedPaths, QStringList({listPath, listPath}));
+    deleteClosed();
+    EXPECT_TRUE(standardList.isNull());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
     EXPECT_TRUE(messages.messages.empty()) << messages.texts().join(u'|').toStdString();
+}
+
+TEST_F(ListWindowInMainArea, KeyInTheAreaStepsNoList)
+{
+    area.show();
+    QMdiSubWindow* first = add(ObservingListWindow::Kind::CurrentList);
+    QMdiSubWindow* second = add(ObservingListWindow::Kind::CurrentListFixed);
+    // Every list window watches the area; a key there belongs to none of them.
+    QTest::keyClick(area.viewport(), Qt::Key_Down);
+    EXPECT_EQ(listOf(first)->txtRecordCounter()->text(), QStringLiteral(" Object: 1 of 2"));
+    EXPECT_EQ(listOf(second)->txtRecordCounter()->text(), QStringLiteral(" Object: 1 of 2"));
+    // A key in one window's own grid steps that window only.
+    QTest::keyClick(listOf(second)->grdDataGrid(), Qt::Key_Down);
+    EXPECT_EQ(listOf(first)->txtRecordCounter()->text(), QStringLiteral(" Object: 1 of 2"));
+    EXPECT_EQ(listOf(second)->txtRecordCounter()->text(), QStringLiteral(" Object: 2 of 2"));
 }
 
 TEST_F(ListWindowInMainArea, MaximisedWindowReturnsToNormalInASmallArea)

@@ -31,7 +31,7 @@ TEST(ChartProjection, PlacesPositionsOnTheListWindowsChart)
     struct Case
     {
         const char* what;
-        HorizontalPosition position;
+        sky::Horizontal position;
         QPointF expected;
         double tolerance;
     };
@@ -54,21 +54,22 @@ TEST(ChartProjection, AltitudeAndAzimuthOfStars)
     struct Case
     {
         const char* what;
-        EquatorialPosition star;
-        SiteTime site;
+        sky::Equatorial star; // degrees
+        SkyFrame site;
         double altitude;
         double azimuth;
     };
     const Case cases[] = {
-        {"on the meridian at the equator", {5, 0}, {5, 0}, 90, 0},
-        {"six hours west at the equator", {5, 0}, {11, 0}, 0, 90},
-        {"six hours east at the equator", {5, 0}, {23, 0}, 0, -90},
-        {"celestial equator due south at 45 north", {2, 0}, {2, 45}, 45, 0},
-        {"below the pole, due north", {0, 60}, {12, 45}, 15, 180},
+        {"on the meridian at the equator", {75, 0}, {0, 0, 75}, 90, 0},
+        {"six hours west at the equator", {75, 0}, {0, 0, 165}, 0, 90},
+        {"six hours east at the equator", {75, 0}, {0, 0, 345}, 0, -90},
+        {"celestial equator due south at 45 north", {30, 0}, {45, 0, 30}, 45, 0},
+        {"below the pole, due north", {0, 60}, {45, 0, 180}, 15, 180},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const HorizontalPosition h = horizontalOf(c.star, c.site);
+        const sky::Horizontal h =
+            sky::horizontal(c.star.raDeg, c.star.decDeg, c.site.siderealDeg, c.site.latitudeDeg);
         EXPECT_NEAR(h.altitude, c.altitude, 1e-9);
         EXPECT_NEAR(std::remainder(h.azimuth - c.azimuth, 360.0), 0.0, 1e-9);
     }
@@ -88,9 +89,9 @@ TEST(MapStars, RowsWithBrokenCoordinatesAreSkipped)
     const MapStarsRead read = readMapStars(*db.value());
     EXPECT_EQ(read.skipped, 2);
     ASSERT_EQ(read.stars.size(), 2u);
-    EXPECT_DOUBLE_EQ(read.stars[0].raHours, 5.5);
-    EXPECT_DOUBLE_EQ(read.stars[0].declination, 10);
-    EXPECT_DOUBLE_EQ(read.stars[1].declination, -89.5);
+    EXPECT_DOUBLE_EQ(read.stars[0].raDeg / 15.0, 5.5);
+    EXPECT_DOUBLE_EQ(read.stars[0].decDeg, 10);
+    EXPECT_DOUBLE_EQ(read.stars[1].decDeg, -89.5);
 }
 
 TEST(SkyChartWidget, DrawsStarsAboveTheHorizonOnly)
@@ -107,7 +108,7 @@ TEST(SkyChartWidget, MarkerMovesOnlyForObjectsAboveTheHorizon)
 {
     SkyChart chart(SkyChartStyle{});
     EXPECT_EQ(chart.markerPosition(), QPointF(3000, 3000));
-    chart.drawObjectMarker(HorizontalPosition{90, 0});
+    chart.drawObjectMarker(sky::Horizontal{90, 0});
     EXPECT_EQ(chart.markerPosition(), QPointF(2000, 2000));
     const double tpp = chart.twipsPerPixel();
     // The marker outline: 60 twips either side, 48 above and below.
@@ -116,7 +117,7 @@ TEST(SkyChartWidget, MarkerMovesOnlyForObjectsAboveTheHorizon)
                   chart.image().pixel(static_cast<int>((2000 + 60) / tpp),
                                       static_cast<int>(2000 / tpp)) != qRgb(0, 0, 0),
               true);
-    chart.drawObjectMarker(HorizontalPosition{0, 0});
+    chart.drawObjectMarker(sky::Horizontal{0, 0});
     EXPECT_EQ(chart.markerPosition(), QPointF(2000, 2000));
     chart.drawObjectMarker(std::nullopt);
     EXPECT_EQ(chart.markerPosition(), QPointF(2000, 2000));
