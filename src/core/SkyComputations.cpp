@@ -282,11 +282,6 @@ std::optional<double> separationDecOf(const SkyPosition& p)
     return sky::isMinusSign(p.DecSign) ? -dec : dec;
 }
 
-AppError typeMismatch()
-{
-    return AppError::make(AppError::TypeMismatch, QStringLiteral("Type mismatch"));
-}
-
 const QString kErrorTitle = QStringLiteral("Error");
 
 } // namespace
@@ -477,8 +472,7 @@ double SkyComputations::SiderealTimeAtUserDate()
     const QDateTime now = m_clock();
     if (auto frame = frameAt({now.date(), m_state.UserDate}))
         return frame->siderealDeg;
-    m_messages.showError(AppError::make(AppError::InvalidArgument,
-                                        QStringLiteral("Invalid procedure call or argument")));
+    m_messages.showError(AppError::invalidArgument());
     return 0.0;
 }
 
@@ -489,7 +483,7 @@ double SkyComputations::AngularSeparation(const SkyPosition& first, const SkyPos
     const auto ra2 = raOf(second);
     const auto dec2 = separationDecOf(second);
     if (!ra1 || !dec1 || !ra2 || !dec2) {
-        m_messages.showError(typeMismatch());
+        m_messages.showError(AppError::typeMismatch());
         return 0.0;
     }
     return sky::separationDegrees(*ra1, *dec1, *ra2, *dec2);
