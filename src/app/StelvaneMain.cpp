@@ -441,22 +441,25 @@ bool StelvaneMain::refuseWhenOpen(const QString& path)
     return true;
 }
 
-void StelvaneMain::takeFolderOf(const QString& path)
+QString StelvaneMain::pickList(const ListFilePicker& picker, const QString& caption)
 {
-    m_state.ListFolder = withTrailingSlash(QFileInfo(path).absolutePath());
+    const QString picked = picker(this, caption, m_state.ListFolder, m_rememberedName);
+    if (picked.isEmpty())
+        return {};
+    // The next list dialog starts in the folder of this pick, and with its
+    // name until a list opens.
+    m_state.ListFolder = withTrailingSlash(QFileInfo(picked).absolutePath());
+    m_rememberedName = picked;
+    return QFileInfo(picked).absoluteFilePath();
 }
 
 void StelvaneMain::newList()
 {
     if (refuseWhenFull())
         return;
-    const QString picked = pickNewListFile(this, QStringLiteral("Name new file..."),
-                                           m_state.ListFolder, m_rememberedName);
-    if (picked.isEmpty())
+    const QString path = pickList(pickNewListFile, QStringLiteral("Name new file..."));
+    if (path.isEmpty())
         return;
-    takeFolderOf(picked);
-    m_rememberedName = picked;
-    const QString path = QFileInfo(picked).absoluteFilePath();
     if (QFileInfo::exists(path) &&
         !m_messages.ask(QStringLiteral("Confirm"),
                         QStringLiteral("This file\r%1\ralready exists.  Overwrite?").arg(path)))
@@ -485,13 +488,9 @@ void StelvaneMain::openExistingList()
 {
     if (refuseWhenFull())
         return;
-    const QString picked = pickExistingListFile(this, QStringLiteral("Open existing list..."),
-                                                m_state.ListFolder, m_rememberedName);
-    if (picked.isEmpty())
+    const QString path = pickList(pickExistingListFile, QStringLiteral("Open existing list..."));
+    if (path.isEmpty())
         return;
-    takeFolderOf(picked);
-    m_rememberedName = picked;
-    const QString path = QFileInfo(picked).absoluteFilePath();
     if (refuseWhenOpen(path))
         return;
     m_rememberedName.clear();

@@ -70,12 +70,10 @@ public:
     std::function<void(QWidget* parent)> showSetup;
     // How list files are picked (a save and an open dialog); an empty
     // result is a cancel.
-    std::function<QString(QWidget* parent, const QString& caption, const QString& folder,
-                          const QString& remembered)>
-        pickNewListFile;
-    std::function<QString(QWidget* parent, const QString& caption, const QString& folder,
-                          const QString& remembered)>
-        pickExistingListFile;
+    using ListFilePicker = std::function<QString(QWidget* parent, const QString& caption,
+                                                 const QString& folder, const QString& remembered)>;
+    ListFilePicker pickNewListFile;
+    ListFilePicker pickExistingListFile;
     // Makes the window that shows a list.
     std::function<QWidget*(const ListWindowRequest&)> createListWindow;
     // The screen's height in twips, which chooses the list window's layout.
@@ -108,7 +106,8 @@ private:
     void tileVertically();
     bool refuseWhenFull();
     bool refuseWhenOpen(const QString& path);
-    void takeFolderOf(const QString& path);
+    // Shows a list dialog; the picked file's absolute path, or empty.
+    QString pickList(const ListFilePicker& picker, const QString& caption);
     void openListWindow(const QString& title, const QString& path);
     void listWindowClosed(const QString& title, const QString& path);
     ListWindowServices listWindowServices();

@@ -27,6 +27,14 @@ QString createTable(const QString& table, const QStringList& fields)
 
 } // namespace
 
+QStringList catalogTables()
+{
+    return {QStringLiteral("MessierObjects"),   QStringLiteral("CaldwellObjects"),
+            QStringLiteral("NGCObjects"),       QStringLiteral("ICObjects"),
+            QStringLiteral("DeepSpaceObjects"), QStringLiteral("StarObjects"),
+            QStringLiteral("DoubleStarObjects")};
+}
+
 QStringList catalogObjectFields()
 {
     return {

@@ -7,6 +7,9 @@
 // them; the database builder and the tests' fixtures do, from these texts.
 namespace stelvane::schema {
 
+// The seven catalog tables of the supplied catalog database.
+QStringList catalogTables();
+
 // The twelve catalog fields, in the order the catalog tables store them.
 QStringList catalogObjectFields();
 // The fifteen fields of a list file's table Objects, in the template's order.

@@ -17,11 +17,7 @@
 namespace stelvane {
 namespace {
 
-const QStringList kCatalogTables = {
-    QStringLiteral("MessierObjects"),   QStringLiteral("CaldwellObjects"),
-    QStringLiteral("NGCObjects"),       QStringLiteral("ICObjects"),
-    QStringLiteral("DeepSpaceObjects"), QStringLiteral("StarObjects"),
-    QStringLiteral("DoubleStarObjects")};
+const QStringList kCatalogTables = schema::catalogTables();
 
 // The types the filter selects by exact text.
 const QStringList kFilterTypes = {

@@ -15,11 +15,7 @@ namespace stelvane::dbbuild {
 
 namespace {
 
-const QStringList kCatalogTables = {
-    QStringLiteral("MessierObjects"),   QStringLiteral("CaldwellObjects"),
-    QStringLiteral("NGCObjects"),       QStringLiteral("ICObjects"),
-    QStringLiteral("DeepSpaceObjects"), QStringLiteral("StarObjects"),
-    QStringLiteral("DoubleStarObjects")};
+const QStringList kCatalogTables = schema::catalogTables();
 
 struct Closer
 {
