@@ -12,55 +12,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 using namespace stelvane;
 
 namespace {
-
-void addEntry(const QString& path, int order, const char* name, const char* raH, const char* raM,
-              const char* sign, const char* decD, const char* decM)
-{
-    const QString connection = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.prepare(QStringLiteral(
-            "INSERT INTO Objects (DisplayOrder, Category, ObjectNum, Name, RAHour, RAMinute, "
-            "DecSign, DecDeg, DecMinute) VALUES (?, 'NGC', ?, ?, ?, ?, ?, ?, ?)")));
-        for (const QVariant& v :
-             {QVariant(order), QVariant(QString::number(order).rightJustified(10)),
-              QVariant(QString::fromLatin1(name)), QVariant(QString::fromLatin1(raH)),
-              QVariant(QString::fromLatin1(raM)), QVariant(QString::fromLatin1(sign)),
-              QVariant(QString::fromLatin1(decD)), QVariant(QString::fromLatin1(decM))})
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec());
-    }
-    QSqlDatabase::removeDatabase(connection);
-}
-
-QVariant gotoMark(const QString& path)
-{
-    const QString connection = QUuid::createUuid().toString();
-    QVariant mark;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT Goto FROM Objects ORDER BY DisplayOrder"));
-        if (q.next())
-            mark = q.value(0);
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return mark;
-}
 
 class ListWindowGotoTest : public ::testing::Test
 {
@@ -73,7 +30,15 @@ protected:
                                    QStringLiteral("MessierObjects"), {});
         listPath = dir.filePath(QStringLiteral("tonight.svl"));
         test::writeListTemplate(listPath);
-        addEntry(listPath, 1, "Crab", "5", "34.5", "+", "22", "0");
+        test::Entry crab;
+        crab.displayOrder = 1;
+        crab.name = QStringLiteral("Crab");
+        crab.raHour = 5;
+        crab.raMinute = 34.5;
+        crab.decSign = QStringLiteral("+");
+        crab.decDeg = 22;
+        crab.decMinute = 0;
+        test::insertEntries(listPath, {crab});
 
         window = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), messages);
         window->showSetup = [](QWidget*) {};
@@ -108,7 +73,8 @@ TEST_F(ListWindowGotoTest, ADeliveredGoToMarksTheEntry)
     list->findChild<QPushButton*>(QStringLiteral("cmdGoto"))->click();
     ASSERT_TRUE(simulator.waitForReceived(10, std::chrono::seconds(2)));
     EXPECT_EQ(simulator.receivedBytes(), QByteArray("R3B77,0FA4"));
-    EXPECT_EQ(gotoMark(listPath).toString(), QStringLiteral("Y"));
+    EXPECT_EQ(test::storedColumn(listPath, QStringLiteral("Goto")),
+              QStringList{QStringLiteral("Y")});
     EXPECT_TRUE(messages.messages.empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -117,7 +83,8 @@ TEST_F(ListWindowGotoTest, AGoToThatCannotBeDeliveredMarksNothing)
     state.Setup.CommPort = QStringLiteral("HCD"); // no hand-control program on this system
     list->findChild<QPushButton*>(QStringLiteral("cmdGoto"))->click();
     EXPECT_TRUE(simulator.receivedBytes().isEmpty());
-    EXPECT_TRUE(gotoMark(listPath).isNull());
+    EXPECT_EQ(test::storedColumn(listPath, QStringLiteral("Goto")),
+              QStringList{QStringLiteral("<null>")});
     EXPECT_TRUE(messages.texts().contains(QStringLiteral("Unable to communicate with hcAnywhere")));
 }
 
@@ -130,5 +97,6 @@ TEST_F(ListWindowGotoTest, AnAnsweredNoToTheAltitudeAlertSendsNothing)
     ASSERT_FALSE(messages.messages.empty());
     EXPECT_EQ(messages.messages.back().title, QStringLiteral("Altitude Alert!"));
     EXPECT_TRUE(simulator.receivedBytes().isEmpty());
-    EXPECT_TRUE(gotoMark(listPath).isNull());
+    EXPECT_EQ(test::storedColumn(listPath, QStringLiteral("Goto")),
+              QStringList{QStringLiteral("<null>")});
 }

@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "listwindow/ObservingListWindow.h"
+#include "support/FixtureDatabase.h"
 #include "support/RecordingMessenger.h"
 
 #include <QStringList>
@@ -12,28 +13,6 @@
 #include <vector>
 
 namespace stelvane::test {
-
-// One row of a list file's table Objects.
-struct Entry
-{
-    QVariant displayOrder;
-    QVariant gotoMark;
-    QVariant observed;
-    QString name;
-    QVariant magnitude = QStringLiteral("5");
-    QVariant raHour = 1;
-    QVariant raMinute = 0;
-    QVariant decSign = QStringLiteral("+");
-    QVariant decDeg = 45;
-    QVariant decMinute = 0;
-    QString category = QStringLiteral("Messier");
-    QString objectNum = QStringLiteral("         1");
-};
-
-void insertEntries(const QString& listPath, const std::vector<Entry>& entries);
-// One field of every row, in stored order.
-QStringList storedColumn(const QString& listPath, const QString& field);
-void writeMapStars(const QString& catalogPath, const std::vector<QVariantList>& rows);
 
 // A list file and a catalog copied afresh for each test, and a window on
 // them whose outside services are fakes that record their calls. The fake

@@ -1,5 +1,6 @@
 #include "FixtureDatabase.h"
 
+#include "platform/Database.h"
 #include "platform/Schema.h"
 
 #include <QSqlDatabase>
@@ -59,6 +60,54 @@ void writeCatalogDatabase(const QString& path, const QString& table,
 void writeListTemplate(const QString& path)
 {
     withConnection(path, [&](QSqlDatabase& db) { exec(db, schema::listTable()); });
+}
+
+void insertEntries(const QString& listPath, const std::vector<Entry>& entries)
+{
+    auto db = Database::open(listPath, Database::Mode::UserFile);
+    ASSERT_TRUE(db.ok());
+    QSqlQuery q(db.value()->connection());
+    ASSERT_TRUE(q.prepare(QStringLiteral(
+        "INSERT INTO Objects (DisplayOrder, Goto, Observed, Category, ObjectNum, Name, Type, "
+        "Constellation, Magnitude, Info, RAHour, RAMinute, DecSign, DecDeg, DecMinute) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")));
+    for (const Entry& e : entries) {
+        for (const QVariant& v :
+             {e.displayOrder, e.gotoMark, e.observed, QVariant(e.category), QVariant(e.objectNum),
+              QVariant(e.name), QVariant(QStringLiteral("Galaxy")), QVariant(QStringLiteral("And")),
+              e.magnitude, QVariant(QStringLiteral(" ")), e.raHour, e.raMinute, e.decSign, e.decDeg,
+              e.decMinute})
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+}
+
+QStringList storedColumn(const QString& listPath, const QString& field)
+{
+    QStringList out;
+    auto db = Database::open(listPath, Database::Mode::UserFile);
+    EXPECT_TRUE(db.ok());
+    if (!db.ok())
+        return out;
+    QSqlQuery q(db.value()->connection());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM Objects ORDER BY rowid").arg(field)));
+    while (q.next())
+        out << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());
+    return out;
+}
+
+void writeMapStars(const QString& catalogPath, const std::vector<QVariantList>& rows)
+{
+    auto db = Database::open(catalogPath, Database::Mode::UserFile);
+    ASSERT_TRUE(db.ok());
+    QSqlQuery q(db.value()->connection());
+    ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO MapStars (RAHour, RAMinute, DecSign, "
+                                         "DecDeg, DecMinute) VALUES (?,?,?,?,?)")));
+    for (const QVariantList& row : rows) {
+        for (const QVariant& v : row)
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
 }
 
 } // namespace stelvane::test

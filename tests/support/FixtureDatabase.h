@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <vector>
 
@@ -19,5 +20,27 @@ void writeCatalogDatabase(const QString& path, const QString& table,
                           const std::vector<FixtureObject>& rows);
 // Writes an empty list file (a copy of what the template holds).
 void writeListTemplate(const QString& path);
+
+// One row of a list file's table Objects.
+struct Entry
+{
+    QVariant displayOrder;
+    QVariant gotoMark;
+    QVariant observed;
+    QString name;
+    QVariant magnitude = QStringLiteral("5");
+    QVariant raHour = 1;
+    QVariant raMinute = 0;
+    QVariant decSign = QStringLiteral("+");
+    QVariant decDeg = 45;
+    QVariant decMinute = 0;
+    QString category = QStringLiteral("Messier");
+    QString objectNum = QStringLiteral("         1");
+};
+
+void insertEntries(const QString& listPath, const std::vector<Entry>& entries);
+// One field of every row, in stored order.
+QStringList storedColumn(const QString& listPath, const QString& field);
+void writeMapStars(const QString& catalogPath, const std::vector<QVariantList>& rows);
 
 } // namespace stelvane::test
