@@ -27,10 +27,10 @@ template <typename Int> Status toInteger(const QString& token, Int* out)
     const auto value = numbers::parseStrictNumber(token);
     if (!value)
         return AppError::typeMismatch();
-    const double rounded = numbers::roundHalfEven(*value);
-    if (rounded < std::numeric_limits<Int>::min() || rounded > std::numeric_limits<Int>::max())
+    const std::optional<Int> whole = numbers::roundToWhole<Int>(*value);
+    if (!whole)
         return AppError::overflow();
-    *out = static_cast<Int>(rounded);
+    *out = *whole;
     return std::nullopt;
 }
 

@@ -20,11 +20,9 @@ constexpr int kMaxPortNumber = 1000;
 // A whole-number setting from a number, halves to even (26.5 -> 26).
 std::variant<qint16, AppError> toWhole(double value)
 {
-    const double rounded = numbers::roundHalfEven(value);
-    if (rounded < std::numeric_limits<qint16>::min() ||
-        rounded > std::numeric_limits<qint16>::max())
-        return AppError::overflow();
-    return static_cast<qint16>(rounded);
+    if (const std::optional<qint16> whole = numbers::roundToWhole<qint16>(value))
+        return *whole;
+    return AppError::overflow();
 }
 
 // A degree or minute box: must hold a number.

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <limits>
 #include <optional>
 
 // The number conversions that the program's texts, files and SQL rely on.
@@ -18,6 +19,16 @@ double val(QStringView text);
 
 // Rounds to the given number of decimals, an exact half to the even neighbour.
 double roundHalfEven(double value, int decimals = 0);
+
+// A number as a whole number of type Int, halves to even (26.5 -> 26);
+// nullopt when it does not fit (the runtime's overflow).
+template <typename Int> std::optional<Int> roundToWhole(double value)
+{
+    const double rounded = roundHalfEven(value);
+    if (!(rounded >= std::numeric_limits<Int>::min() && rounded <= std::numeric_limits<Int>::max()))
+        return std::nullopt;
+    return static_cast<Int>(rounded);
+}
 
 // A whole number of hours or degrees with its minutes.
 struct UnitsAndMinutes
