@@ -1,10 +1,9 @@
-#include "ObservingListWindow.h"
+#include "listwindow/ObservingListWindow.h"
 
-#include "ClearGoto.h"
-#include "ListOperations.h"
-#include "SkyChart.h"
-#include "core/BusyCursor.h"
 #include "core/ProgramState.h"
+#include "listwindow/ClearGoto.h"
+#include "listwindow/ListOperations.h"
+#include "platform/BusyCursor.h"
 #include "platform/Database.h"
 #include "platform/Messenger.h"
 #include "platform/NumberRules.h"
@@ -12,6 +11,7 @@
 #include "platform/RecordSetModel.h"
 #include "platform/Schema.h"
 #include "platform/Twips.h"
+#include "sky/SkyChart.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -174,6 +174,7 @@ void ObservingListWindow::buildControls()
 
     SkyChartStyle style;
     style.horizon = palette().color(QPalette::Light);
+    style.labels = style.horizon;
     style.marker = colorFromSetting(m_state.Setup.ObjectColor);
     m_sky = new SkyChart(style, this);
     m_sky->setObjectName(QStringLiteral("Sky"));
@@ -364,6 +365,7 @@ void ObservingListWindow::drawSkyMap()
 {
     BusyCursor busy;
     m_sky->setHorizonColor(palette().color(QPalette::Light));
+    m_sky->setLabelColor(palette().color(QPalette::Light));
     m_sky->setMarkerColor(colorFromSetting(m_state.Setup.ObjectColor));
     std::vector<sky::Horizontal> stars;
     if (m_services.siteNow) {

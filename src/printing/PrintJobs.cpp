@@ -1,12 +1,12 @@
 #include "PrintJobs.h"
 
 #include "PrintPages.h"
-#include "core/BusyCursor.h"
 #include "core/ProgramState.h"
-#include "core/SkyComputations.h"
 #include "editor/UserDateDialog.h"
+#include "platform/BusyCursor.h"
 #include "platform/Database.h"
 #include "platform/Messenger.h"
+#include "sky/SkyComputations.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>

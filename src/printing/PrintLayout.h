@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/SkyComputations.h"
 #include "platform/AppError.h"
+#include "sky/SkyComputations.h"
 
 #include <QString>
 #include <QVariant>

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -50,6 +51,16 @@ PrintFixture::PrintFixture()
     context->pickPdfFile = [this](QWidget*, const QString&) { return pdfPath(); };
     context->askChartDate = [this](QDateTime&, QWidget*) { ++chartDateAsked; };
     context->pause = [](int) {};
+}
+
+PrintFixture::~PrintFixture()
+{
+    // Keeps the last printout for a person to look at.
+    const QString keep = qEnvironmentVariable("STELVANE_KEEP_PDF");
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(pdfPath(), keep);
+    }
 }
 
 void PrintFixture::writeEntries(int count)

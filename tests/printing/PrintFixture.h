@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ProgramState.h"
-#include "core/SkyComputations.h"
 #include "listwindow/ListWindow.h"
 #include "printing/PrintJobs.h"
+#include "sky/SkyComputations.h"
 #include "support/FixtureDatabase.h"
 #include "support/RecordingMessenger.h"
 
@@ -55,6 +55,7 @@ class PrintFixture : public ::testing::Test
 {
 protected:
     PrintFixture();
+    ~PrintFixture() override;
 
     // Entries M 1, M 2, ... in DisplayOrder.
     void writeEntries(int count);

@@ -241,7 +241,8 @@ TEST_F(ListPrinting, ChartPlacesObjectsAtTheirProjectedPlace)
     const QString text = pdfText(pdfPath());
     EXPECT_TRUE(text.contains(QStringLiteral("Objects Plotted")));
     EXPECT_LT(text.lastIndexOf(QStringLiteral("N 98")), text.lastIndexOf(QStringLiteral("N 891")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Long: E127° 40'   Lat: N26° 20'")));
+    // The text tool closes up the three blanks of the site text.
+    EXPECT_TRUE(text.simplified().contains(QStringLiteral("Long: E127° 40' Lat: N26° 20'")));
 }
 
 TEST_F(ListPrinting, TwoHundredObjectsGiveOneHundredEightyTableEntries)
