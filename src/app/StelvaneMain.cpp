@@ -1,19 +1,20 @@
 #include "app/StelvaneMain.h"
 
-#include "app/ToolIcons.h"
-#include "platform/BusyCursor.h"
-#include "widgets/HelpWindow.h"
 #include "app/InfoWindows.h"
-#include "widgets/NightPalette.h"
-#include "core/OpenLists.h"
-#include "telescope/Planetarium.h"
-#include "telescope/QuickGotoBar.h"
+#include "app/PrintCommands.h"
 #include "app/SetupDialog.h"
-#include "sky/SkyComputations.h"
+#include "app/ToolIcons.h"
+#include "core/OpenLists.h"
 #include "listwindow/ObservingListWindow.h"
+#include "platform/BusyCursor.h"
 #include "platform/FileReplace.h"
 #include "platform/Messenger.h"
 #include "platform/Twips.h"
+#include "sky/SkyComputations.h"
+#include "telescope/Planetarium.h"
+#include "telescope/QuickGotoBar.h"
+#include "widgets/HelpWindow.h"
+#include "widgets/NightPalette.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +46,14 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     setCentralWidget(m_mdi);
     buildMenus();
     buildToolBar();
+    m_printCommands =
+        new PrintCommands(PrintContext{m_state, m_messages, *m_sky,
+                                       m_folder.suppliedFile(QStringLiteral("Stelvane.mdb"))},
+                          m_mdi, this);
+    connect(action(QStringLiteral("mnuPrint")), &QAction::triggered, m_printCommands,
+            &PrintCommands::printActiveList);
+    connect(action(QStringLiteral("mnuAlignStars")), &QAction::triggered, m_printCommands,
+            &PrintCommands::showAlignStars);
     setListCommandsEnabled(false);
     refreshRecentLists();
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/ProgramState.h"
-#include "telescope/ScopeControl.h"
 #include "listwindow/ListWindowServices.h"
 #include "platform/HandControlLink.h"
 #include "platform/PlanetariumLink.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SerialLink.h"
+#include "telescope/ScopeControl.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -24,6 +24,7 @@ namespace stelvane {
 class HelpWindow;
 class Messenger;
 class NightPalette;
+class PrintCommands;
 class QuickGotoBar;
 class SkyComputations;
 
@@ -57,6 +58,8 @@ public:
     ScopeLinks& scopeLinks() { return m_links; }
     PlanetariumLink& planetarium() { return m_planetarium; }
     QuickGotoBar* quickGotoBar() const { return m_quickGoto; }
+    // The print and alignment-star commands.
+    PrintCommands* printCommands() const { return m_printCommands; }
     // The menu item or tool button of that name ("mnuNew", "cmdPrint").
     QAction* action(const QString& name) const;
 
@@ -122,6 +125,7 @@ private:
     ScopeLinks m_links;
     NightPalette* m_nightPalette = nullptr;
     QuickGotoBar* m_quickGoto = nullptr;
+    PrintCommands* m_printCommands = nullptr;
     QPointer<HelpWindow> m_help;
     QMdiArea* m_mdi;
     QMenu* m_windowMenu = nullptr;

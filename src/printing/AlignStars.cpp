@@ -95,7 +95,7 @@ AlignStars::AlignStars(PrintContext& context, QWidget* parent) : QWidget(parent)
         else
             close = button;
     }
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close, &QPushButton::clicked, this, &AlignStars::closeWindow);
     connect(change, &QPushButton::clicked, this, &AlignStars::changeDate);
     connect(m_autoOnly, &QCheckBox::toggled, this, &AlignStars::redraw);
     setTabOrder(close, m_chart);
@@ -212,6 +212,15 @@ void AlignStars::listAlignmentPairs()
     }
 }
 
+void AlignStars::closeWindow()
+{
+    // Inside the main window the frame goes, and the window with it.
+    if (m_subWindow)
+        m_subWindow->close();
+    else
+        close();
+}
+
 void AlignStars::toggleNames()
 {
     m_showNames = !m_showNames;
@@ -244,14 +253,14 @@ void AlignStars::keyPressEvent(QKeyEvent* event)
     // Close is the default and the cancel button: Esc closes, and so does
     // Enter unless another button has the focus.
     if (event->key() == Qt::Key_Escape) {
-        close();
+        closeWindow();
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (auto* focused = qobject_cast<QPushButton*>(focusWidget()))
             focused->click();
         else
-            close();
+            closeWindow();
         return;
     }
     QWidget::keyPressEvent(event);
