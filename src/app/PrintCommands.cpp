@@ -46,6 +46,7 @@ void PrintCommands::showAlignStars()
 {
     if (m_alignStars && m_alignFrame) {
         m_alignFrame->showNormal();
+        m_alignFrame->raise();
         m_area->setActiveSubWindow(m_alignFrame);
         return;
     }
@@ -53,7 +54,8 @@ void PrintCommands::showAlignStars()
     window->refreshActiveChild = [this] { refreshActiveChild(); };
     m_alignFrame = m_area->addSubWindow(window);
     m_alignStars = window;
-    window->show();
+    m_alignFrame->show();
+    m_alignFrame->raise();
     m_area->setActiveSubWindow(m_alignFrame);
 }
 

@@ -176,7 +176,8 @@ void AlignStars::listAlignmentPairs()
     DrawSurface s = m_pairs->draw();
     s.clear(palette().color(QPalette::Window));
     s.setForeColor(palette().color(QPalette::WindowText));
-    s.setFont(font());
+    // The window's small sans-serif font of the lists.
+    s.setFont(QFont(QStringLiteral("Arial"), 8));
     const auto heading = [&s](double x, double y, const QString& text) {
         s.setFontBold(true);
         s.moveTo({x, y});
@@ -277,6 +278,9 @@ void AlignStars::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ParentChange)
         watchSubWindow();
+    // The night palette recolours the horizon, the rings and the lists.
+    if (event->type() == QEvent::PaletteChange && isVisible())
+        redraw();
     if (event->type() == QEvent::ActivationChange && !m_subWindow && isActiveWindow())
         redraw();
 }

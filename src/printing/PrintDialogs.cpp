@@ -133,6 +133,11 @@ void PrintDialogBase::placeControls(int copiesTop, int buttonsLeft)
     placeTwips(m_upDown, 2040, copiesTop, 240, 285);
     placeTwips(m_ok, buttonsLeft, 120, 1215, 375);
     placeTwips(m_cancel, buttonsLeft, 600, 1215, 375);
+    // Labels measured for another font would cut their last letters.
+    for (QWidget* label : {m_outputLabel, m_copiesLabel})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    m_copies->move(std::max(m_copies->x(), m_copiesLabel->geometry().right() + 4), m_copies->y());
+    m_upDown->move(m_copies->geometry().right() + 1, m_upDown->y());
 }
 
 bool PrintDialogBase::takeCopies()
