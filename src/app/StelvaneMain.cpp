@@ -2,6 +2,7 @@
 
 #include "ToolIcons.h"
 #include "core/BusyCursor.h"
+#include "core/Catalogs.h"
 #include "core/HelpWindow.h"
 #include "core/InfoWindows.h"
 #include "core/NightPalette.h"
@@ -72,8 +73,13 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
                       : 10000;
     };
     showSetup = [this](QWidget* owner) {
-        runSetupDialog(m_state.Setup, m_folder.file(QStringLiteral("Stelvane.ini")), m_messages,
-                       owner->isVisible() ? owner : nullptr);
+        if (runSetupDialog(m_state.Setup, m_folder.file(QStringLiteral("Stelvane.ini")), m_messages,
+                           owner->isVisible() ? owner : nullptr))
+            // A new data folder gets its empty user catalog at once.
+            if (const Status seeded =
+                    seedUserCatalog(m_state.Setup.DataFolder,
+                                    m_folder.suppliedFile(QStringLiteral("StelvaneUserList.mdb"))))
+                m_messages.showError(*seeded);
     };
     createListWindow = [this](const ListWindowRequest& request) -> QWidget* {
         const auto kind = request.compact ? ObservingListWindow::Kind::CurrentListFixed
