@@ -1,4 +1,4 @@
-#include "Catalogs.h"
+#include "core/Catalogs.h"
 
 #include "platform/JetSql.h"
 #include "platform/NumberRules.h"

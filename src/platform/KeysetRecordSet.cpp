@@ -1,6 +1,6 @@
-#include "KeysetRecordSet.h"
+#include "platform/KeysetRecordSet.h"
 
-#include "JetSql.h"
+#include "platform/JetSql.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Records.h"
+#include "platform/Records.h"
 
 #include <QHash>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "RecordSetModel.h"
+#include "platform/RecordSetModel.h"
 
-#include "Records.h"
+#include "platform/Records.h"
 
 namespace stelvane {
 

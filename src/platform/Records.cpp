@@ -1,4 +1,4 @@
-#include "Records.h"
+#include "platform/Records.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
