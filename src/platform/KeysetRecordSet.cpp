@@ -252,49 +252,26 @@ int KeysetRecordSet::rowOfBookmark(qint64 mark) const
     return m_sparseIndex.value(mark, -1);
 }
 
-Status KeysetRecordSet::addNew(const QVariantMap& values)
+void KeysetRecordSet::appendRow(qint64 rowid, const QVariantMap&)
 {
-    if (Status s = requireWritable(-2))
-        return s;
-    const Result<qint64> rowid = insertRow(values);
-    if (!rowid.ok())
-        return rowid.error();
-    m_keys.push_back(rowid.value());
+    m_keys.push_back(rowid);
     m_keysIndexed = false;
     m_columns.clear();
-    const int added = recordCount() - 1;
-    Q_EMIT rowAdded(added);
-    setCurrentRow(added);
-    return std::nullopt;
 }
 
-Status KeysetRecordSet::edit(int row, const QVariantMap& values)
+void KeysetRecordSet::storeEdit(int row, const QVariantMap&)
 {
-    if (Status s = requireWritable(row))
-        return s;
-    if (values.isEmpty())
-        return std::nullopt;
-    if (Status s = updateRow(bookmark(row), values))
-        return s;
     // Read again from the table, so an expression column follows its fields.
     m_rows.remove(bookmark(row));
     m_columns.clear();
-    Q_EMIT rowEdited(row);
-    return std::nullopt;
 }
 
-Status KeysetRecordSet::remove(int row)
+void KeysetRecordSet::dropRow(int row)
 {
-    if (Status s = requireWritable(row))
-        return s;
-    if (Status s = deleteRow(bookmark(row)))
-        return s;
     m_rows.remove(bookmark(row));
     m_keys.erase(m_keys.begin() + row);
     m_keysIndexed = false;
     m_columns.clear();
-    settleAfterRemove(row);
-    return std::nullopt;
 }
 
 } // namespace stelvane

@@ -39,14 +39,12 @@ public:
     qint64 bookmark(int row) const override;
     int rowOfBookmark(qint64 bookmark) const override;
 
-    Status addNew(const QVariantMap& values) override;
-    using Records::edit;
-    Status edit(int row, const QVariantMap& values) override;
-    Status remove(int row) override;
-
 protected:
     void beginScan() override { m_scanning = true; }
     void endScan() override { m_scanning = false; }
+    void appendRow(qint64 rowid, const QVariantMap& values) override;
+    void storeEdit(int row, const QVariantMap& values) override;
+    void dropRow(int row) override;
 
 private:
     struct StatementDeleter

@@ -79,14 +79,8 @@ int RecordSet::rowOfBookmark(qint64 mark) const
     return -1;
 }
 
-Status RecordSet::addNew(const QVariantMap& values)
+void RecordSet::appendRow(qint64 rowid, const QVariantMap& values)
 {
-    if (Status s = requireWritable(-2))
-        return s;
-    const Result<qint64> rowid = insertRow(values);
-    if (!rowid.ok())
-        return rowid.error();
-
     Row row(static_cast<size_t>(fieldNames().size()));
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const int column = fieldIndex(it.key());
@@ -94,42 +88,23 @@ Status RecordSet::addNew(const QVariantMap& values)
             row[static_cast<size_t>(column)] = it.value();
     }
     m_rows.push_back(std::move(row));
-    m_rowids.push_back(rowid.value());
-    const int added = recordCount() - 1;
-    Q_EMIT rowAdded(added);
-    setCurrentRow(added);
-    return std::nullopt;
+    m_rowids.push_back(rowid);
 }
 
-Status RecordSet::edit(int row, const QVariantMap& values)
+void RecordSet::storeEdit(int row, const QVariantMap& values)
 {
-    if (Status s = requireWritable(row))
-        return s;
-    if (values.isEmpty())
-        return std::nullopt;
-    if (Status s = updateRow(bookmark(row), values))
-        return s;
-
     Row& stored = m_rows[static_cast<size_t>(row)];
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const int column = fieldIndex(it.key());
         if (column >= 0)
             stored[static_cast<size_t>(column)] = it.value();
     }
-    Q_EMIT rowEdited(row);
-    return std::nullopt;
 }
 
-Status RecordSet::remove(int row)
+void RecordSet::dropRow(int row)
 {
-    if (Status s = requireWritable(row))
-        return s;
-    if (Status s = deleteRow(bookmark(row)))
-        return s;
     m_rows.erase(m_rows.begin() + row);
     m_rowids.erase(m_rowids.begin() + row);
-    settleAfterRemove(row);
-    return std::nullopt;
 }
 
 } // namespace stelvane

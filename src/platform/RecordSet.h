@@ -28,12 +28,11 @@ public:
     qint64 bookmark(int row) const override;
     int rowOfBookmark(qint64 bookmark) const override;
 
-    Status addNew(const QVariantMap& values) override;
-    using Records::edit;
-    Status edit(int row, const QVariantMap& values) override;
-    Status remove(int row) override;
-
 private:
+    void appendRow(qint64 rowid, const QVariantMap& values) override;
+    void storeEdit(int row, const QVariantMap& values) override;
+    void dropRow(int row) override;
+
     std::vector<Row> m_rows;
     std::vector<qint64> m_rowids;
 };

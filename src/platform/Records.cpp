@@ -93,8 +93,10 @@ Status Records::requireWritable(int row) const
     return std::nullopt;
 }
 
-Result<qint64> Records::insertRow(const QVariantMap& values)
+Status Records::addNew(const QVariantMap& values)
 {
+    if (Status s = requireWritable(-2))
+        return s;
     QStringList columns;
     QStringList marks;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -113,11 +115,19 @@ Result<qint64> Records::insertRow(const QVariantMap& values)
         q.addBindValue(v);
     if (!q.exec())
         return databaseError(q.lastError().text());
-    return q.lastInsertId().toLongLong();
+    appendRow(q.lastInsertId().toLongLong(), values);
+    const int added = recordCount() - 1;
+    Q_EMIT rowAdded(added);
+    setCurrentRow(added);
+    return std::nullopt;
 }
 
-Status Records::updateRow(qint64 rowid, const QVariantMap& values)
+Status Records::edit(int row, const QVariantMap& values)
 {
+    if (Status s = requireWritable(row))
+        return s;
+    if (values.isEmpty())
+        return std::nullopt;
     QStringList sets;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         sets << QStringLiteral("\"%1\" = ?").arg(it.key());
@@ -127,32 +137,33 @@ Status Records::updateRow(qint64 rowid, const QVariantMap& values)
         return databaseError(q.lastError().text());
     for (const QVariant& v : values)
         q.addBindValue(v);
-    q.addBindValue(rowid);
+    q.addBindValue(bookmark(row));
     if (!q.exec())
         return databaseError(q.lastError().text());
     if (q.numRowsAffected() != 1)
         return AppError::make(AppError::DatabaseError,
                               QStringLiteral("The record was changed or deleted by another user"));
+    storeEdit(row, values);
+    Q_EMIT rowEdited(row);
     return std::nullopt;
 }
 
-Status Records::deleteRow(qint64 rowid)
+Status Records::remove(int row)
 {
+    if (Status s = requireWritable(row))
+        return s;
     QSqlQuery q(m_db->connection());
     if (!q.prepare(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(m_table)))
         return databaseError(q.lastError().text());
-    q.addBindValue(rowid);
+    q.addBindValue(bookmark(row));
     if (!q.exec())
         return databaseError(q.lastError().text());
-    return std::nullopt;
-}
-
-void Records::settleAfterRemove(int row)
-{
+    dropRow(row);
     Q_EMIT rowRemoved(row);
     const int next = recordCount() == 0 ? -1 : std::min(row, recordCount() - 1);
     m_current = -2; // force the signal: the row under the cursor is a different one now
     setCurrentRow(next);
+    return std::nullopt;
 }
 
 } // namespace stelvane

@@ -73,12 +73,12 @@ public:
     bool gotoBookmark(qint64 bookmark);
 
     // Appends a row to the table and to the set and makes it current.
-    virtual Status addNew(const QVariantMap& values) = 0;
+    Status addNew(const QVariantMap& values);
     // Writes the values into the row (in the table and in the set).
-    virtual Status edit(int row, const QVariantMap& values) = 0;
+    Status edit(int row, const QVariantMap& values);
     Status edit(const QVariantMap& values) { return edit(m_current, values); }
     // Deletes the row; the row after it becomes current (or the new last).
-    virtual Status remove(int row) = 0;
+    Status remove(int row);
 
 Q_SIGNALS:
     void currentRowChanged(int row);
@@ -94,19 +94,17 @@ protected:
     virtual void beginScan() {}
     virtual void endScan() {}
 
-    // The table writes both kinds share, by rowid with bound values.
-    Status requireWritable(int row) const;
-    Result<qint64> insertRow(const QVariantMap& values);
-    Status updateRow(qint64 rowid, const QVariantMap& values);
-    Status deleteRow(qint64 rowid);
-    // After a row went: the row at its place (or the new last) is current.
-    void settleAfterRemove(int row);
+    // After the table took a write, the set follows it.
+    virtual void appendRow(qint64 rowid, const QVariantMap& values) = 0;
+    virtual void storeEdit(int row, const QVariantMap& values) = 0;
+    virtual void dropRow(int row) = 0;
 
     void setQuery(const QString& query) { m_query = query; }
     void setFields(const QStringList& fields) { m_fields = fields; }
     void resetCurrent() { m_current = recordCount() == 0 ? -1 : 0; }
 
 private:
+    Status requireWritable(int row) const;
     template <typename Step> bool findFrom(int start, Step step, const Predicate& match);
 
     DatabasePtr m_db;
