@@ -1,8 +1,8 @@
 // The alignment window's redraw (chart and pairs), a 1,000-entry list
 // printed compact to a PDF file, and one chart-style page, over the
 // supplied catalog.
+#include "SilentMessenger.h"
 #include "core/ProgramState.h"
-#include "platform/Messenger.h"
 #include "platform/Schema.h"
 #include "printing/AlignStars.h"
 #include "printing/PrintJobs.h"
@@ -17,13 +17,6 @@
 using namespace stelvane;
 
 namespace {
-
-class SilentMessenger : public Messenger
-{
-public:
-    void inform(const QString&, const QString&, Icon) override {}
-    bool ask(const QString&, const QString&) override { return true; }
-};
 
 const QString kCatalog = QStringLiteral(STELVANE_PROGRAM_DIR "/Stelvane.mdb");
 
@@ -70,28 +63,28 @@ void AlignmentChartRedraw(benchmark::State& st)
 }
 BENCHMARK(AlignmentChartRedraw)->Unit(benchmark::kMillisecond);
 
+// Reads the list and prints one copy in the style to a PDF file.
+void printListToPdf(benchmark::State& st, int entries, const QString& style)
+{
+    Rig rig(entries);
+    const QString pdf = rig.dir.filePath(QStringLiteral("out.pdf"));
+    for (auto _ : st) {
+        auto data = readListPrintData(rig.listPath, kCatalog, isChartStyle(style));
+        auto target = pdfFile(pdf);
+        printListCopies(rig.context, *target, data.value(), style, 1);
+    }
+}
+
 void CompactListOfThousandToPdf(benchmark::State& st)
 {
-    Rig rig(1000);
-    const QString pdf = rig.dir.filePath(QStringLiteral("list.pdf"));
-    for (auto _ : st) {
-        auto data = readListPrintData(rig.listPath, kCatalog, false);
-        auto target = pdfFile(pdf);
-        printListCopies(rig.context, *target, data.value(), printstyle::Compact, 1);
-    }
+    printListToPdf(st, 1000, printstyle::Compact);
 }
 BENCHMARK(CompactListOfThousandToPdf)->Unit(benchmark::kMillisecond);
 
-void ChartPageToPdf(benchmark::State& st)
+void ChartPageOfTwoHundredToPdf(benchmark::State& st)
 {
-    Rig rig(200);
-    const QString pdf = rig.dir.filePath(QStringLiteral("chart.pdf"));
-    for (auto _ : st) {
-        auto data = readListPrintData(rig.listPath, kCatalog, true);
-        auto target = pdfFile(pdf);
-        printListCopies(rig.context, *target, data.value(), printstyle::Chart, 1);
-    }
+    printListToPdf(st, 200, printstyle::Chart);
 }
-BENCHMARK(ChartPageToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChartPageOfTwoHundredToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPaintDevice>
+#include <QWidget>
 #include <cmath>
 
 // Window sizes and positions are kept in twips: 1440 to the logical inch of
@@ -28,6 +29,13 @@ inline int toPixels(double twips, const QPaintDevice* device)
 inline int fromPixels(double pixels, const QPaintDevice* device)
 {
     return static_cast<int>(std::lround(pixels * perPixel(device)));
+}
+
+// Places a control by its rectangle in twips on its parent.
+inline void place(QWidget* control, int left, int top, int width, int height)
+{
+    control->setGeometry(toPixels(left, control), toPixels(top, control), toPixels(width, control),
+                         toPixels(height, control));
 }
 
 } // namespace stelvane::twips
