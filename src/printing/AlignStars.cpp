@@ -117,11 +117,9 @@ AlignStars::AlignStars(PrintContext& context, QWidget* parent) : QWidget(parent)
     restoreDefaultCursor();
 }
 
-AlignStars::~AlignStars()
-{
-    if (m_printDialog)
-        m_printDialog->close();
-}
+// The print dialog belongs to the main window and may outlive this window:
+// it prints from the catalog, not from what is shown here.
+AlignStars::~AlignStars() = default;
 
 QPushButton* AlignStars::button(const QString& name) const
 {
