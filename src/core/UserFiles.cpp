@@ -1,4 +1,4 @@
-#include "UserFiles.h"
+#include "core/UserFiles.h"
 
 #include "platform/Schema.h"
 

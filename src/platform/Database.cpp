@@ -1,7 +1,7 @@
-#include "Database.h"
+#include "platform/Database.h"
 
-#include "JetSql.h"
-#include "Schema.h"
+#include "platform/JetSql.h"
+#include "platform/Schema.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "RecordSet.h"
+#include "platform/RecordSet.h"
 
-#include "JetSql.h"
-#include "Schema.h"
+#include "platform/JetSql.h"
+#include "platform/Schema.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
