@@ -36,7 +36,8 @@ class TempTree(unittest.TestCase):
         err = io.StringIO()
         with contextlib.redirect_stderr(err), contextlib.redirect_stdout(io.StringIO()):
             code = convert.main(["--stellarium", os.path.join(self.root, "st"),
-                                 "--kstars", os.path.join(self.root, "ks"), "--out", self.out])
+                                 "--kstars", os.path.join(self.root, "ks"),
+                                 "--xplanet", os.path.join(self.root, "xp"), "--out", self.out])
         return code, err.getvalue()
 
 
