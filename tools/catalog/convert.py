@@ -32,6 +32,12 @@ MAX_LEN = {"Category": 15, "ObjectNum": 10, "Name": 60, "Type": 30, "Magnitude":
 # where the catalogue measured them so (arcseconds).
 WIDE_PAIR_LIMIT = 600.0
 
+# Showpiece pairs whose companion, lost in the primary's glare, is in neither
+# star list: position angle, separation (WDS) and the companion's V.
+PUBLISHED_COMPANIONS = {"02318+8916": (231.0, 18.2, 8.7),   # Polaris, STF 93 AB
+                        "05145-0812": (202.0, 9.7, 6.7),    # Rigel, STF 668 AB
+                        "16294-2626": (275.0, 2.8, 5.5)}    # Antares, GNT 1 AB
+
 # Years from the Hipparcos epoch 1991.25 to J2000.
 PM_YEARS = 8.75
 
@@ -493,12 +499,15 @@ def load_stars(st, ks):
         except ValueError:
             raise SourceError(path, "line %d is not HIP, pmRA, pmDE" % n)
         s = stars.get(hip)
-        if not s or math.hypot(pm_ra, pm_dec) * PM_YEARS < 2000.0 \
-                or any(True for _ in kmag.near(s.vec, 2.0)):
+        if not s or math.hypot(pm_ra, pm_dec) * PM_YEARS < 2000.0:
             continue
+
+        def listed(v, radius):
+            return any(abs(mag - s.mag) <= 0.5 for _sep, mag in kmag.near(v, radius))
+
         moved = Star(hip, s.ra, s.dec, s.mag)
         moved.move(pm_ra, pm_dec, PM_YEARS)
-        if any(True for _ in kmag.near(moved.vec, 2.0)):
+        if not listed(s.vec, 2.0) and listed(moved.vec, 5.0):
             for member in [s] + s.components:
                 member.move(pm_ra, pm_dec, PM_YEARS)
 
@@ -566,7 +575,6 @@ BSC_LINE = re.compile(r'^\s*(-?\d+\.\d+)\s+(\d+\.\d+)\s+(-?\d+\.\d+)\s+"(.{10})"
 # A Bright Star Catalogue star is the Hipparcos star within this of its place.
 BSC_MATCH_ARCSEC = 60.0
 BSC_MATCH_MAG = 1.0
-BSC_TRUSTED_ARCSEC = 15.0
 
 
 class BrightStar:
@@ -676,11 +684,6 @@ def attach_bright_stars(stars, bright, variables):
     alone = []
     for b in bright:
         if b.star:
-            # The few Hipparcos places the source has wrong (61 Cyg B) are
-            # the catalogue's; its own places are good to a few arcseconds.
-            if separation_arcsec(b.star.vec, radec_to_vec(b.ra, b.dec)) > BSC_TRUSTED_ARCSEC:
-                b.star.ra, b.star.dec = b.ra, b.dec
-                b.star.vec = radec_to_vec(b.ra, b.dec)
             b.star.hr, b.star.from_bsc = b.hr, True
             b.star.sao = b.sao or b.star.sao
             b.star.hd = b.hd or b.star.hd
@@ -817,6 +820,9 @@ def star_tables(stars, faint, cons, wds_path, alone=()):
             hits = sorted((c.mag, id(c), c) for d, c in index.near(primary.vec, 60.0)
                           if c is not primary and d >= 1.0)
             companion = hits[0][2] if hits else None
+        if companion is None and wds in PUBLISHED_COMPANIONS:
+            pa, sep, mag = PUBLISHED_COMPANIONS[wds]
+            companion = Star(0, *offset_position(primary.ra, primary.dec, sep, pa), mag)
         if companion is not None:
             add_pair(wds, primary, companion, [primary])
     return star_rows, double_rows

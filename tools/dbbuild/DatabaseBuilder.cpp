@@ -201,10 +201,9 @@ QString loadTable(sqlite3* db, const QString& sourceDir, const QString& table,
         return QStringLiteral("%1:1: the header is not the fields %2")
             .arg(path, expected.join(QStringLiteral(", ")));
 
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(target.isEmpty() ? QStringLiteral("\"%1\"").arg(table) : target,
-                 expected.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(target.isEmpty() ? QStringLiteral("\"%1\"").arg(table) : target,
+                                    expected.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, insert.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
         return QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db)));
@@ -331,7 +330,7 @@ QString checkContent(sqlite3* db, const QString& sourceDir)
         {negativeZero.join(QStringLiteral(" UNION ALL ")),
          QStringLiteral("has the magnitude text \"-0.0\"")},
         {QStringLiteral("SELECT 'StarObjects', s.ObjectNum, s.Magnitude || ' (V ' || b.V || ')' "
-                        "FROM StarObjects s JOIN temp.BrightStars b ON b.HR = "
+                        "FROM StarObjects s LEFT JOIN temp.BrightStars b ON b.HR = "
                         "CAST(substr(s.Info, instr(s.Info, 'HR ') + 3) AS INTEGER) "
                         "WHERE instr(s.Info, 'HR ') > 0 AND %1 AND "
                         "(CAST(s.Magnitude AS REAL) > 8.0 OR CAST(s.Magnitude AS REAL) > b.V + 1)")
