@@ -661,6 +661,14 @@ def attach_bright_stars(stars, bright, variables):
             b.star = best[1]
             taken.add(id(b.star))
             b.variable = variables.get(b.star.hip, "") if b.star.hip else ""
+    # A catalogue star that no Hipparcos star stands for is taken from the
+    # catalogue itself.
+    alone = []
+    for b in bright:
+        if not b.star and b.sao:
+            b.star = Star(0, b.ra, b.dec, b.v)
+            b.star.bayer = [b.label] if b.label else []
+            alone.append(b.star)
     owner = {}
     for b in bright:
         if b.star:
@@ -681,17 +689,11 @@ def attach_bright_stars(stars, bright, variables):
         # An HR number the catalogue places elsewhere (or cannot place) is wrong.
         if s.hr and (s.hr not in by_hr or by_hr[s.hr].star is not s):
             s.hr = None
-    alone = []
     for b in bright:
         if b.star:
             b.star.hr, b.star.from_bsc = b.hr, True
             b.star.sao = b.sao or b.star.sao
             b.star.hd = b.hd or b.star.hd
-        elif b.sao:
-            s = Star(0, b.ra, b.dec, b.v)
-            s.sao, s.hd, s.hr, s.from_bsc = b.sao, b.hd, b.hr, True
-            s.bayer = [b.label] if b.label else []
-            alone.append(s)
     return alone
 
 
@@ -1127,6 +1129,24 @@ def object_keys(o, category=None, number=None):
     return keys + ([(category, number)] if category else [])
 
 
+DESIGNATION = re.compile(r"^(M|C|NGC|IC) \d+$")
+
+
+def unique_names(rows):
+    """Drops a common name that two rows of one table share (a pair's or a
+    group's name, such as the Mice Galaxies): it names neither."""
+    name_at = CATALOG_FIELDS.index("Name")
+    count = defaultdict(int)
+    for r in rows:
+        for part in (r[name_at] or "").split(", "):
+            count[part] += 1
+    for r in rows:
+        if r[name_at]:
+            parts = [p for p in r[name_at].split(", ") if DESIGNATION.match(p) or count[p] == 1]
+            r[name_at] = ", ".join(parts) or None
+    return rows
+
+
 def deep_sky_tables(objects, names, openngc, cons):
     names = drop_shared_names(names, objects)
 
@@ -1201,7 +1221,7 @@ def deep_sky_tables(objects, names, openngc, cons):
                                     cons.name(ra, dec),
                                     object_magnitude(o, x, object_keys(o, cat, n)),
                                     info[:MAX_LEN["Info"]] or None, ra, dec))
-        tables[category] = rows
+        tables[category] = unique_names(rows)
 
     rows = []
     for category, key, _prefix in DEEP_CATALOGS:
