@@ -487,8 +487,8 @@ def load_stars(st, ks):
 
     # The zone files hold J2000 places, but a few fast stars sit at their
     # Hipparcos place of epoch 1991.25, up to a minute of arc off. A fast star
-    # that KStars' J2000 list does not find where it stands but finds where
-    # its proper motion brings it is moved there.
+    # that KStars' J2000 list does not find where it stands but finds, closer,
+    # where its proper motion brings it is moved there.
     path = os.path.join(sdir, "hip_pm.dat")
     for n, line in enumerate(read_text(path), 1):
         if line.startswith("#") or not line.strip():
@@ -502,12 +502,14 @@ def load_stars(st, ks):
         if not s or math.hypot(pm_ra, pm_dec) * PM_YEARS < 2000.0:
             continue
 
-        def listed(v, radius):
-            return any(abs(mag - s.mag) <= 0.5 for _sep, mag in kmag.near(v, radius))
+        def nearest(v, radius):
+            return min([sep for sep, mag in kmag.near(v, radius) if abs(mag - s.mag) <= 0.5],
+                       default=radius)
 
         moved = Star(hip, s.ra, s.dec, s.mag)
         moved.move(pm_ra, pm_dec, PM_YEARS)
-        if not listed(s.vec, 2.0) and listed(moved.vec, 5.0):
+        at_place, at_motion = nearest(s.vec, 70.0), nearest(moved.vec, 70.0)
+        if at_place >= 2.0 and at_motion < 5.0 and at_motion < at_place - 1.0:
             for member in [s] + s.components:
                 member.move(pm_ra, pm_dec, PM_YEARS)
 
@@ -779,7 +781,8 @@ def star_tables(stars, faint, cons, wds_path, alone=()):
         bayer = [n for m in named for n in m.bayer][:1]
         double_rows.append(catalog_row(
             "Double Star", wds, join_names(codes + names + bayer), "Double Star",
-            cons.name(a.ra, a.dec), magnitude_text(a.mag, 1) + "," + magnitude_text(b.mag, 1), "%.1f" % sep, a.ra, a.dec))
+            cons.name(a.ra, a.dec), magnitude_text(a.mag, 1) + "," + magnitude_text(b.mag, 1),
+            "%.1f" % sep, a.ra, a.dec))
 
     for wds, members in sorted(systems.items()):
         before = len(double_rows)
@@ -795,7 +798,8 @@ def star_tables(stars, faint, cons, wds_path, alone=()):
                     pa, sep = measured[s.hip]
                     apart = separation_arcsec(s.vec, c.vec)
                     # The measure of this pair, not of a wider member.
-                    if 1.0 <= apart and sep <= 4.0 * apart and abs(apart - sep) > max(2.0, 0.3 * sep):
+                    if 1.0 <= apart and sep <= 4.0 * apart \
+                            and abs(apart - sep) > max(2.0, 0.3 * sep):
                         c = Star(0, *offset_position(s.ra, s.dec, sep, pa), c.mag)
                 add_pair(wds, s, c, [s])
         # Two Hipparcos stars of one system: the wide pair, unless they are
@@ -853,8 +857,8 @@ def map_star_rows(stars, star_names_path):
             continue
         h, m, sign, d, dm = split_position(s.ra, s.dec)
         shown = align.get(s.hip)
-        rows.append([star_label(s) or "HIP %d" % s.hip, magnitude_text(s.mag, 2), str(h), num(m), sign,
-                     str(d), num(dm), "1" if shown else "0",
+        rows.append([star_label(s) or "HIP %d" % s.hip, magnitude_text(s.mag, 2), str(h),
+                     num(m), sign, str(d), num(dm), "1" if shown else "0",
                      "1" if shown and s.mag <= AUTO_ALIGN_LIMIT else "0", shown])
     return rows
 
