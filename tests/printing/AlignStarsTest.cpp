@@ -7,9 +7,12 @@
 #include "support/PdfReadBack.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 using namespace stelvane;
@@ -118,4 +121,24 @@ TEST_F(AlignStarsWindow, ASecondPrintRaisesTheOpenDialog)
     first->txtCopies()->setText(QStringLiteral("0"));
     first->print();
     EXPECT_FALSE(QFile::exists(pdfPath()));
+}
+
+TEST_F(AlignStarsWindow, SizingRulesInTheMainWindowsArea)
+{
+    QMdiArea area;
+    area.resize(1300, 900);
+    area.show();
+    auto* alignStars = new AlignStars(*context);
+    QMdiSubWindow* sub = area.addSubWindow(alignStars);
+    sub->show();
+    // 9300 x 7300 twips at 15 twips a pixel.
+    EXPECT_EQ(sub->minimumSize(), QSize(620, 487));
+    sub->resize(300, 200);
+    EXPECT_EQ(sub->size(), QSize(620, 487));
+    sub->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sub->isMaximized());
+    area.resize(600, 400); // below 9180 x 6825 twips
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sub->isMaximized());
 }
