@@ -1,19 +1,19 @@
 #include "app/StelvaneMain.h"
 
-#include "app/ToolIcons.h"
-#include "platform/BusyCursor.h"
-#include "widgets/HelpWindow.h"
 #include "app/InfoWindows.h"
-#include "widgets/NightPalette.h"
-#include "core/OpenLists.h"
-#include "telescope/Planetarium.h"
-#include "telescope/QuickGotoBar.h"
 #include "app/SetupDialog.h"
-#include "sky/SkyComputations.h"
+#include "app/ToolIcons.h"
+#include "core/OpenLists.h"
 #include "listwindow/ObservingListWindow.h"
+#include "platform/BusyCursor.h"
 #include "platform/FileReplace.h"
 #include "platform/Messenger.h"
 #include "platform/Twips.h"
+#include "sky/SkyComputations.h"
+#include "telescope/Planetarium.h"
+#include "telescope/QuickGotoBar.h"
+#include "widgets/HelpWindow.h"
+#include "widgets/NightPalette.h"
 
 #include <QAction>
 #include <QApplication>
@@ -248,25 +248,12 @@ void StelvaneMain::buildToolBar()
     }
 }
 
-namespace {
-
-ScopeTarget scopeTarget(const SkyPosition& p)
-{
-    return ScopeTarget::fromTexts(p.RAHour.toString(), p.RAMinute.toString(), p.DecSign.toString(),
-                                  p.DecDeg.toString(), p.DecMinute.toString());
-}
-
-} // namespace
-
 ListWindowServices StelvaneMain::listWindowServices()
 {
     ListWindowServices services;
     services.altitudeNow = [this](const SkyPosition& p) { return m_sky->AltitudeNow(p); };
     services.azimuthNow = [this](const SkyPosition& p) { return m_sky->AzimuthNow(p); };
     services.siteNow = [this] { return m_sky->frameNow(); };
-    services.confirmAltitude = [this](const SkyPosition& p) {
-        return AltitudeAlert(m_sky->AltitudeNow(p), m_state.Setup, m_messages);
-    };
     services.scopeGoTo = [this](const SkyPosition& p) {
         return ScopeGoTo(scopeTarget(p), m_state.Setup, m_messages, m_links);
     };
