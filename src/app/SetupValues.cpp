@@ -1,8 +1,8 @@
 #include "app/SetupValues.h"
 
-#include "sky/SkyComputations.h"
 #include "platform/NumberRules.h"
 #include "platform/ProgramFolder.h"
+#include "sky/SkyComputations.h"
 
 #include <QDir>
 #include <QFileInfo>
