@@ -135,6 +135,14 @@ void ObservingListWindow::buildControls()
         heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
     m_panel = std::make_unique<ObjectPanel>(*this, kPanelBoxes, kPanelLabels);
+    // A label has 180 twips above the box that overlaps it: a line of the
+    // window's 8-point font is a pixel taller, so its descenders would touch
+    // the box. Half a point less fits the whole text above.
+    for (QLabel* label : m_panel->labels()) {
+        QFont smaller = label->font();
+        smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+        label->setFont(smaller);
+    }
 
     m_counter = new QLineEdit(this);
     m_counter->setObjectName(QStringLiteral("txtRecordCounter"));
