@@ -56,7 +56,7 @@ public:
     // The services the list windows and tools share with the main window.
     SkyComputations& sky() const { return *m_sky; }
     ScopeLinks& scopeLinks() { return m_links; }
-    PlanetariumLink& planetarium() { return m_planetarium; }
+    CdcTcpLink& planetarium() { return m_planetarium; }
     QuickGotoBar* quickGotoBar() const { return m_quickGoto; }
     // The menu item or tool button of that name ("mnuNew", "cmdPrint").
     QAction* action(const QString& name) const;
