@@ -10,15 +10,11 @@
 
 namespace stelvane {
 
-PrintCommands::PrintCommands(PrintContext context, QMdiArea* area, QObject* parent)
-    : QObject(parent), m_context(std::move(context)), m_area(area)
+PrintCommands::PrintCommands(PrintContext context, QMdiArea* area,
+                             std::function<ListWindow*()> activeList, QObject* parent)
+    : QObject(parent), m_context(std::move(context)), m_area(area),
+      m_activeList(std::move(activeList))
 {}
-
-ListWindow* PrintCommands::activeListWindow() const
-{
-    QMdiSubWindow* sub = m_area->activeSubWindow();
-    return sub ? dynamic_cast<ListWindow*>(sub->widget()) : nullptr;
-}
 
 void PrintCommands::refreshActiveChild()
 {
@@ -29,7 +25,7 @@ void PrintCommands::refreshActiveChild()
 
 void PrintCommands::printActiveList()
 {
-    ListWindow* list = activeListWindow();
+    ListWindow* list = m_activeList();
     if (!list) {
         m_context.messages.inform(
             QStringLiteral("Print"),

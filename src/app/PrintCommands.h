@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -21,7 +22,10 @@ class PrintCommands : public QObject
     Q_OBJECT
 
 public:
-    PrintCommands(PrintContext context, QMdiArea* area, QObject* parent);
+    // activeList answers the main window's active child as a list window,
+    // or none.
+    PrintCommands(PrintContext context, QMdiArea* area, std::function<ListWindow*()> activeList,
+                  QObject* parent);
 
     // Opens the list print dialog for the active list window; with none
     // active says so and opens nothing.
@@ -33,11 +37,11 @@ public:
     AlignStars* alignStars() const { return m_alignStars; }
 
 private:
-    ListWindow* activeListWindow() const;
     void refreshActiveChild();
 
     PrintContext m_context;
     QMdiArea* m_area;
+    std::function<ListWindow*()> m_activeList;
     QPointer<AlignStars> m_alignStars;
     QPointer<QMdiSubWindow> m_alignFrame;
 };

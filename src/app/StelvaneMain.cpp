@@ -48,10 +48,10 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     setCentralWidget(m_mdi);
     buildMenus();
     buildToolBar();
-    m_printCommands =
-        new PrintCommands(PrintContext{m_state, m_messages, *m_sky,
-                                       m_folder.suppliedFile(QStringLiteral("Stelvane.mdb"))},
-                          m_mdi, this);
+    m_printCommands = new PrintCommands(
+        PrintContext{m_state, m_messages, *m_sky,
+                     m_folder.suppliedFile(QStringLiteral("Stelvane.mdb"))},
+        m_mdi, [this] { return activeListWindow(); }, this);
     connect(action(QStringLiteral("mnuPrint")), &QAction::triggered, m_printCommands,
             &PrintCommands::printActiveList);
     connect(action(QStringLiteral("mnuAlignStars")), &QAction::triggered, m_printCommands,
