@@ -1,7 +1,7 @@
 // The sky charts ask for the altitude and azimuth of every map star every
 // minute; these measure the calls they make.
 #include "core/ProgramState.h"
-#include "core/SkyComputations.h"
+#include "sky/SkyComputations.h"
 #include "platform/Messenger.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ProgramState.h"
-#include "core/ScopeControl.h"
+#include "telescope/ScopeControl.h"
 #include "listwindow/ListWindowServices.h"
 #include "platform/HandControlLink.h"
 #include "platform/PlanetariumLink.h"

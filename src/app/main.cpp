@@ -1,5 +1,5 @@
-#include "StelvaneMain.h"
-#include "core/QuickGotoBar.h"
+#include "app/StelvaneMain.h"
+#include "telescope/QuickGotoBar.h"
 #include "platform/DialogMessenger.h"
 #include "platform/ProgramFolder.h"
 

@@ -1,4 +1,4 @@
-#include "Catalogs.h"
+#include "core/Catalogs.h"
 
 namespace stelvane {
 

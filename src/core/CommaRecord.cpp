@@ -1,4 +1,4 @@
-#include "CommaRecord.h"
+#include "core/CommaRecord.h"
 
 #include "platform/NumberRules.h"
 

@@ -1,4 +1,4 @@
-#include "OpenLists.h"
+#include "core/OpenLists.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ProgramState.h"
+#include "core/ProgramState.h"
 
 #include "platform/Messenger.h"
 #include "platform/NumberRules.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Catalogs.h"
-#include "Settings.h"
+#include "core/Catalogs.h"
+#include "core/Settings.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommaRecord.h"
+#include "core/CommaRecord.h"
 
 #include <QString>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ClearGoto.h"
+#include "listwindow/ClearGoto.h"
 
 #include "core/ProgramState.h"
 #include "platform/Twips.h"

@@ -1,4 +1,4 @@
-#include "ListLayout.h"
+#include "listwindow/ListLayout.h"
 
 namespace stelvane::listlayout {
 

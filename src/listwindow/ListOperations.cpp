@@ -1,6 +1,6 @@
-#include "ListOperations.h"
+#include "listwindow/ListOperations.h"
 
-#include "ListRules.h"
+#include "listwindow/ListRules.h"
 #include "platform/Database.h"
 #include "platform/RecordSet.h"
 

@@ -1,4 +1,4 @@
-#include "ListRules.h"
+#include "listwindow/ListRules.h"
 
 namespace stelvane::listrules {
 

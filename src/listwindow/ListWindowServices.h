@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SkyComputations.h"
+#include "sky/SkyComputations.h"
 
 #include <functional>
 

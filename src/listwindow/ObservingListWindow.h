@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ListLayout.h"
-#include "ListRules.h"
-#include "ListWindow.h"
-#include "ListWindowServices.h"
-#include "SkyMath.h"
+#include "listwindow/ListLayout.h"
+#include "listwindow/ListRules.h"
+#include "listwindow/ListWindow.h"
+#include "listwindow/ListWindowServices.h"
+#include "sky/SkyMath.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "Database.h"
+#include "platform/Database.h"
 
-#include "JetSql.h"
+#include "platform/JetSql.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "DialogMessenger.h"
+#include "platform/DialogMessenger.h"
 
 #include <QMessageBox>
 

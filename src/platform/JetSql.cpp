@@ -1,6 +1,6 @@
-#include "JetSql.h"
+#include "platform/JetSql.h"
 
-#include "NumberRules.h"
+#include "platform/NumberRules.h"
 
 #include <QRegularExpression>
 #include <algorithm>

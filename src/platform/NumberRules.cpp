@@ -1,4 +1,4 @@
-#include "NumberRules.h"
+#include "platform/NumberRules.h"
 
 #include <QLocale>
 #include <cfenv>

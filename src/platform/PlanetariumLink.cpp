@@ -1,4 +1,4 @@
-#include "PlanetariumLink.h"
+#include "platform/PlanetariumLink.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>

@@ -1,6 +1,6 @@
-#include "RecordSet.h"
+#include "platform/RecordSet.h"
 
-#include "JetSql.h"
+#include "platform/JetSql.h"
 
 #include <QRegularExpression>
 #include <QSqlError>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppError.h"
-#include "Database.h"
+#include "platform/AppError.h"
+#include "platform/Database.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "RecordSetModel.h"
+#include "platform/RecordSetModel.h"
 
-#include "RecordSet.h"
+#include "platform/RecordSet.h"
 
 namespace stelvane {
 

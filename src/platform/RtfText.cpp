@@ -1,4 +1,4 @@
-#include "RtfText.h"
+#include "platform/RtfText.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "Schema.h"
+#include "platform/Schema.h"
 
 namespace stelvane::schema {
 

@@ -1,6 +1,6 @@
-#include "SerialLink.h"
+#include "platform/SerialLink.h"
 
-#include "NumberRules.h"
+#include "platform/NumberRules.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>

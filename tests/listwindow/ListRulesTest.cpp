@@ -1,6 +1,6 @@
 #include "listwindow/ListRules.h"
 
-#include "core/SkyComputations.h"
+#include "sky/SkyComputations.h"
 #include "listwindow/ListLayout.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 #include "ListFixture.h"
-#include "listwindow/SkyChart.h"
+#include "sky/SkyChart.h"
 #include "platform/Database.h"
 #include "platform/RecordSet.h"
 #include "support/QtPrinters.h"

@@ -1,8 +1,8 @@
-#include "listwindow/SkyChart.h"
+#include "sky/SkyChart.h"
 
 #include "ListFixture.h"
 #include "listwindow/ClearGoto.h"
-#include "listwindow/SkyMath.h"
+#include "sky/SkyMath.h"
 #include "platform/Database.h"
 #include "support/FixtureDatabase.h"
 

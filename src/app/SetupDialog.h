@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/Settings.h"
+#include "app/SetupValues.h"
+
+#include <QColor>
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class SetupDialog;
+}
+
+namespace stelvane {
+
+class Messenger;
+
+// Marker colours are kept as red + 256 green + 65536 blue.
+QColor colorFromObjectColor(qint32 value);
+qint32 objectColorFrom(const QColor& color);
+
+// The set-up dialog. It edits a copy of the settings and announces every
+// change that takes effect: the check boxes, hemisphere buttons and colour
+// at once (they stay even after Cancel), everything else on an OK that has
+// checked every box and written Stelvane.ini.
+class SetupDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using ColorPicker = std::function<std::optional<QColor>(const QColor& initial, QWidget*)>;
+    using FolderPicker = std::function<std::optional<QString>(const QString& start, QWidget*)>;
+
+    SetupDialog(const SetupSettings& settings, QString iniPath, Messenger& messages,
+                QWidget* parent = nullptr);
+    ~SetupDialog() override;
+
+    // The settings in effect: the starting values with the changes made so
+    // far (all of them after OK).
+    const SetupSettings& settings() const { return m_settings; }
+
+    // The colour dialog and the folder picker; tests put their own.
+    void setColorPicker(ColorPicker picker) { m_pickColor = std::move(picker); }
+    void setFolderPicker(FolderPicker picker) { m_pickFolder = std::move(picker); }
+
+    Ui::SetupDialog& form() { return *m_ui; }
+
+signals:
+    void settingsChanged(const stelvane::SetupSettings& settings);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fill();
+    void useSerialPort(bool on);
+    void stepPort(int step);
+    void setUseSystemTimeZone(bool on);
+    void setUseAltLimit(bool on);
+    void toggleEastWest();
+    void toggleNorthSouth();
+    void changeColor();
+    void browse();
+    void showColor();
+    void ok();
+    void cancel();
+    setup::SetupForm currentForm() const;
+    void apply(const SetupSettings& settings);
+
+    std::unique_ptr<Ui::SetupDialog> m_ui;
+    SetupSettings m_settings;
+    QString m_iniPath;
+    Messenger& m_messages;
+    ColorPicker m_pickColor;
+    FolderPicker m_pickFolder;
+};
+
+// Shows Setup modally over parent and keeps settings up to date with every
+// change it makes. True when it was closed with OK.
+bool runSetupDialog(SetupSettings& settings, const QString& iniPath, Messenger& messages,
+                    QWidget* parent);
+
+} // namespace stelvane

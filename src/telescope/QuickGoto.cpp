@@ -1,0 +1,77 @@
+#include "telescope/QuickGoto.h"
+
+#include "telescope/ScopeControl.h"
+#include "core/Settings.h"
+#include "platform/Messenger.h"
+#include "platform/NumberRules.h"
+
+namespace stelvane {
+
+namespace {
+constexpr double kLastMinute = 59.9999;
+} // namespace
+
+QuickGoto::QuickGoto(const SetupSettings& setup, Messenger& messages, ScopeLinks& links,
+                     AltitudeHook altitude)
+    : m_setup(setup), m_messages(messages), m_links(links), m_altitude(std::move(altitude))
+{}
+
+ScopeTarget QuickGoto::targetOf(const QuickGotoEntry& entry)
+{
+    using numbers::val;
+    // The sign is kept as the button left it; ScopeGoTo reads anything but
+    // "-" as "+".
+    return {val(entry.RAHour), val(entry.RAMinute) + val(entry.RASecond) / 60, entry.DecSign,
+            val(entry.DecDeg), val(entry.DecMinute) + val(entry.DecSecond) / 60};
+}
+
+std::optional<QString> QuickGoto::rangeProblem(const ScopeTarget& target)
+{
+    const QString badRA = QStringLiteral("Please enter a valid Right Ascension");
+    const QString badDec = QStringLiteral("Please enter a valid Declination");
+    if (target.RAHour < 0 || target.RAHour > 23)
+        return badRA;
+    if (target.RAMinute < 0 || target.RAMinute > kLastMinute)
+        return badRA;
+    if (target.DecDeg < 0 || target.DecDeg > 90)
+        return badDec;
+    if (target.DecDeg == 90 && target.DecMinute != 0)
+        return badDec;
+    if (target.DecMinute < 0 || target.DecMinute > kLastMinute)
+        return badDec;
+    return std::nullopt;
+}
+
+QString QuickGoto::toggledSign(const QString& sign)
+{
+    return sign == QLatin1String("+") ? QStringLiteral("-") : QStringLiteral("+");
+}
+
+QuickGoto::Outcome QuickGoto::run(const QuickGotoEntry& entry)
+{
+    const ScopeTarget target = targetOf(entry);
+    if (const auto problem = rangeProblem(target)) {
+        m_messages.inform(QStringLiteral("Error"), *problem, Messenger::Icon::Critical);
+        return Outcome::Refused;
+    }
+
+    if (m_setup.UseAltLimit) {
+        if (!m_altitude) {
+            // Without the sky computations the limits cannot be honoured, and
+            // slewing blind could drive the tube into the mount.
+            m_messages.inform(QStringLiteral("Error"),
+                              QStringLiteral("Unable to communicate with the scope -\r"
+                                             "The altitude of the target cannot be computed."),
+                              Messenger::Icon::Critical);
+            return Outcome::NotSent;
+        }
+        const double altitude = m_altitude(target.RAHour, target.RAMinute, target.DecSign,
+                                           target.DecDeg, target.DecMinute);
+        if (!AltitudeAlert(altitude, m_setup, m_messages))
+            return Outcome::Cancelled;
+    }
+
+    return ScopeGoTo(target, m_setup, m_messages, m_links) ? Outcome::Sent : Outcome::NotSent;
+}
+
+} // namespace stelvane

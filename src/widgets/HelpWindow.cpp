@@ -1,0 +1,63 @@
+#include "widgets/HelpWindow.h"
+
+#include "platform/Messenger.h"
+
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace stelvane {
+
+HelpWindow::HelpWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), m_browser(new QTextBrowser(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Stelvane Online Help"));
+    m_browser->setObjectName(QStringLiteral("helpBrowser"));
+    m_browser->setOpenExternalLinks(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_browser);
+    auto* back = new QShortcut(QKeySequence::Back, this);
+    connect(back, &QShortcut::activated, m_browser, &QTextBrowser::backward);
+    resize(760, 640);
+}
+
+bool HelpWindow::openPage(const QString& path)
+{
+    const QFileInfo page(path);
+    if (!page.isFile())
+        return false;
+    // From the path, not from text: a folder with "#", "%" or blanks stays
+    // the folder it is.
+    m_browser->setSource(QUrl::fromLocalFile(page.absoluteFilePath()));
+    return true;
+}
+
+HelpWindow* showHelp(QPointer<HelpWindow>& window, const QString& helpFile, Messenger& messages,
+                     QWidget* owner)
+{
+    if (window) {
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+        return window;
+    }
+    if (!QFileInfo(helpFile).isFile()) {
+        messages.showError(
+            AppError::make(AppError::FileNotFound, QStringLiteral("File not found")));
+        return nullptr;
+    }
+    // Closing the window deletes it (and clears the QPointer); with an owner
+    // it also goes when the owner does.
+    auto* help = new HelpWindow(owner);
+    help->openPage(helpFile);
+    window = help;
+    help->show();
+    return help;
+}
+
+} // namespace stelvane

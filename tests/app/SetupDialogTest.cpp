@@ -1,0 +1,364 @@
+#include "app/SetupDialog.h"
+
+#include "app/SelectDir.h"
+#include "support/RecordingMessenger.h"
+#include "ui_SetupDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace stelvane {
+namespace {
+
+using test::RecordingMessenger;
+
+class SetupDialogTest : public ::testing::Test
+{
+protected:
+    SetupDialogTest()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("Data"));
+        settings.DataFolder = dir.filePath(QStringLiteral("Data")) + QLatin1Char('/');
+    }
+
+    std::unique_ptr<SetupDialog> open()
+    {
+        auto dialog = std::make_unique<SetupDialog>(settings, iniPath(), messages);
+        return dialog;
+    }
+    QString iniPath() const { return dir.filePath(QStringLiteral("Stelvane.ini")); }
+    bool iniExists() const { return QFile::exists(iniPath()); }
+    SetupSettings readBack() const
+    {
+        const auto loaded = loadSetupSettings(iniPath(), QStringLiteral("/nowhere/"));
+        EXPECT_FALSE(loaded.error.has_value());
+        return loaded.values;
+    }
+
+    QTemporaryDir dir;
+    SetupSettings settings;
+    RecordingMessenger messages;
+};
+
+TEST(SetupScopeTypes, CodesAreMatchedExactly)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"GT", 0},    {"BIG", 1},    {"I", 2},  {"GPS", 3}, {"CGE", 4},   {"ASC", 5}, {"OLDGT", 6},
+        {"TASCO", 7}, {"ULTIMA", 8}, {"gt", 0}, {"gps", 0}, {"LX200", 0}, {"", 0},
+    };
+    for (const auto& [code, index] : cases) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(setup::scopeTypeIndex(QString::fromLatin1(code)), index);
+    }
+    EXPECT_EQ(setup::scopeTypeCode(8), QStringLiteral("ULTIMA"));
+    EXPECT_EQ(setup::scopeTypeCode(-1), QStringLiteral("GT"));
+    EXPECT_EQ(setup::scopeTypeCode(9), QStringLiteral("GT"));
+}
+
+TEST_F(SetupDialogTest, UnknownOrLowerCaseScopeTypeOpensOnTheFirstAndStoresGT)
+{
+    for (const char* code : {"gps", "NEXSTAR"}) {
+        SCOPED_TRACE(code);
+        settings.ScopeType = QString::fromLatin1(code);
+        auto dialog = open();
+        EXPECT_EQ(dialog->form().cmbScopeType->count(), 9);
+        EXPECT_EQ(dialog->form().cmbScopeType->currentIndex(), 0);
+        dialog->form().OKButton->click();
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(dialog->settings().ScopeType, QStringLiteral("GT"));
+        EXPECT_EQ(readBack().ScopeType, QStringLiteral("GT"));
+    }
+}
+
+// What the port part of the dialog shows for each CommPort, and what OK
+// stores back.
+TEST_F(SetupDialogTest, PortOrDirectLink)
+{
+    struct Case
+    {
+        const char* commPort;
+        bool portChosen;
+        const char* boxText;
+    };
+    const Case cases[] = {
+        {"HCD", false, ""},
+        {"0", false, ""},
+        {"-2", false, ""},
+        {"3", true, "3"},
+        {"/dev/ttyUSB0", true, "/dev/ttyUSB0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commPort);
+        settings.CommPort = QString::fromLatin1(c.commPort);
+        auto dialog = open();
+        Ui::SetupDialog& ui = dialog->form();
+        EXPECT_EQ(ui.optCommPort->isChecked(), c.portChosen);
+        EXPECT_EQ(ui.optHCD->isChecked(), !c.portChosen);
+        EXPECT_EQ(ui.txtCommPort->isEnabled(), c.portChosen);
+        EXPECT_EQ(ui.txtCommPort->text(), QString::fromLatin1(c.boxText));
+        ui.OKButton->click();
+        EXPECT_EQ(dialog->settings().CommPort,
+                  c.portChosen ? QString::fromLatin1(c.commPort) : QStringLiteral("HCD"));
+    }
+}
+
+TEST_F(SetupDialogTest, ChoosingThePortPutsOneIntoAnEmptyBox)
+{
+    settings.CommPort = QStringLiteral("HCD");
+    auto dialog = open();
+    Ui::SetupDialog& ui = dialog->form();
+    ui.optCommPort->click();
+    EXPECT_TRUE(ui.txtCommPort->isEnabled());
+    EXPECT_EQ(ui.txtCommPort->text(), QStringLiteral("1"));
+    ui.UpDown1Down->click();
+    EXPECT_EQ(ui.txtCommPort->text(), QStringLiteral("1"));
+    ui.UpDown1Up->click();
+    EXPECT_EQ(ui.txtCommPort->text(), QStringLiteral("2"));
+    ui.txtCommPort->setText(QStringLiteral("1000"));
+    ui.UpDown1Up->click();
+    EXPECT_EQ(ui.txtCommPort->text(), QStringLiteral("1000"));
+}
+
+// An empty or unusable port box would silently turn into the direct link
+// next time; OK refuses it and stores nothing.
+TEST_F(SetupDialogTest, UnusablePortIsRefused)
+{
+    for (const char* text : {"", "0", "1001", "COM3", "/dev/../etc/passwd", "/tmp", "/dev/a b"}) {
+        SCOPED_TRACE(text);
+        messages.messages.clear();
+        auto dialog = open();
+        dialog->form().optCommPort->click();
+        dialog->form().txtCommPort->setText(QString::fromLatin1(text));
+        dialog->form().OKButton->click();
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, QStringLiteral("Error"));
+        EXPECT_EQ(dialog->settings(), settings);
+        EXPECT_FALSE(iniExists());
+    }
+}
+
+TEST_F(SetupDialogTest, AltitudeLimitsRoundHalfToEvenOrTakeTheDefaults)
+{
+    auto dialog = open();
+    Ui::SetupDialog& ui = dialog->form();
+    ui.txtMinAlt->setText(QStringLiteral("15.5"));
+    ui.txtMaxAlt->setText(QStringLiteral("85"));
+    ui.OKButton->click();
+    EXPECT_EQ(dialog->settings().MinAltLimit, 16);
+    EXPECT_EQ(dialog->settings().MaxAltLimit, 85);
+    EXPECT_EQ(readBack().MinAltLimit, 16);
+
+    settings.UseAltLimit = false;
+    auto unticked = open();
+    EXPECT_FALSE(unticked->form().txtMinAlt->isEnabled());
+    unticked->form().txtMinAlt->setText(QStringLiteral("5"));
+    unticked->form().txtMaxAlt->setText(QStringLiteral("45"));
+    unticked->form().OKButton->click();
+    EXPECT_EQ(unticked->settings().MinAltLimit, 20);
+    EXPECT_EQ(unticked->settings().MaxAltLimit, 90);
+}
+
+TEST_F(SetupDialogTest, MissingDataFolderShowsProblemAndStoresNothing)
+{
+    settings.FirstRun = 1;
+    auto dialog = open();
+    Ui::SetupDialog& ui = dialog->form();
+    ui.cmbScopeType->setCurrentIndex(3);
+    ui.txtLatDeg->setText(QStringLiteral("40"));
+    const QString missing = dir.filePath(QStringLiteral("NoSuchFolder"));
+    ui.txtDataDir->setText(missing);
+    ui.OKButton->click();
+
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("Problem"));
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("This folder: \r") + missing + QStringLiteral("\rdoes not exist."));
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    // Nothing of this OK took effect: not the type, not the latitude.
+    EXPECT_EQ(dialog->settings(), settings);
+    EXPECT_FALSE(iniExists());
+}
+
+TEST_F(SetupDialogTest, FolderGetsATrailingSlash)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("Lists"));
+    auto dialog = open();
+    dialog->form().txtDataDir->setText(dir.filePath(QStringLiteral("Lists")));
+    dialog->form().OKButton->click();
+    const QString expected = dir.filePath(QStringLiteral("Lists")) + QLatin1Char('/');
+    EXPECT_EQ(dialog->settings().DataFolder, expected);
+    EXPECT_EQ(dialog->form().txtDataDir->text(), expected);
+    EXPECT_EQ(readBack().DataFolder, expected);
+    EXPECT_EQ(readBack().FirstRun, 0);
+
+    auto root = open();
+    root->form().txtDataDir->setText(QStringLiteral("/"));
+    root->form().OKButton->click();
+    EXPECT_EQ(root->settings().DataFolder, QStringLiteral("/"));
+}
+
+// A box that is not a number stops OK with the standard error box; nothing
+// is stored, not even the boxes before it.
+TEST_F(SetupDialogTest, SiteBoxThatIsNotANumberStoresNothing)
+{
+    struct Case
+    {
+        QLineEdit* Ui::SetupDialog::*box;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {&Ui::SetupDialog::txtLatDeg, "", "Type mismatch - 13"},
+        {&Ui::SetupDialog::txtLongMin, "abc", "Type mismatch - 13"},
+        {&Ui::SetupDialog::txtLatMin, "40000", "Overflow - 6"},
+        {&Ui::SetupDialog::txtMaxAlt, "99999", "Overflow - 6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        messages.messages.clear();
+        auto dialog = open();
+        Ui::SetupDialog& ui = dialog->form();
+        ui.cmbScopeType->setCurrentIndex(2);
+        ui.txtLongDeg->setText(QStringLiteral("10"));
+        (ui.*c.box)->setText(QString::fromLatin1(c.text));
+        ui.OKButton->click();
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, QStringLiteral("Stelvane"));
+        EXPECT_EQ(messages.messages[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(dialog->settings(), settings);
+        EXPECT_FALSE(iniExists());
+    }
+}
+
+TEST_F(SetupDialogTest, SiteAndTimeZoneAreStored)
+{
+    settings.UseWindowsTimeZone = false;
+    settings.MyTimeZone = 9.5F;
+    auto dialog = open();
+    Ui::SetupDialog& ui = dialog->form();
+    EXPECT_EQ(ui.txtMyTimeZone->text(), QLocale().toString(9.5));
+    EXPECT_EQ(ui.txtLongDeg->text(), QStringLiteral("127"));
+    ui.txtLongDeg->setText(QStringLiteral("26.5"));
+    ui.txtLatDeg->setText(QStringLiteral("27.5"));
+    ui.txtMyTimeZone->setText(QStringLiteral("-3.5"));
+    ui.OKButton->click();
+    EXPECT_EQ(dialog->settings().LongDeg, 26);
+    EXPECT_EQ(dialog->settings().LatDeg, 28);
+    EXPECT_EQ(dialog->settings().MyTimeZone, -3.5F);
+
+    // With the system zone in use the box opens empty and OK clears the
+    // manual offset.
+    settings = dialog->settings();
+    settings.UseWindowsTimeZone = true;
+    auto second = open();
+    EXPECT_TRUE(second->form().txtMyTimeZone->text().isEmpty());
+    EXPECT_FALSE(second->form().txtMyTimeZone->isEnabled());
+    second->form().OKButton->click();
+    EXPECT_EQ(second->settings().MyTimeZone, 0.0F);
+}
+
+TEST_F(SetupDialogTest, ImmediateControlsTakeEffectAtOnceAndSurviveCancel)
+{
+    auto dialog = open();
+    QFile(iniPath()).open(QIODevice::WriteOnly); // not a first run
+    QFile(iniPath()).close();
+    QSignalSpy changed(dialog.get(), &SetupDialog::settingsChanged);
+    Ui::SetupDialog& ui = dialog->form();
+    ui.cmdEastWest->click();
+    EXPECT_EQ(ui.cmdEastWest->text(), QStringLiteral("West"));
+    ui.cmdNorthSouth->click();
+    EXPECT_EQ(ui.cmdNorthSouth->text(), QStringLiteral("South"));
+    ui.chkUseAltLimit->click();
+    EXPECT_FALSE(ui.txtMinAlt->isEnabled());
+    dialog->setColorPicker([](const QColor&, QWidget*) { return QColor(0, 255, 0); });
+    ui.cmdColor->click();
+    dialog->setColorPicker([](const QColor&, QWidget*) { return std::nullopt; });
+    ui.cmdColor->click();                        // cancelled: nothing changes
+    ui.txtLatDeg->setText(QStringLiteral("50")); // reaches the settings only on OK
+    ui.CancelButton->click();
+
+    EXPECT_EQ(changed.count(), 4);
+    const SetupSettings& kept = dialog->settings();
+    EXPECT_EQ(kept.EastWest, QStringLiteral("W"));
+    EXPECT_EQ(kept.NorthSouth, QStringLiteral("S"));
+    EXPECT_FALSE(kept.UseAltLimit);
+    EXPECT_EQ(kept.ObjectColor, 256 * 255);
+    EXPECT_EQ(kept.LatDeg, 26);
+    EXPECT_EQ(QFileInfo(iniPath()).size(), 0); // the existing file is left alone
+}
+
+// Cancel on a first start writes every value, the colour chosen in this run
+// included, and keeps FirstRun so that Setup opens again next time.
+TEST_F(SetupDialogTest, CancelOnAFirstRunWritesTheFile)
+{
+    settings.FirstRun = 1;
+    auto dialog = open();
+    dialog->setColorPicker([](const QColor&, QWidget*) { return QColor(10, 20, 30); });
+    dialog->form().cmdColor->click();
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    ASSERT_TRUE(iniExists());
+    const SetupSettings written = readBack();
+    EXPECT_EQ(written.FirstRun, 1);
+    EXPECT_EQ(written.ObjectColor, 10 + 256 * 20 + 65536 * 30);
+    EXPECT_EQ(written.DataFolder, settings.DataFolder);
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count(','), 15) << "sixteen values";
+}
+
+TEST_F(SetupDialogTest, CloseBoxOnAFirstRunWritesNothing)
+{
+    settings.FirstRun = 1;
+    auto dialog = open();
+    dialog->show();
+    dialog->close();
+    EXPECT_FALSE(iniExists());
+}
+
+TEST_F(SetupDialogTest, BrowsePutsThePickedFolderIntoTheBox)
+{
+    auto dialog = open();
+    QString askedFor;
+    dialog->setFolderPicker([&askedFor](const QString& start, QWidget*) {
+        askedFor = start;
+        return std::optional<QString>(QStringLiteral("/srv/lists"));
+    });
+    dialog->form().cmmdBrowse->click();
+    EXPECT_EQ(askedFor, settings.DataFolder);
+    EXPECT_EQ(dialog->form().txtDataDir->text(), QStringLiteral("/srv/lists"));
+    dialog->setFolderPicker([](const QString&, QWidget*) { return std::nullopt; });
+    dialog->form().cmmdBrowse->click();
+    EXPECT_EQ(dialog->form().txtDataDir->text(), QStringLiteral("/srv/lists"));
+}
+
+TEST_F(SetupDialogTest, FolderPickerReturnsTheOpenedFolderNotTheHighlightedOne)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("Data/Spring"));
+    QDir(dir.path()).mkpath(QStringLiteral("Data/Autumn"));
+    SelectDir picker(settings.DataFolder, messages);
+    EXPECT_EQ(picker.folder(), dir.filePath(QStringLiteral("Data")));
+    QListWidget* list = picker.folderList();
+    ASSERT_EQ(list->count(), 3); // "..", Autumn, Spring
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Autumn"));
+    list->setCurrentRow(2); // highlighted only
+    EXPECT_EQ(picker.folder(), dir.filePath(QStringLiteral("Data")));
+    emit list->itemDoubleClicked(list->item(2));
+    EXPECT_EQ(picker.folder(), dir.filePath(QStringLiteral("Data/Spring")));
+    ASSERT_TRUE(picker.openFolder(QStringLiteral("/")));
+    EXPECT_EQ(picker.folder(), QStringLiteral("/"));
+    EXPECT_TRUE(messages.messages.empty());
+
+    EXPECT_FALSE(picker.openFolder(dir.filePath(QStringLiteral("Gone"))));
+    EXPECT_EQ(picker.folder(), QStringLiteral("/"));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("Path not found - 76"));
+}
+
+} // namespace
+} // namespace stelvane

@@ -1,0 +1,85 @@
+// The MOVE command and its delivery to a planetarium command server.
+#include "telescope/Planetarium.h"
+
+#include "telescope/ScopeCommands.h"
+#include "platform/PlanetariumLink.h"
+#include "support/FakePlanetarium.h"
+#include "support/RecordingMessenger.h"
+
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+namespace stelvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct MoveCase
+{
+    const char* name;
+    double raHour, raMinute;
+    const char* sign;
+    double decDeg, decMinute;
+    const char* expected;
+};
+
+TEST(CDCMoveCommand, Text)
+{
+    const MoveCase cases[] = {
+        {"the example", 5, 34.5, "+", 22, 1.6, "MOVE RA:5h34m00.00s DEC:+22°2'00\" FOV:+5°00'00\""},
+        {"half to even upwards", 5, 35.5, "+", 22, 0,
+         "MOVE RA:5h36m00.00s DEC:+22°0'00\" FOV:+5°00'00\""},
+        {"southern, no leading zeros", 3, 3, "-", 16, 43.4,
+         "MOVE RA:3h3m00.00s DEC:-16°43'00\" FOV:+5°00'00\""},
+        {"RA minutes carry into the hour", 5, 59.6, "+", 0, 0,
+         "MOVE RA:6h0m00.00s DEC:+0°0'00\" FOV:+5°00'00\""},
+        {"and 24 h is 0 h", 23, 59.6, "+", 0, 0, "MOVE RA:0h0m00.00s DEC:+0°0'00\" FOV:+5°00'00\""},
+        {"Dec minutes carry into the degree", 0, 0, "-", 22, 59.7,
+         "MOVE RA:0h0m00.00s DEC:-23°0'00\" FOV:+5°00'00\""},
+        {"outside text in the sign is +", 0, 0, "\" FOV:+90 QUIT", 1, 0,
+         "MOVE RA:0h0m00.00s DEC:+1°0'00\" FOV:+5°00'00\""},
+        {"an empty sign is +", 0, 0, "", 1, 0, "MOVE RA:0h0m00.00s DEC:+1°0'00\" FOV:+5°00'00\""},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CDCMoveCommand(c.raHour, c.raMinute, QString::fromUtf8(c.sign), c.decDeg,
+                                 c.decMinute, 5),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(CDCMove, ServerReceivesTheCommandEachCall)
+{
+    test::FakePlanetarium server;
+    CdcTcpLink link(server.port());
+    test::RecordingMessenger messages;
+
+    EXPECT_TRUE(CDCMove(5, 34.5, "+", 22, 1.6, 5, link, messages));
+    EXPECT_TRUE(CDCMove(ScopeTarget{3, 3, "-", 16, 43.4}, 5, link, messages));
+    ASSERT_TRUE(server.waitForLines(2, 2s));
+    EXPECT_EQ(QString::fromUtf8(server.received()),
+              QString::fromUtf8("MOVE RA:5h34m00.00s DEC:+22°2'00\" FOV:+5°00'00\"\r\n"
+                                "MOVE RA:3h3m00.00s DEC:-16°43'00\" FOV:+5°00'00\"\r\n"));
+    EXPECT_EQ(server.connections(), 2);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(CDCMove, NoServerAsksToStartTheProgram)
+{
+    // A port that was just free: nothing listens there.
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    CdcTcpLink link(port);
+    test::RecordingMessenger messages;
+    EXPECT_FALSE(CDCMove(5, 34.5, "+", 22, 1.6, 5, link, messages));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, "Error");
+    EXPECT_EQ(messages.messages[0].text, "Start CDC before using this feature.");
+}
+
+} // namespace
+} // namespace stelvane
