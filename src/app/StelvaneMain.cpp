@@ -1,6 +1,7 @@
 #include "app/StelvaneMain.h"
 
 #include "app/ToolIcons.h"
+#include "app/TransferCommands.h"
 #include "platform/BusyCursor.h"
 #include "widgets/HelpWindow.h"
 #include "app/InfoWindows.h"
@@ -82,6 +83,7 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
                                        m_folder.suppliedFile(QStringLiteral("Stelvane.mdb")),
                                        m_state, m_messages, listWindowServices());
     };
+    connectTransferCommands(*this);
     connect(this, &StelvaneMain::newListRequested, this, &StelvaneMain::newList);
     connect(this, &StelvaneMain::openListRequested, this, &StelvaneMain::openExistingList);
     connect(this, &StelvaneMain::recentListRequested, this, &StelvaneMain::openRecentList);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-
 #include <cmath>
 
 // Window sizes and positions are kept in twips: 1440 to the logical inch of
@@ -22,6 +21,14 @@ inline int toPixels(double twips, const QWidget* widget)
 inline int fromPixels(double pixels, const QWidget* widget)
 {
     return static_cast<int>(std::lround(pixels * perPixel(widget)));
+}
+
+// Places a control by its position and size in twips of its window.
+inline void setGeometry(QWidget* widget, int left, int top, int width, int height)
+{
+    const QWidget* window = widget->window();
+    widget->setGeometry(toPixels(left, window), toPixels(top, window), toPixels(width, window),
+                        toPixels(height, window));
 }
 
 } // namespace stelvane::twips

@@ -1,4 +1,4 @@
-#include "CsvFiles.h"
+#include "transfer/CsvFiles.h"
 
 #include "core/CommaRecord.h"
 #include "platform/NumberRules.h"

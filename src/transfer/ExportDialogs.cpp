@@ -1,4 +1,4 @@
-#include "ExportDialogs.h"
+#include "transfer/ExportDialogs.h"
 
 #include "listwindow/ListWindow.h"
 #include "platform/EventWait.h"
@@ -7,7 +7,6 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace stelvane {
@@ -21,9 +20,7 @@ constexpr auto kFixedDialog =
 
 void place(QWidget* widget, int left, int top, int width, int height)
 {
-    const QWidget* window = widget->window();
-    widget->setGeometry(twips::toPixels(left, window), twips::toPixels(top, window),
-                        twips::toPixels(width, window), twips::toPixels(height, window));
+    twips::setGeometry(widget, left, top, width, height);
 }
 
 void fixSize(QWidget* window, int width, int height)
@@ -31,17 +28,39 @@ void fixSize(QWidget* window, int width, int height)
     window->setFixedSize(twips::toPixels(width, window), twips::toPixels(height, window));
 }
 
-// A locked, many-line text on the colour of the buttons.
-QPlainTextEdit* lockedText(QWidget* parent, const QString& text)
+// A locked text on the colour of the buttons. It wraps its words and, where
+// the system's font is larger than the box was drawn for, grows downwards
+// with its window instead of hiding the end of the text.
+QLabel* lockedText(QWidget* parent, const QString& text)
 {
-    auto* box = new QPlainTextEdit(text, parent);
+    auto* box = new QLabel(text, parent);
     box->setObjectName(QStringLiteral("Text1"));
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
+    box->setWordWrap(true);
+    box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    box->setMargin(3);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->setAutoFillBackground(true);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     box->setPalette(palette);
     return box;
+}
+
+// Makes the text's box tall enough for its text, and the window tall
+// enough for the box.
+void fitText(QLabel* box)
+{
+    QWidget* window = box->window();
+    const int needed = box->heightForWidth(box->width());
+    if (needed <= box->height())
+        return;
+    const int grow = needed - box->height();
+    box->resize(box->width(), needed);
+    for (QWidget* below : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (below != box && below->y() >= box->geometry().bottom() - grow)
+            below->move(below->x(), below->y() + grow);
+    window->setFixedSize(window->width(), window->height() + grow);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
@@ -112,11 +131,12 @@ ExportDialog::ExportDialog(ExportKind kind, QWidget* parent)
     const int height = kind == ExportKind::Tour ? 1365 : kind == ExportKind::Palm ? 1980 : 1755;
     fixSize(this, 4455, height);
 
-    QPlainTextEdit* text = lockedText(this, explanation(kind));
+    QLabel* text = lockedText(this, explanation(kind));
     if (kind == ExportKind::Tour)
         place(text, 120, 240, 2895, 855);
     else
         place(text, 120, 120, 2895, height - 300);
+    fitText(text);
 
     QPushButton* ok = button(this, "OKButton", QStringLiteral("OK"));
     ok->setDefault(true);
@@ -160,8 +180,9 @@ void ExportWaitForm::showPlacement(const QString& text)
     if (!m_text)
         return;
     setWindowTitle(QStringLiteral("Export Complete"));
-    m_text->setPlainText(text);
+    m_text->setText(text);
     m_text->show();
+    fitText(m_text);
     m_ok->show();
     m_ok->setDefault(true);
     m_ok->setFocus();

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "Exports.h"
+#include "transfer/Exports.h"
 
 #include <QDialog>
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace stelvane {
@@ -42,7 +41,7 @@ protected:
 
 private:
     QLabel* m_label;
-    QPlainTextEdit* m_text = nullptr;
+    QLabel* m_text = nullptr;
     QPushButton* m_ok = nullptr;
 };
 

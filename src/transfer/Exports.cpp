@@ -1,10 +1,10 @@
-#include "Exports.h"
+#include "transfer/Exports.h"
 
-#include "CsvFiles.h"
-#include "PalmFile.h"
-#include "TextEncoding.h"
-#include "TourFile.h"
 #include "platform/FileReplace.h"
+#include "transfer/CsvFiles.h"
+#include "transfer/PalmFile.h"
+#include "transfer/TextEncoding.h"
+#include "transfer/TourFile.h"
 
 #include <QDir>
 #include <QFileInfo>

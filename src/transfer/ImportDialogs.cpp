@@ -1,11 +1,11 @@
-#include "ImportDialogs.h"
+#include "transfer/ImportDialogs.h"
 
-#include "Imports.h"
-#include "ListObjects.h"
-#include "core/BusyCursor.h"
 #include "core/ProgramState.h"
+#include "platform/BusyCursor.h"
 #include "platform/Messenger.h"
 #include "platform/Twips.h"
+#include "transfer/Imports.h"
+#include "transfer/ListObjects.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,9 +24,7 @@ const QString kProgramTitle = QStringLiteral("Stelvane");
 
 void place(QWidget* widget, int left, int top, int width, int height)
 {
-    const QWidget* window = widget->window();
-    widget->setGeometry(twips::toPixels(left, window), twips::toPixels(top, window),
-                        twips::toPixels(width, window), twips::toPixels(height, window));
+    twips::setGeometry(widget, left, top, width, height);
 }
 
 QLabel* workingLabel(QWidget* parent)
@@ -87,6 +85,15 @@ CsvImportDialog::CsvImportDialog(bool hasHeader, QWidget* parent) : QDialog(pare
     m_header->setObjectName(QStringLiteral("chkImportHasHeader"));
     m_header->setChecked(hasHeader);
     place(m_header, 3000, 120, 255, 255);
+    // A system font wider than the one the prompt was drawn for widens the
+    // dialog rather than cutting the prompt.
+    const int promptWidth = m_prompt->sizeHint().width();
+    if (promptWidth > m_prompt->width()) {
+        const int grow = promptWidth - m_prompt->width();
+        m_prompt->resize(promptWidth, m_prompt->height());
+        m_header->move(m_header->x() + grow, m_header->y());
+        setFixedSize(width() + grow, height());
+    }
 
     m_import = new QPushButton(QStringLiteral("Import"), this);
     m_import->setObjectName(QStringLiteral("cmdOK"));
@@ -98,6 +105,12 @@ CsvImportDialog::CsvImportDialog(bool hasHeader, QWidget* parent) : QDialog(pare
 
     m_working = workingLabel(this);
     m_working->hide();
+    // Centred in whatever width the prompt needed.
+    const int shift =
+        (width() - (m_cancel->geometry().right() - m_import->x())) / 2 - m_import->x();
+    m_import->move(m_import->x() + shift, m_import->y());
+    m_cancel->move(m_cancel->x() + shift, m_cancel->y());
+    m_working->setGeometry(0, m_working->y(), width(), m_working->height());
 
     connect(m_import, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

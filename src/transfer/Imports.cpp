@@ -1,9 +1,9 @@
-#include "Imports.h"
+#include "transfer/Imports.h"
 
-#include "CsvFiles.h"
-#include "ListObjects.h"
-#include "TextEncoding.h"
-#include "TourFile.h"
+#include "transfer/CsvFiles.h"
+#include "transfer/ListObjects.h"
+#include "transfer/TextEncoding.h"
+#include "transfer/TourFile.h"
 
 #include <QDir>
 #include <QFile>

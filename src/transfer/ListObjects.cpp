@@ -1,4 +1,4 @@
-#include "ListObjects.h"
+#include "transfer/ListObjects.h"
 
 #include "platform/Database.h"
 #include "platform/NumberRules.h"

@@ -1,21 +1,14 @@
-#include "PalmFile.h"
+#include "transfer/PalmFile.h"
 
 #include "core/CommaRecord.h"
 #include "platform/NumberRules.h"
+#include "transfer/TypeCodes.h"
 
 #include <QFileInfo>
 
 namespace stelvane::transfer {
 
 namespace {
-
-bool isOneOf(const QString& prefix, std::initializer_list<const char*> prefixes)
-{
-    for (const char* p : prefixes)
-        if (prefix == QLatin1String(p))
-            return true;
-    return false;
-}
 
 // Only the seven separators may be semicolons, and the memo is one quoted
 // text that the reader cannot unescape.
@@ -64,30 +57,19 @@ QString palmDesignation(const QString& category, const QString& objectNum)
 
 QString palmTypeCode(const QString& type, const QString& category)
 {
-    if (category.left(6).toUpper() == QLatin1String("DOUBLE"))
-        return QStringLiteral("3");
-    const QString t = type.trimmed().toUpper().left(3);
-    if (isOneOf(t, {"SUP", "SNR", "NEB", "DIF", "BRI", "DAR"}))
-        return QStringLiteral("12");
-    if (isOneOf(t, {"ELL", "GAL"}))
-        return QStringLiteral("6");
-    if (isOneOf(t, {"LEN", "IRR", "GLX"}))
-        return QStringLiteral("5");
-    if (t == QLatin1String("SPI"))
-        return QStringLiteral("7");
-    if (t == QLatin1String("BAR"))
-        return QStringLiteral("8");
-    if (t == QLatin1String("PLA"))
-        return QStringLiteral("11");
-    if (t == QLatin1String("AST"))
-        return QStringLiteral("14");
-    if (isOneOf(t, {"DOU", "STA", "TRI"}))
-        return QStringLiteral("3");
-    if (isOneOf(t, {"OPE", "CLU", "OCL"}))
-        return QStringLiteral("10");
-    if (isOneOf(t, {"GLO", "GCL"}))
-        return QStringLiteral("9");
-    return QStringLiteral("6");
+    static const TypeCodeRule rules[] = {
+        {{"SUP", "SNR", "NEB", "DIF", "BRI", "DAR"}, "12"},
+        {{"ELL", "GAL"}, "6"},
+        {{"LEN", "IRR", "GLX"}, "5"},
+        {{"SPI"}, "7"},
+        {{"BAR"}, "8"},
+        {{"PLA"}, "11"},
+        {{"AST"}, "14"},
+        {{"DOU", "STA", "TRI"}, "3"},
+        {{"OPE", "CLU", "OCL"}, "10"},
+        {{"GLO", "GCL"}, "9"},
+    };
+    return typeCode(type, category, rules, "3", "6");
 }
 
 QString palmObjectLine(const ListObject& o)

@@ -1,4 +1,4 @@
-#include "TextEncoding.h"
+#include "transfer/TextEncoding.h"
 
 #include <QStringDecoder>
 #include <array>

@@ -1,6 +1,7 @@
-#include "TourFile.h"
+#include "transfer/TourFile.h"
 
 #include "platform/NumberRules.h"
+#include "transfer/TypeCodes.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -24,14 +25,6 @@ QString lineSafe(QString text)
     return text;
 }
 
-bool startsWithAny(const QString& prefix, std::initializer_list<const char*> prefixes)
-{
-    for (const char* p : prefixes)
-        if (prefix == QLatin1String(p))
-            return true;
-    return false;
-}
-
 // The place of a tour type code in this table is the code.
 const QStringList& tourTypeNames()
 {
@@ -44,16 +37,43 @@ const QStringList& tourTypeNames()
     return names;
 }
 
-// Hours or degrees, minutes and seconds of a field split at ":"; the
-// whole seconds only (tenths are dropped).
+// Whole units (hours or degrees), minutes and steps of a minute (seconds
+// or tenths of a second).
 struct Sexagesimal
+{
+    qint64 units;
+    qint64 minutes;
+    qint64 seconds;
+};
+
+// Units and decimal minutes as whole parts; the steps are rounded and a
+// full minute of them carried into the minutes, a full hour into the units.
+Sexagesimal carried(double units, double minutes, int stepsPerMinute)
+{
+    const double whole = std::floor(minutes);
+    Sexagesimal out{std::llround(units), static_cast<qint64>(whole),
+                    std::llround((minutes - whole) * stepsPerMinute)};
+    if (out.seconds >= stepsPerMinute) {
+        out.seconds -= stepsPerMinute;
+        ++out.minutes;
+    }
+    if (out.minutes >= 60) {
+        out.minutes -= 60;
+        ++out.units;
+    }
+    return out;
+}
+
+// Hours or degrees, minutes and whole seconds of a field split at ":"
+// (tenths of a second are dropped).
+struct SplitField
 {
     double units;
     double minutes;
     double seconds;
 };
 
-std::optional<Sexagesimal> splitSexagesimal(const QString& field)
+std::optional<SplitField> splitSexagesimal(const QString& field)
 {
     static const QRegularExpression part(QStringLiteral("^\\s*\\d+\\s*$"));
     static const QRegularExpression secondsPart(QStringLiteral("^\\s*\\d+(\\.\\d*)?\\s*$"));
@@ -61,8 +81,8 @@ std::optional<Sexagesimal> splitSexagesimal(const QString& field)
     if (parts.size() != 3 || !part.match(parts[0]).hasMatch() || !part.match(parts[1]).hasMatch() ||
         !secondsPart.match(parts[2]).hasMatch())
         return std::nullopt;
-    return Sexagesimal{parts[0].trimmed().toDouble(), parts[1].trimmed().toDouble(),
-                       std::floor(parts[2].trimmed().toDouble())};
+    return SplitField{parts[0].trimmed().toDouble(), parts[1].trimmed().toDouble(),
+                      std::floor(parts[2].trimmed().toDouble())};
 }
 
 QString blankWhenEmpty(const QString& text)
@@ -131,61 +151,32 @@ QString tourDesignation(const QString& category, const QString& objectNum)
 
 QString tourTypeCode(const QString& type, const QString& category)
 {
-    if (category.left(6).toUpper() == QLatin1String("DOUBLE"))
-        return QStringLiteral("2");
-    const QString t = type.trimmed().toUpper().left(3);
-    if (startsWithAny(t, {"SUP", "SNR", "NEB", "DIF", "BRI", "DAR"}))
-        return QStringLiteral("5");
-    if (startsWithAny(t, {"ELL", "GAL", "LEN", "IRR", "GLX", "SPI", "BAR"}))
-        return QStringLiteral("4");
-    if (t == QLatin1String("PLA"))
-        return QStringLiteral("7");
-    if (t == QLatin1String("AST"))
-        return QStringLiteral("0");
-    if (t == QLatin1String("DOU"))
-        return QStringLiteral("2");
-    if (t == QLatin1String("TRI"))
-        return QStringLiteral("9");
-    if (startsWithAny(t, {"OPE", "CLU", "OCL"}))
-        return QStringLiteral("6");
-    if (startsWithAny(t, {"GLO", "GCL"}))
-        return QStringLiteral("1");
-    return QStringLiteral("10");
+    static const TypeCodeRule rules[] = {
+        {{"SUP", "SNR", "NEB", "DIF", "BRI", "DAR"}, "5"},
+        {{"ELL", "GAL", "LEN", "IRR", "GLX", "SPI", "BAR"}, "4"},
+        {{"PLA"}, "7"},
+        {{"AST"}, "0"},
+        {{"DOU"}, "2"},
+        {{"TRI"}, "9"},
+        {{"OPE", "CLU", "OCL"}, "6"},
+        {{"GLO", "GCL"}, "1"},
+    };
+    return typeCode(type, category, rules, "2", "10");
 }
 
 QString tourRightAscension(double hours, double minutes)
 {
-    qint64 h = std::llround(hours);
-    qint64 m = static_cast<qint64>(std::floor(minutes));
-    qint64 tenths = std::llround((minutes - std::floor(minutes)) * 600);
-    if (tenths >= 600) {
-        tenths -= 600;
-        ++m;
-    }
-    if (m >= 60) {
-        m -= 60;
-        ++h;
-    }
-    h %= 24;
-    return twoDigits(h) + QLatin1Char(':') + twoDigits(m) + QLatin1Char(':') +
+    const Sexagesimal ra = carried(hours, minutes, 600);
+    const qint64 tenths = ra.seconds;
+    return twoDigits(ra.units % 24) + QLatin1Char(':') + twoDigits(ra.minutes) + QLatin1Char(':') +
            twoDigits(tenths / 10) + QLatin1Char('.') + QString::number(tenths % 10);
 }
 
 QString tourDeclination(const QString& sign, double degrees, double minutes)
 {
-    qint64 d = std::llround(degrees);
-    qint64 m = static_cast<qint64>(std::floor(minutes));
-    qint64 s = std::llround((minutes - std::floor(minutes)) * 60);
-    if (s >= 60) {
-        s -= 60;
-        ++m;
-    }
-    if (m >= 60) {
-        m -= 60;
-        ++d;
-    }
-    return sign.trimmed() + twoDigits(d) + QLatin1Char(':') + twoDigits(m) + QLatin1Char(':') +
-           twoDigits(s);
+    const Sexagesimal dec = carried(degrees, minutes, 60);
+    return sign.trimmed() + twoDigits(dec.units) + QLatin1Char(':') + twoDigits(dec.minutes) +
+           QLatin1Char(':') + twoDigits(dec.seconds);
 }
 
 qint64 tourMagnitude(const QString& magnitude)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListObjects.h"
+#include "transfer/ListObjects.h"
 
 #include <QString>
 #include <vector>

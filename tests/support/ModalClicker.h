@@ -53,7 +53,7 @@ private:
         if (!button)
             return;
         if (QObject* text = dialog->findChild<QObject*>(QStringLiteral("Text1")))
-            texts << text->property("plainText").toString();
+            texts << text->property("text").toString();
         m_last = nullptr;
         for (auto it = m_answers.begin(); it != m_answers.end(); ++it) {
             if (it->first == dialog->objectName()) {

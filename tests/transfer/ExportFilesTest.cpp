@@ -1,9 +1,9 @@
-#include "TransferFixture.h"
 #include "transfer/CsvFiles.h"
 #include "transfer/Exports.h"
 #include "transfer/PalmFile.h"
 #include "transfer/TextEncoding.h"
 #include "transfer/TourFile.h"
+#include "transfer/TransferFixture.h"
 
 #include <QFileInfo>
 

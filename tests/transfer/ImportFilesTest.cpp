@@ -1,10 +1,10 @@
-#include "TransferFixture.h"
 #include "platform/Database.h"
 #include "support/FixtureDatabase.h"
 #include "transfer/CsvFiles.h"
 #include "transfer/Exports.h"
 #include "transfer/Imports.h"
 #include "transfer/TourFile.h"
+#include "transfer/TransferFixture.h"
 
 #include <QSqlQuery>
 

@@ -1,16 +1,16 @@
-#include "FakeListWindow.h"
-#include "TransferFixture.h"
 #include "core/ProgramState.h"
 #include "support/FixtureDatabase.h"
 #include "support/ModalClicker.h"
 #include "support/RecordingMessenger.h"
 #include "transfer/ExportDialogs.h"
+#include "transfer/FakeListWindow.h"
 #include "transfer/ImportDialogs.h"
 #include "transfer/Imports.h"
+#include "transfer/TransferFixture.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QPlainTextEdit>
+#include <QLabel>
 
 namespace stelvane::test {
 namespace {
@@ -60,10 +60,11 @@ TEST_F(TransferDialogsTest, ExportDialogsSayWhatTheyWrite)
         ExportDialog dialog(c.kind);
         EXPECT_EQ(dialog.objectName(), QLatin1String(c.name));
         EXPECT_EQ(dialog.windowTitle(), QLatin1String(c.caption));
-        auto* text = dialog.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+        auto* text = dialog.findChild<QLabel*>(QStringLiteral("Text1"));
         ASSERT_TRUE(text);
-        EXPECT_TRUE(text->isReadOnly());
-        EXPECT_TRUE(text->toPlainText().startsWith(QLatin1String(c.start))) << c.name;
+        EXPECT_TRUE(dialog.rect().contains(text->geometry())) << c.name;
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << c.name;
+        EXPECT_TRUE(text->text().startsWith(QLatin1String(c.start))) << c.name;
     }
 }
 
@@ -127,6 +128,12 @@ TEST_F(TransferDialogsTest, CsvImportKeepsTheHeaderOptionForTheRun)
     ModalClicker clicker;
     clicker.answer(QStringLiteral("frmImportCurrent"), [](QDialog& d) {
         auto* header = d.findChild<QCheckBox*>(QStringLiteral("chkImportHasHeader"));
+        auto* prompt = d.findChild<QLabel*>(QStringLiteral("Label2"));
+        EXPECT_EQ(prompt->text(), "Import File has header line:");
+        // Whole whatever the system's font.
+        EXPECT_GE(prompt->width(), prompt->sizeHint().width());
+        EXPECT_TRUE(d.rect().contains(header->geometry()));
+        EXPECT_LE(prompt->geometry().right(), header->x());
         EXPECT_TRUE(header->isChecked());
         header->setChecked(false);
         d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();

@@ -1,4 +1,4 @@
-#include "TransferFixture.h"
+#include "transfer/TransferFixture.h"
 
 #include "platform/Database.h"
 #include "support/FixtureDatabase.h"
