@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace stelvane {
 
@@ -61,6 +62,28 @@ void fitText(QLabel* box)
         if (below != box && below->y() >= box->geometry().bottom() - grow)
             below->move(below->x(), below->y() + grow);
     window->setFixedSize(window->width(), window->height() + grow);
+}
+
+// Widens the window until every one-line label shows its whole text (the
+// system's font may be wider than the one the window was drawn for); the
+// other controls keep their place in the middle.
+void widenToLabels(QWidget* window)
+{
+    int grow = 0;
+    const auto labels = window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (const QLabel* label : labels)
+        if (!label->wordWrap())
+            grow = std::max(grow, label->sizeHint().width() - label->width());
+    if (grow <= 0)
+        return;
+    window->setFixedSize(window->width() + grow, window->height());
+    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        auto* label = qobject_cast<QLabel*>(child);
+        if (label && !label->wordWrap())
+            label->resize(label->width() + grow, label->height());
+        else
+            child->move(child->x() + grow / 2, child->y());
+    }
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
@@ -173,6 +196,7 @@ ExportWaitForm::ExportWaitForm(ExportKind kind, QWidget* parent) : QDialog(paren
         m_ok->hide();
         connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     }
+    widenToLabels(this);
 }
 
 void ExportWaitForm::showPlacement(const QString& text)
@@ -215,6 +239,7 @@ ExportCompleteBox::ExportCompleteBox(bool severalFiles, QWidget* parent)
         label->setAlignment(Qt::AlignCenter);
         place(label, 0, 120, 2055, 240);
         place(ok, 382, 480, 1290, 375);
+        widenToLabels(this);
         return;
     }
     fixSize(this, 4725, 1545);
@@ -234,6 +259,7 @@ ExportCompleteBox::ExportCompleteBox(bool severalFiles, QWidget* parent)
         place(label, 30, line.top, 4620, 240);
     }
     place(ok, 3360, 1080, 1290, 375);
+    widenToLabels(this);
 }
 
 void runExport(ExportKind kind, ListWindow& list, Messenger& messages, QWidget* parent)

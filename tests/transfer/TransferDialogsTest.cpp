@@ -68,6 +68,26 @@ TEST_F(TransferDialogsTest, ExportDialogsSayWhatTheyWrite)
     }
 }
 
+TEST_F(TransferDialogsTest, WaitFormsAndCompletionBoxesShowTheirWholeTexts)
+{
+    ExportCompleteBox one(false);
+    ExportCompleteBox several(true);
+    ExportWaitForm wait(ExportKind::Csv);
+    for (const QDialog* box : {static_cast<QDialog*>(&one), static_cast<QDialog*>(&several),
+                               static_cast<QDialog*>(&wait)}) {
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            EXPECT_TRUE(box->rect().contains(label->geometry())) << label->text().toStdString();
+        }
+        for (const QPushButton* b : box->findChildren<QPushButton*>())
+            EXPECT_TRUE(box->rect().contains(b->geometry()));
+    }
+    EXPECT_EQ(one.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+              "The file has been created.");
+    EXPECT_EQ(several.findChild<QLabel*>(QStringLiteral("Label3"))->text(),
+              "Import all of these files to the same category in Planetarium.");
+}
+
 TEST_F(TransferDialogsTest, CancelWritesNothing)
 {
     addToList({m31()});
