@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+
 #include <cmath>
 
 // Window sizes and positions are kept in twips: 1440 to the logical inch of
