@@ -1,11 +1,11 @@
 #include "app/TransferCommands.h"
 
 #include "app/StelvaneMain.h"
+#include "core/Catalogs.h"
 #include "listwindow/ListWindow.h"
 #include "platform/Messenger.h"
 #include "transfer/ExportDialogs.h"
 #include "transfer/ImportDialogs.h"
-#include "transfer/Imports.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -109,8 +109,8 @@ void StelvaneMain::ImporthcTourCurrent()
 
 void StelvaneMain::ImportUserList()
 {
-    runCsvImport(CsvImportTarget::UserCatalog, transfer::userCatalogPath(m_state.Setup.DataFolder),
-                 m_state, m_messages, pickImportFile, this);
+    runCsvImport(CsvImportTarget::UserCatalog, userCatalogPath(m_state.Setup.DataFolder), m_state,
+                 m_messages, pickImportFile, this);
 }
 
 } // namespace stelvane

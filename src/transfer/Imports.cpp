@@ -5,7 +5,6 @@
 #include "transfer/TextEncoding.h"
 #include "transfer/TourFile.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace stelvane::transfer {
@@ -56,11 +55,6 @@ Status importTourIntoList(const QString& listPath, const QString& tourPath)
     if (!objects)
         return objects.error();
     return appendToList(listPath, objects.value());
-}
-
-QString userCatalogPath(const QString& dataFolder)
-{
-    return QDir(dataFolder).filePath(QStringLiteral("StelvaneUserList.mdb"));
 }
 
 } // namespace stelvane::transfer

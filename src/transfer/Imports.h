@@ -13,7 +13,4 @@ Status importCsvIntoList(const QString& listPath, const QString& csvPath, bool h
 Status importCsvIntoUserCatalog(const QString& catalogPath, const QString& csvPath, bool hasHeader);
 Status importTourIntoList(const QString& listPath, const QString& tourPath);
 
-// The user catalog of a data folder.
-QString userCatalogPath(const QString& dataFolder);
-
 } // namespace stelvane::transfer

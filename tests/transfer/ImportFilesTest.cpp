@@ -1,3 +1,4 @@
+#include "core/Catalogs.h"
 #include "platform/Database.h"
 #include "support/FixtureDatabase.h"
 #include "transfer/CsvFiles.h"
@@ -249,7 +250,7 @@ TEST_F(ImportTest, CsvRoundTripOfAwkwardValues)
 
 TEST_F(ImportTest, CsvIntoTheUserCatalog)
 {
-    const QString catalog = userCatalogPath(dir.path());
+    const QString catalog = stelvane::userCatalogPath(dir.path());
     writeCatalogDatabase(catalog, QStringLiteral("UserObjects"), {});
     addToList({m31(), ngc224()});
     auto exported = exportList(ExportKind::Csv, listPath);

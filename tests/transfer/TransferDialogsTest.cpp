@@ -1,3 +1,4 @@
+#include "core/Catalogs.h"
 #include "core/ProgramState.h"
 #include "support/FixtureDatabase.h"
 #include "support/ModalClicker.h"
@@ -166,7 +167,7 @@ TEST_F(TransferDialogsTest, CsvImportKeepsTheHeaderOptionForTheRun)
     EXPECT_EQ(column(QStringLiteral("DisplayOrder")), QStringList({"1", "2"}));
 
     // The next dialog of either kind shows the option as it was left.
-    const QString catalog = transfer::userCatalogPath(dir.path());
+    const QString catalog = stelvane::userCatalogPath(dir.path());
     writeCatalogDatabase(catalog, QStringLiteral("UserObjects"), {});
     clicker.answer(QStringLiteral("frmImportUserList"), [](QDialog& d) {
         EXPECT_FALSE(d.findChild<QCheckBox*>(QStringLiteral("chkImportHasHeader"))->isChecked());
