@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/ProgramState.h"
-#include "telescope/ScopeControl.h"
 #include "listwindow/ListWindowServices.h"
 #include "platform/HandControlLink.h"
 #include "platform/PlanetariumLink.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SerialLink.h"
+#include "telescope/ScopeControl.h"
 #include "transfer/ExportDialogs.h"
 #include "transfer/ImportDialogs.h"
 
@@ -57,7 +57,7 @@ public:
     // The services the list windows and tools share with the main window.
     SkyComputations& sky() const { return *m_sky; }
     ScopeLinks& scopeLinks() { return m_links; }
-    PlanetariumLink& planetarium() { return m_planetarium; }
+    CdcTcpLink& planetarium() { return m_planetarium; }
     QuickGotoBar* quickGotoBar() const { return m_quickGoto; }
     // The menu item or tool button of that name ("mnuNew", "cmdPrint").
     QAction* action(const QString& name) const;

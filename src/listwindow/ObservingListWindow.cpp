@@ -5,12 +5,12 @@
 #include "sky/SkyChart.h"
 #include "platform/BusyCursor.h"
 #include "core/ProgramState.h"
+#include "core/UserFiles.h"
 #include "platform/Database.h"
 #include "platform/Messenger.h"
 #include "platform/NumberRules.h"
 #include "platform/RecordSet.h"
 #include "platform/RecordSetModel.h"
-#include "platform/Schema.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -224,12 +224,9 @@ QLineEdit* ObservingListWindow::panelBox(int number) const
 
 Status ObservingListWindow::load()
 {
-    auto opened = Database::open(m_path, Database::Mode::UserFile);
+    auto opened = openListFile(m_path);
     if (!opened)
         return opened.error();
-    if (!opened.value()->hasTable(QStringLiteral("Objects"), schema::listEntryFields()))
-        return AppError::make(AppError::DatabaseError,
-                              QStringLiteral("The file holds no observing list"));
 
     m_records = new RecordSet(opened.value(), listrules::listQuery(m_sort.order),
                               QStringLiteral("Objects"), this);

@@ -1,8 +1,8 @@
 #include "transfer/ListObjects.h"
 
+#include "core/UserFiles.h"
 #include "platform/Database.h"
 #include "platform/NumberRules.h"
-#include "platform/Schema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,23 +13,6 @@ namespace {
 
 const QString kObjects = QStringLiteral("Objects");
 const QString kUserObjects = QStringLiteral("UserObjects");
-
-Result<DatabasePtr> openTable(const QString& path, const QString& table, const QStringList& fields,
-                              const QString& notThatFile)
-{
-    auto opened = Database::open(path, Database::Mode::UserFile);
-    if (!opened)
-        return opened.error();
-    if (!opened.value()->hasTable(table, fields))
-        return AppError::make(AppError::DatabaseError, notThatFile);
-    return opened.value();
-}
-
-Result<DatabasePtr> openList(const QString& listPath)
-{
-    return openTable(listPath, kObjects, schema::listEntryFields(),
-                     QStringLiteral("The file holds no observing list"));
-}
 
 // The twelve catalog fields in the order the imports write them.
 const QStringList& writtenFields()
@@ -102,7 +85,7 @@ double numberOf(const QVariant& field)
 
 Result<std::vector<ListObject>> readListObjects(const QString& listPath)
 {
-    auto db = openList(listPath);
+    auto db = openListFile(listPath);
     if (!db)
         return db.error();
     QSqlQuery query(db.value()->connection());
@@ -129,7 +112,7 @@ AppError incorrectFileFormat()
 
 Status appendToList(const QString& listPath, const std::vector<ImportedObject>& objects)
 {
-    auto db = openList(listPath);
+    auto db = openListFile(listPath);
     if (!db)
         return db.error();
     return appendRows(db.value(), kObjects, true, objects);
@@ -137,8 +120,7 @@ Status appendToList(const QString& listPath, const std::vector<ImportedObject>& 
 
 Status appendToUserCatalog(const QString& catalogPath, const std::vector<ImportedObject>& objects)
 {
-    auto db = openTable(catalogPath, kUserObjects, schema::catalogObjectFields(),
-                        QStringLiteral("The file holds no user catalog"));
+    auto db = openUserCatalog(catalogPath);
     if (!db)
         return db.error();
     return appendRows(db.value(), kUserObjects, false, objects);
