@@ -251,7 +251,7 @@ TEST_F(ImportTest, CsvRoundTripOfAwkwardValues)
 TEST_F(ImportTest, CsvIntoTheUserCatalog)
 {
     const QString catalog = stelvane::userCatalogPath(dir.path());
-    writeCatalogDatabase(catalog, QStringLiteral("UserObjects"), {});
+    writeUserCatalog(catalog);
     addToList({m31(), ngc224()});
     auto exported = exportList(ExportKind::Csv, listPath);
     ASSERT_TRUE(exported.ok());

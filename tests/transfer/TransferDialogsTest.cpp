@@ -168,7 +168,7 @@ TEST_F(TransferDialogsTest, CsvImportKeepsTheHeaderOptionForTheRun)
 
     // The next dialog of either kind shows the option as it was left.
     const QString catalog = stelvane::userCatalogPath(dir.path());
-    writeCatalogDatabase(catalog, QStringLiteral("UserObjects"), {});
+    writeUserCatalog(catalog);
     clicker.answer(QStringLiteral("frmImportUserList"), [](QDialog& d) {
         EXPECT_FALSE(d.findChild<QCheckBox*>(QStringLiteral("chkImportHasHeader"))->isChecked());
         d.accept();

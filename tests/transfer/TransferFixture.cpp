@@ -1,6 +1,7 @@
 #include "transfer/TransferFixture.h"
 
 #include "platform/Database.h"
+#include "platform/Schema.h"
 #include "support/FixtureDatabase.h"
 
 #include <QFile>
@@ -45,6 +46,16 @@ std::vector<ListObject> numberedObjects(int n)
         out.push_back(o);
     }
     return out;
+}
+
+void writeUserCatalog(const QString& path)
+{
+    QFile(path).open(QIODevice::WriteOnly); // an empty file is an empty database
+    auto db = Database::open(path, Database::Mode::UserFile);
+    ASSERT_TRUE(db.ok());
+    QSqlQuery q(db.value()->connection());
+    ASSERT_TRUE(q.exec(schema::catalogTable(QStringLiteral("UserObjects"))))
+        << q.lastError().text().toStdString();
 }
 
 void TransferTest::SetUp()

@@ -24,6 +24,9 @@ transfer::ListObject ngc224();
 // n numbered objects ("Obj 1".."Obj n").
 std::vector<transfer::ListObject> numberedObjects(int n);
 
+// An empty user catalog, as the program supplies it.
+void writeUserCatalog(const QString& path);
+
 // A list file in a fresh folder for each test.
 class TransferTest : public ::testing::Test
 {
