@@ -24,6 +24,7 @@ class QToolButton;
 namespace stelvane {
 
 class HelpWindow;
+class ListWindow;
 class Messenger;
 class NightPalette;
 class QuickGotoBar;
@@ -61,6 +62,16 @@ public:
     QuickGotoBar* quickGotoBar() const { return m_quickGoto; }
     // The menu item or tool button of that name ("mnuNew", "cmdPrint").
     QAction* action(const QString& name) const;
+
+    // The active child window as a list window; none when there is no child
+    // or the active one is another kind (the alignment window).
+    ListWindow* activeListWindow() const;
+    // The list editor, opened by a list window's Edit List on that window's
+    // list (the active child); returns when the editor closed. Nothing opens
+    // while it is empty.
+    std::function<void(ListWindow& list)> showListEditor;
+    // Ctrl+F4: closes the active child window the way its close box does.
+    void closeActiveChild();
 
     // The commands that need an open list.
     void setListCommandsEnabled(bool enabled);
@@ -108,6 +119,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption,

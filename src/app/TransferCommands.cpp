@@ -8,8 +8,6 @@
 #include "transfer/ImportDialogs.h"
 
 #include <QAction>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 namespace stelvane {
 
@@ -34,12 +32,6 @@ private:
 };
 
 } // namespace
-
-ListWindow* activeListWindow(const QMdiArea* area)
-{
-    const QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
-    return sub ? dynamic_cast<ListWindow*>(sub->widget()) : nullptr;
-}
 
 void connectTransferCommands(StelvaneMain& main)
 {
@@ -67,7 +59,7 @@ void connectTransferCommands(StelvaneMain& main)
 
 void StelvaneMain::exportList(transfer::ExportKind kind)
 {
-    ListWindow* list = activeListWindow(m_mdi);
+    ListWindow* list = activeListWindow();
     if (!list) {
         m_messages.inform(QStringLiteral("Stelvane"), kNoListWindow, Messenger::Icon::Information);
         return;
@@ -77,7 +69,7 @@ void StelvaneMain::exportList(transfer::ExportKind kind)
 
 void StelvaneMain::importIntoActiveList(bool tourFile)
 {
-    ListWindow* list = activeListWindow(m_mdi);
+    ListWindow* list = activeListWindow();
     if (!list) {
         m_messages.inform(QStringLiteral("Stelvane"), kNoListWindow, Messenger::Icon::Information);
         return;
