@@ -38,4 +38,12 @@ inline void place(QWidget* control, int left, int top, int width, int height)
                          toPixels(height, control));
 }
 
+// Places a control by its position and size in twips of its window.
+inline void setGeometry(QWidget* widget, int left, int top, int width, int height)
+{
+    const QWidget* window = widget->window();
+    widget->setGeometry(toPixels(left, window), toPixels(top, window), toPixels(width, window),
+                        toPixels(height, window));
+}
+
 } // namespace stelvane::twips
