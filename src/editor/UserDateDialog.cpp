@@ -52,14 +52,14 @@ UserDateDialog::UserDateDialog(const QDateTime& userDate, QWidget* parent)
 
     m_date = new QCalendarWidget(this);
     m_date->setObjectName(QStringLiteral("PickDate"));
-    twips::place(m_date, 90, 45, 2700, 2370);
+    twips::setGeometry(m_date, 90, 45, 2700, 2370);
     m_date->setSelectedDate(userDate.date());
     m_date->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
 
     m_hour = new TimeBox(23, 1, this);
     m_hour->setObjectName(QStringLiteral("PickTimeHour"));
     m_hour->setValue(userDate.time().hour());
-    twips::place(m_hour, 2880, 120, 615, 285);
+    twips::setGeometry(m_hour, 2880, 120, 615, 285);
 
     auto* colon = new QLabel(QStringLiteral(":"), this);
     colon->setObjectName(QStringLiteral("Label1"));
@@ -67,20 +67,20 @@ UserDateDialog::UserDateDialog(const QDateTime& userDate, QWidget* parent)
     QFont bold = colon->font();
     bold.setBold(true);
     colon->setFont(bold);
-    twips::place(colon, 3480, 120, 135, 255);
+    twips::setGeometry(colon, 3480, 120, 135, 255);
 
     m_minute = new TimeBox(59, 2, this);
     m_minute->setObjectName(QStringLiteral("PickTimeMinute"));
     m_minute->setValue(userDate.time().minute());
-    twips::place(m_minute, 3600, 120, 615, 285);
+    twips::setGeometry(m_minute, 3600, 120, 615, 285);
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("OKButton"));
-    twips::place(m_ok, 3030, 1620, 1215, 375);
+    twips::setGeometry(m_ok, 3030, 1620, 1215, 375);
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    twips::place(m_cancel, 3030, 2025, 1215, 375);
+    twips::setGeometry(m_cancel, 3030, 2025, 1215, 375);
 
     setTabOrder(m_ok, m_cancel);
     setTabOrder(m_cancel, m_date);

@@ -31,13 +31,6 @@ inline int fromPixels(double pixels, const QPaintDevice* device)
     return static_cast<int>(std::lround(pixels * perPixel(device)));
 }
 
-// Places a control by its rectangle in twips on its parent.
-inline void place(QWidget* control, int left, int top, int width, int height)
-{
-    control->setGeometry(toPixels(left, control), toPixels(top, control), toPixels(width, control),
-                         toPixels(height, control));
-}
-
 // Places a control by its position and size in twips of its window.
 inline void setGeometry(QWidget* widget, int left, int top, int width, int height)
 {

@@ -55,16 +55,16 @@ AlignStars::AlignStars(PrintContext& context, QWidget* parent) : QWidget(parent)
     m_date->setObjectName(QStringLiteral("lblUserDate"));
     m_date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_date->setAttribute(Qt::WA_TranslucentBackground);
-    twips::place(m_date, 2160 - 600, 6120, 3120 + 600, 195);
+    twips::setGeometry(m_date, 2160 - 600, 6120, 3120 + 600, 195);
     m_chart->addLabel(m_date);
 
     auto* change = new QPushButton(QStringLiteral("<- Change"), m_chart);
     change->setObjectName(QStringLiteral("cmdUserDate"));
-    twips::place(change, 5400, 6120, 960, 240);
+    twips::setGeometry(change, 5400, 6120, 960, 240);
 
     m_autoOnly = new QCheckBox(QStringLiteral("Auto Align/GPS Align Stars Only"), this);
     m_autoOnly->setObjectName(QStringLiteral("chkAutoAlignment"));
-    twips::place(m_autoOnly, 120, 6480, 3375, 195);
+    twips::setGeometry(m_autoOnly, 120, 6480, 3375, 195);
     m_autoOnly->resize(std::max(m_autoOnly->width(), m_autoOnly->sizeHint().width()),
                        std::max(m_autoOnly->height(), m_autoOnly->sizeHint().height()));
 
@@ -83,7 +83,7 @@ AlignStars::AlignStars(PrintContext& context, QWidget* parent) : QWidget(parent)
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
         button->setObjectName(QString::fromLatin1(b.name));
-        twips::place(button, b.left, 6435, b.width, 375);
+        twips::setGeometry(button, b.left, 6435, b.width, 375);
         if (b.action)
             connect(button, &QPushButton::clicked, this, b.action);
         else

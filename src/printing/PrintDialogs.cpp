@@ -116,13 +116,13 @@ PrintDialogBase::PrintDialogBase(PrintContext& context, const QString& caption, 
 
 void PrintDialogBase::placeControls(int copiesTop, int buttonsLeft)
 {
-    twips::place(m_outputLabel, 240, 120, 855, 255);
-    twips::place(m_printer, 120, 360, 3375, 315);
-    twips::place(m_copiesLabel, 240, copiesTop, 1335, 255);
-    twips::place(m_copies, 1680, copiesTop, 375, 285);
-    twips::place(m_upDown, 2040, copiesTop, 240, 285);
-    twips::place(m_ok, buttonsLeft, 120, 1215, 375);
-    twips::place(m_cancel, buttonsLeft, 600, 1215, 375);
+    twips::setGeometry(m_outputLabel, 240, 120, 855, 255);
+    twips::setGeometry(m_printer, 120, 360, 3375, 315);
+    twips::setGeometry(m_copiesLabel, 240, copiesTop, 1335, 255);
+    twips::setGeometry(m_copies, 1680, copiesTop, 375, 285);
+    twips::setGeometry(m_upDown, 2040, copiesTop, 240, 285);
+    twips::setGeometry(m_ok, buttonsLeft, 120, 1215, 375);
+    twips::setGeometry(m_cancel, buttonsLeft, 600, 1215, 375);
     // Labels measured for another font would cut their last letters.
     for (QWidget* label : {m_outputLabel, m_copiesLabel})
         label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
@@ -190,7 +190,7 @@ PrintOptions::PrintOptions(PrintContext& context, ListWindow& list, QWidget* par
 
     auto* frame = new QGroupBox(QStringLiteral("Print Style"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    twips::place(frame, 120, 780, 3375, 1425);
+    twips::setGeometry(frame, 120, 780, 3375, 1425);
     auto* column = new QVBoxLayout(frame);
     const struct
     {

@@ -4,7 +4,7 @@
 #include "support/ModalClicker.h"
 #include "support/RecordingMessenger.h"
 #include "transfer/ExportDialogs.h"
-#include "transfer/FakeListWindow.h"
+#include "support/FakeListWindow.h"
 #include "transfer/ImportDialogs.h"
 #include "transfer/Imports.h"
 #include "transfer/TransferFixture.h"
