@@ -2,6 +2,7 @@
 // as the list editor and the hand control run it when the filter is on.
 #include "platform/Database.h"
 #include "platform/JetSql.h"
+#include "platform/KeysetRecordSet.h"
 #include "platform/NumberRules.h"
 #include "platform/Schema.h"
 
@@ -53,9 +54,15 @@ struct Catalog
     }
 };
 
-void BM_AltitudeFilteredQuery(benchmark::State& state)
+Catalog& syntheticCatalog()
 {
     static Catalog catalog;
+    return catalog;
+}
+
+void BM_AltitudeFilteredQuery(benchmark::State& state)
+{
+    Catalog& catalog = syntheticCatalog();
     const QString where =
         QStringLiteral("WHERE True and ") +
         jetsql::altitudeCondition(numbers::strForm(0.459593), numbers::strForm(77.66)) +
@@ -84,5 +91,31 @@ BENCHMARK(BM_AltitudeFilteredQuery)
     ->Arg(0)
     ->ArgNames({"translated"})
     ->Unit(benchmark::kMillisecond);
+
+// The same query opened as the catalog pages open it: the keys of the
+// matching rows, in order, and the first rows a grid shows.
+void BM_AltitudeFilteredKeyset(benchmark::State& state)
+{
+    Catalog& catalog = syntheticCatalog();
+    const QString sql =
+        QStringLiteral("SELECT ObjectNum, Name, Type, Constellation, Magnitude, Info, RAHour, "
+                       "RAMinute, DecSign, DecDeg, DecMinute, Category From StarObjects "
+                       "WHERE True and ") +
+        jetsql::altitudeCondition(numbers::strForm(0.459593), numbers::strForm(77.66)) +
+        QStringLiteral(" >=  20 ORDER BY ObjectNum;");
+    int rows = 0;
+    for (auto _ : state) {
+        KeysetRecordSet set(catalog.db, sql, QStringLiteral("StarObjects"));
+        if (set.requery()) {
+            state.SkipWithError("query failed");
+            return;
+        }
+        for (int row = 0; row < std::min(30, set.recordCount()); ++row)
+            benchmark::DoNotOptimize(set.value(row, 0));
+        rows = set.recordCount();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_AltitudeFilteredKeyset)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,19 +1,20 @@
 #include "app/StelvaneMain.h"
 
-#include "app/ToolIcons.h"
-#include "platform/BusyCursor.h"
-#include "widgets/HelpWindow.h"
 #include "app/InfoWindows.h"
-#include "widgets/NightPalette.h"
-#include "core/OpenLists.h"
-#include "telescope/Planetarium.h"
-#include "telescope/QuickGotoBar.h"
 #include "app/SetupDialog.h"
-#include "sky/SkyComputations.h"
+#include "app/ToolIcons.h"
+#include "core/Catalogs.h"
+#include "core/OpenLists.h"
 #include "listwindow/ObservingListWindow.h"
+#include "platform/BusyCursor.h"
 #include "platform/FileReplace.h"
 #include "platform/Messenger.h"
 #include "platform/Twips.h"
+#include "sky/SkyComputations.h"
+#include "telescope/Planetarium.h"
+#include "telescope/QuickGotoBar.h"
+#include "widgets/HelpWindow.h"
+#include "widgets/NightPalette.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,8 +73,13 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
                       : 10000;
     };
     showSetup = [this](QWidget* owner) {
-        runSetupDialog(m_state.Setup, m_folder.file(QStringLiteral("Stelvane.ini")), m_messages,
-                       owner->isVisible() ? owner : nullptr);
+        if (runSetupDialog(m_state.Setup, m_folder.file(QStringLiteral("Stelvane.ini")), m_messages,
+                           owner->isVisible() ? owner : nullptr))
+            // A new data folder gets its empty user catalog at once.
+            if (const Status seeded =
+                    seedUserCatalog(m_state.Setup.DataFolder,
+                                    m_folder.suppliedFile(QStringLiteral("StelvaneUserList.mdb"))))
+                m_messages.showError(*seeded);
     };
     createListWindow = [this](const ListWindowRequest& request) -> QWidget* {
         const auto kind = request.compact ? ObservingListWindow::Kind::CurrentListFixed

@@ -42,6 +42,8 @@ void initSettings(ProgramState& state, const ProgramFolder& folder, const QDateT
     auto setup = loadSetupSettings(folder.file(QStringLiteral("Stelvane.ini")), dataFolder);
     state.Setup = setup.values;
     report(setup.error);
+    report(seedUserCatalog(state.Setup.DataFolder,
+                           folder.suppliedFile(QStringLiteral("StelvaneUserList.mdb"))));
 
     auto filter = loadOrCreateFilterSettings(folder.file(QStringLiteral("Filter.ini")));
     state.Filter = filter.values;

@@ -30,6 +30,11 @@ sqlite3* nativeHandle(const QSqlDatabase& db)
 
 } // namespace
 
+sqlite3* Database::handle() const
+{
+    return nativeHandle(connection());
+}
+
 Result<std::shared_ptr<Database>> Database::open(const QString& path, Mode mode)
 {
     const QFileInfo info(path);

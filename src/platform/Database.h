@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+struct sqlite3;
+
 namespace stelvane {
 
 // One open SQLite database on its own Qt connection, closed and removed when
@@ -35,6 +37,9 @@ public:
 
     QSqlDatabase connection() const;
     QString path() const { return m_path; }
+    // The connection's SQLite handle, for readers that step statements
+    // themselves (the keyset record set); null when the driver is not SQLite.
+    sqlite3* handle() const;
 
     // Whether the database has a table (or view) of that name with at least
     // the given columns.

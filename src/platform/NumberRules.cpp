@@ -141,11 +141,26 @@ QString strForm(double value)
     return value < 0 ? text : QLatin1Char(' ') + text;
 }
 
-QString boxForm(double value)
+namespace {
+
+QString boxFormDigits(double value, int significantDigits)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value == 0 ? 0.0 : value, 'g', 15);
+    // 0.0 in place of -0.0: the box shows "0".
+    return locale.toString(value == 0 ? 0.0 : value, 'g', significantDigits);
+}
+
+} // namespace
+
+QString boxForm(double value)
+{
+    return boxFormDigits(value, 15);
+}
+
+QString boxFormSingle(float value)
+{
+    return boxFormDigits(static_cast<double>(value), 7);
 }
 
 std::optional<double> parseStrictNumber(QStringView text)

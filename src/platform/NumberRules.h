@@ -54,6 +54,11 @@ QString strFormTrimmed(double value);
 // zeros, in the user's number format.
 QString boxForm(double value);
 
+// The box form of a single-precision value: 7 significant digits, the
+// precision it holds, so that a stored 0.1 shows "0.1" and not the double
+// nearest to the float (0.100000001490116).
+QString boxFormSingle(float value);
+
 // Strict reading of a whole text as a number (file values): nullopt when the
 // text is not a finite number with a period as decimal separator.
 std::optional<double> parseStrictNumber(QStringView text);

@@ -1,23 +1,23 @@
 #include "platform/RecordSetModel.h"
 
-#include "platform/RecordSet.h"
+#include "platform/Records.h"
 
 namespace stelvane {
 
-RecordSetModel::RecordSetModel(RecordSet* records, QObject* parent)
+RecordSetModel::RecordSetModel(Records* records, QObject* parent)
     : QAbstractTableModel(parent), m_records(records)
 {
-    connect(records, &RecordSet::aboutToReset, this, [this] { beginResetModel(); });
-    connect(records, &RecordSet::reset, this, [this] { endResetModel(); });
-    connect(records, &RecordSet::rowEdited, this,
+    connect(records, &Records::aboutToReset, this, [this] { beginResetModel(); });
+    connect(records, &Records::reset, this, [this] { endResetModel(); });
+    connect(records, &Records::rowEdited, this,
             [this](int row) { Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1)); });
     // Rows already stand in the set when these arrive, so a reset keeps the
     // views consistent without tracking before/after states.
-    connect(records, &RecordSet::rowAdded, this, [this] {
+    connect(records, &Records::rowAdded, this, [this] {
         beginResetModel();
         endResetModel();
     });
-    connect(records, &RecordSet::rowRemoved, this, [this] {
+    connect(records, &Records::rowRemoved, this, [this] {
         beginResetModel();
         endResetModel();
     });

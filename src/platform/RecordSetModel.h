@@ -5,16 +5,16 @@
 
 namespace stelvane {
 
-class RecordSet;
+class Records;
 
-// Shows a RecordSet in a grid: one column per field, headed by the field's
+// Shows a record set (in memory or keyset) in a grid: one column per field, headed by the field's
 // name, read-only. Headers can be renamed by the window's layout.
 class RecordSetModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    explicit RecordSetModel(RecordSet* records, QObject* parent = nullptr);
+    explicit RecordSetModel(Records* records, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -23,7 +23,7 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     int fieldIndex(const QString& name) const;
-    RecordSet* records() const { return m_records; }
+    Records* records() const { return m_records; }
 
     // Captions and alignments set by a grid layout; an empty caption shows an
     // empty header, an unset one the field's name.
@@ -32,7 +32,7 @@ public:
     void clearLayout();
 
 private:
-    QPointer<RecordSet> m_records;
+    QPointer<Records> m_records;
     QHash<int, QString> m_captions;
     QHash<int, Qt::Alignment> m_alignments;
 };

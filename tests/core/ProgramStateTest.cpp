@@ -34,7 +34,8 @@ TEST(StartUp, AFirstStartCreatesTheDataFolderAndTheFilterFile)
     EXPECT_EQ(state.query(Catalog::DSO).OrderBy, QStringLiteral("ORDER BY Category, ObjectNum"));
     EXPECT_EQ(state.query(Catalog::User).OrderBy, QStringLiteral("ORDER BY Category, ObjectNum"));
     EXPECT_EQ(state.query(Catalog::NGC).OrderBy, QStringLiteral("ORDER BY ObjectNum"));
-    EXPECT_EQ(state.query(Catalog::SAOStars).Where, QStringLiteral("WHERE True"));
+    EXPECT_EQ(effectiveWhere(state.query(Catalog::SAOStars), state.FilterOn, {}),
+              QStringLiteral("WHERE True"));
     EXPECT_TRUE(state.query(Catalog::Doubles).FilterWhere.isEmpty());
     EXPECT_EQ(state.query(Catalog::Messier).SortKey, QStringLiteral("ObjectNum"));
     EXPECT_EQ(state.PrintCopies, 1);

@@ -74,3 +74,29 @@ TEST(NumberRules, StrictParsingRejectsWhatIsNotAFiniteNumber)
         EXPECT_FALSE(parseStrictNumber(bad).has_value());
     }
 }
+
+TEST(NumberRules, SingleBoxFormShowsTheDigitsAFloatHolds)
+{
+    const struct
+    {
+        float value;
+        const char* expected;
+    } cases[] = {
+        {0.1F, "0.1"},
+        {12.0F, "12"},
+        {-2.5F, "-2.5"},
+        {0.0F, "0"},
+        {-0.0F, "0"},
+        {30.0F, "30"},
+        {1234567.0F, "1234567"},
+        {4.35F, "4.35"},
+        {-1.46F, "-1.46"},
+        {1.0F / 3.0F, "0.3333333"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(boxFormSingle(c.value), QString::fromLatin1(c.expected));
+    }
+    // The double form of the same stored value shows the float's binary tail.
+    EXPECT_NE(boxForm(static_cast<double>(0.1F)), QStringLiteral("0.1"));
+}

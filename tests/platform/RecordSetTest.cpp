@@ -51,7 +51,7 @@ protected:
 
 RecordSet::Predicate nameIs(const QString& name)
 {
-    return [name](const RecordSet& rs, int row) {
+    return [name](const Records& rs, int row) {
         return rs.value(row, QStringLiteral("Name")) == name;
     };
 }
