@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         // by the keyboard, even on another tab).
         PressCase{"CtrlOnTheCurrentCellAddsNothing", Qt::ControlModifier, 3, 1, 3, 1, {}},
         PressCase{"ShiftWithNoCurrentRowStartsAtTheNewRow", Qt::ShiftModifier, -1, -1, 4, 0, {4}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CatalogSelection, KeepsTheOrderOfPickingAndEachRowOnce)
 {
