@@ -1,10 +1,9 @@
 #include "listwindow/ObservingListWindow.h"
 
+#include "core/ProgramState.h"
 #include "listwindow/ClearGoto.h"
 #include "listwindow/ListOperations.h"
-#include "sky/SkyChart.h"
 #include "platform/BusyCursor.h"
-#include "core/ProgramState.h"
 #include "platform/Database.h"
 #include "platform/Messenger.h"
 #include "platform/NumberRules.h"
@@ -12,6 +11,7 @@
 #include "platform/RecordSetModel.h"
 #include "platform/Schema.h"
 #include "platform/Twips.h"
+#include "sky/SkyChart.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,12 +58,6 @@ constexpr LabelText kLabels[] = {
     {"Label13", "Additional Information"},
     {"Label11", "Current Altitude"},
 };
-
-// Settings colours are stored as red + 256 green + 65536 blue.
-QColor colorFromSetting(qint32 value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
 
 } // namespace
 

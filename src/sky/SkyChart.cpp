@@ -14,6 +14,11 @@ constexpr double kMarkerHeightRatio = 0.8;
 
 } // namespace
 
+QColor colorFromSetting(qint32 value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
 SkyChart::SkyChart(SkyChartStyle style, QWidget* parent)
     : QWidget(parent), m_style(style), m_twipsPerPixel(twips::perPixel(this))
 {

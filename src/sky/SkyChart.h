@@ -13,6 +13,9 @@ class QLabel;
 
 namespace stelvane {
 
+// A colour of the settings, stored as red + 256 green + 65536 blue.
+QColor colorFromSetting(qint32 value);
+
 // How a window wants its chart: centre and horizon radius in twips, the
 // horizon and marker colours. The list windows, the list editor and the
 // hand control each pass their own.
