@@ -4,6 +4,7 @@
 #include "editor/CatalogPage.h"
 #include "editor/EditorLayouts.h"
 #include "editor/ListEditing.h"
+#include "editor/UserDateDialog.h"
 #include "listwindow/ListWindow.h"
 #include "platform/BusyCursor.h"
 #include "platform/Messenger.h"
@@ -44,7 +45,10 @@ SkyChartStyle editorChartStyle()
     style.centre = {1550, 1550};
     style.radius = 1350;
     style.horizon = Qt::white;
+    style.labels = QColor(224, 224, 224);
     style.sizeTwips = {3150, 3150};
+    // The chart date and its button stand where the south would be.
+    style.compass = QStringLiteral("NEW");
     return style;
 }
 
@@ -73,7 +77,7 @@ SkyPosition positionAt(const Records& records, int row)
 EditList::EditList(EditListContext context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      m_context(std::move(context)), m_queries(m_context.state)
+      chooseChartDate(&changeUserDate), m_context(std::move(context)), m_queries(m_context.state)
 {
     setObjectName(QStringLiteral("EditList"));
     setWindowTitle(QStringLiteral("Objects"));
@@ -95,19 +99,10 @@ void EditList::buildControls()
 {
     m_chart = new SkyChart(editorChartStyle(), this);
     m_chart->setObjectName(QStringLiteral("Sky"));
-    // The chart date and its button sit where the south label would be.
-    for (QLabel* letter : m_chart->findChildren<QLabel*>())
-        if (letter->text() == QLatin1String("S"))
-            letter->hide();
     m_userDate = new QLabel(QStringLiteral("UserDate"), m_chart);
     m_userDate->setObjectName(QStringLiteral("lblUserDate"));
     placeTwips(m_userDate, 0, 2925, 3120, 195);
-    QFont fixed(QStringLiteral("Monospace"), 9);
-    fixed.setStyleHint(QFont::TypeWriter);
-    m_userDate->setFont(fixed);
-    QPalette datePalette = m_userDate->palette();
-    datePalette.setColor(QPalette::WindowText, palette().color(QPalette::Light));
-    m_userDate->setPalette(datePalette);
+    m_chart->addLabel(m_userDate);
     auto* change = new QPushButton(QStringLiteral("<- Change"), m_chart);
     change->setObjectName(QStringLiteral("cmdUserDate"));
     change->setAutoDefault(false);

@@ -168,6 +168,7 @@ void ObservingListWindow::buildControls()
 
     SkyChartStyle style;
     style.horizon = palette().color(QPalette::Light);
+    style.labels = style.horizon;
     style.marker = colorFromSetting(m_state.Setup.ObjectColor);
     m_sky = new SkyChart(style, this);
     m_sky->setObjectName(QStringLiteral("Sky"));
@@ -358,6 +359,7 @@ void ObservingListWindow::drawSkyMap()
 {
     BusyCursor busy;
     m_sky->setHorizonColor(palette().color(QPalette::Light));
+    m_sky->setLabelColor(palette().color(QPalette::Light));
     m_sky->setMarkerColor(colorFromSetting(m_state.Setup.ObjectColor));
     std::vector<sky::Horizontal> stars;
     if (m_services.siteNow) {
