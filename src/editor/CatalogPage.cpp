@@ -159,6 +159,7 @@ void CatalogPage::buildControls()
                 const int height = twips::toPixels(kRowHeightTwips, m_grid);
                 QHeaderView* rows = m_grid->verticalHeader();
                 const QSignalBlocker quiet(rows);
+                rows->setMinimumSectionSize(height);
                 rows->setDefaultSectionSize(height);
                 rows->resizeSection(section, height);
             });

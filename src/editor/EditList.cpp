@@ -133,6 +133,7 @@ void EditList::buildControls()
                 const int height = twips::toPixels(kRowHeightTwips, m_listGrid);
                 QHeaderView* rows = m_listGrid->verticalHeader();
                 const QSignalBlocker quiet(rows);
+                rows->setMinimumSectionSize(height);
                 rows->setDefaultSectionSize(height);
                 rows->resizeSection(section, height);
             });
@@ -207,7 +208,6 @@ void EditList::buildTabs()
         });
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, &EditList::tabChanged);
-    m_tabs->tabBar()->installEventFilter(this);
 }
 
 CatalogPage* EditList::page(Catalog catalog) const
@@ -249,8 +249,13 @@ void EditList::load()
                     m_list->setCurrentRow(current.row());
             });
     connect(m_list, &Records::currentRowChanged, this, &EditList::listRowChanged);
-    if (Status failed = m_list->requery())
-        return fail(*failed);
+    // Opening is no move by the user: the chart keeps following the catalogs
+    // until the list is used.
+    m_syncingList = true;
+    const Status unread = m_list->requery();
+    m_syncingList = false;
+    if (unread)
+        return fail(*unread);
 
     setWindowTitle(QStringLiteral("Edit - ") + m_context.list.caption().mid(10, 2000).trimmed());
 
@@ -511,6 +516,7 @@ void EditList::requeryCatalogs()
 
 bool EditList::eventFilter(QObject* watched, QEvent* event)
 {
+    // The tab row passes the focus on to the shown page's search box.
     if (watched == m_tabs->tabBar() && event->type() == QEvent::FocusIn) {
         tabChanged();
         return false;

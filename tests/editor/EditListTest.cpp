@@ -191,6 +191,7 @@ TEST_F(EditListTest, TabsCycleWithCtrlTabAndAltAAddsFromTheShownTab)
     editor->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
     QTest::keyClick(editor.get(), Qt::Key_A, Qt::AltModifier);
+    QTest::qWait(300); // an access key presses its button as a click would, after a moment
     EXPECT_EQ(listNames(), QStringList{"Andromeda"});
     // The activation after a dialog keeps the shown page's access key.
     editor->activate();
