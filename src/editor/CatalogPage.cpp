@@ -15,8 +15,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStylePainter>
 #include <QTableView>
-#include <QTimer>
 
 namespace stelvane {
 
@@ -43,6 +43,26 @@ protected:
 
 private:
     CatalogPage* m_page;
+};
+
+// The Add button is narrower than its caption: the caption wraps onto a
+// second line, as the button's height allows, with its access key shown.
+class WrappingButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.drawItemText(rect(), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                             palette(), isEnabled(), text());
+    }
 };
 
 // The frame's controls in twips, relative to the page below its tab row
@@ -98,6 +118,10 @@ void CatalogPage::buildControls()
 
     auto* frame = new QGroupBox(QStringLiteral("Search"), this);
     place(frame, kFrame);
+    // The frame's controls were sized for a small dialog font.
+    QFont small = frame->font();
+    small.setPointSizeF(std::min(small.pointSizeF(), 8.0));
+    frame->setFont(small);
     auto* label = new QLabel(QStringLiteral("Search for:"), frame);
     place(label, kLabel);
     m_search = new QLineEdit(frame);
@@ -131,7 +155,7 @@ void CatalogPage::buildControls()
         connect(o, &QRadioButton::clicked, this, [this] { m_findFirst->setDefault(true); });
 
     if (m_options.adds) {
-        m_add = new QPushButton(QStringLiteral("Add <-"), this);
+        m_add = new WrappingButton(QStringLiteral("Add <-"), this);
         m_add->setObjectName(QStringLiteral("cmdAdd") + word);
         m_add->setAutoDefault(false);
         place(m_add, kAdd);

@@ -171,6 +171,7 @@ void EditList::buildControls()
     m_filterLabel->setObjectName(QStringLiteral("lblFilter"));
     m_filterLabel->setFont(QFont(QStringLiteral("Sans Serif"), 10, QFont::Bold));
     placeTwips(m_filterLabel, 4320, 6360, 1095, 300);
+    m_filterLabel->adjustSize();
     m_filterLabel->hide();
 
     buildTabs();
@@ -286,8 +287,11 @@ void EditList::showUserDate()
 {
     const QLocale locale = QLocale::system();
     const QDateTime& at = m_context.state.UserDate;
+    // Hours and minutes, whatever the locale's short form adds.
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    time.remove(QStringLiteral(":ss"));
     m_userDate->setText(locale.toString(at.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                        locale.toString(at.time(), QLocale::ShortFormat));
+                        locale.toString(at.time(), time));
 }
 
 void EditList::applyListLayout()
