@@ -5,12 +5,13 @@
 #include "editor/CatalogPage.h"
 #include "editor/EditList.h"
 #include "editor/ListEditing.h"
-#include "listwindow/ListWindow.h"
 #include "platform/Database.h"
 #include "platform/Messenger.h"
 #include "platform/RecordSet.h"
 #include "platform/Schema.h"
 #include "sky/SkyComputations.h"
+#include "support/FakeListWindow.h"
+#include "support/RecordingMessenger.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,32 +30,6 @@ QString programFile(const char* name)
 {
     return QDir(QStringLiteral(STELVANE_PROGRAM_DIR)).filePath(QString::fromLatin1(name));
 }
-
-class SilentMessenger : public Messenger
-{
-public:
-    void inform(const QString&, const QString&, Icon) override { ++shown; }
-    bool ask(const QString&, const QString&) override { return true; }
-    int shown = 0;
-};
-
-class BenchListWindow : public ListWindow
-{
-public:
-    QString path;
-    QString txtDataSource() const override { return path; }
-    QString txtStelvaneTitle() const override { return QStringLiteral("bench.svl"); }
-    QString caption() const override { return QStringLiteral("Objects - bench.svl"); }
-    void refresh() override {}
-    bool altitudeTimerEnabled() const override { return false; }
-    void setAltitudeTimerEnabled(bool) override {}
-    RecordSet* datPrimary() override { return nullptr; }
-    QTableView* grdDataGrid() override { return nullptr; }
-    QLineEdit* txtRecordCounter() override { return nullptr; }
-    void applyListGridLayout() override {}
-    Status requeryToFirstEntry() override { return std::nullopt; }
-    QWidget* widget() override { return nullptr; }
-};
 
 // An editor on a fresh list with the altitude filter on, as after the
 // filter dialog's OK with its default values.
@@ -84,10 +59,10 @@ struct EditorWorld
     }
 
     QTemporaryDir dir;
-    BenchListWindow list;
+    test::FakeListWindow list;
     QString userCatalog;
     ProgramState state;
-    SilentMessenger messages;
+    test::RecordingMessenger messages;
     std::unique_ptr<SkyComputations> sky;
 };
 
@@ -116,10 +91,10 @@ void BM_SaoFindByName(benchmark::State& bench)
     sao.find(CatalogPage::Find::First);
     for (auto _ : bench) {
         sao.find(next ? CatalogPage::Find::Next : CatalogPage::Find::First);
-        if (next && world.messages.shown) {
+        if (next && !world.messages.messages.empty()) {
             bench.PauseTiming();
             sao.find(CatalogPage::Find::First);
-            world.messages.shown = 0;
+            world.messages.messages.clear();
             bench.ResumeTiming();
         }
     }
