@@ -411,18 +411,19 @@ void EditList::deleteEntry()
 
 void EditList::moveUp()
 {
-    if (!m_list)
-        return;
-    if (Status failed = listedit::moveEntry(*m_list, listedit::Direction::Up))
-        return m_context.messages.showError(*failed);
-    applyListLayout();
+    moveEntry(listedit::Direction::Up);
 }
 
 void EditList::moveDown()
 {
+    moveEntry(listedit::Direction::Down);
+}
+
+void EditList::moveEntry(listedit::Direction direction)
+{
     if (!m_list)
         return;
-    if (Status failed = listedit::moveEntry(*m_list, listedit::Direction::Down))
+    if (Status failed = listedit::moveEntry(*m_list, direction))
         return m_context.messages.showError(*failed);
     applyListLayout();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorQueries.h"
+#include "editor/ListEditing.h"
 #include "sky/SkyMath.h"
 
 #include <QDialog>
@@ -104,6 +105,7 @@ private:
     void drawSkyMap();
     void plotCurrentObject();
     void listRowChanged();
+    void moveEntry(listedit::Direction direction);
     bool previewKey(const QKeyEvent& key);
     void rebuildWhere();
     void showUserDate();
