@@ -7,6 +7,7 @@
 #include "app/TransferCommands.h"
 #include "core/Catalogs.h"
 #include "core/OpenLists.h"
+#include "editor/EditList.h"
 #include "listwindow/ObservingListWindow.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileReplace.h"
@@ -91,6 +92,14 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
                     seedUserCatalog(m_state.Setup.DataFolder,
                                     m_folder.suppliedFile(QStringLiteral("StelvaneUserList.mdb"))))
                 m_messages.showError(*seeded);
+    };
+    showListEditor = [this](ListWindow& list) {
+        EditList editor({list, m_state, *m_sky, m_messages,
+                         m_folder.suppliedFile(QStringLiteral("Stelvane.mdb")),
+                         userCatalogPath(m_state.Setup.DataFolder),
+                         action(QStringLiteral("mnuEditUserList"))},
+                        this);
+        editor.exec();
     };
     createListWindow = [this](const ListWindowRequest& request) -> QWidget* {
         const auto kind = request.compact ? ObservingListWindow::Kind::CurrentListFixed

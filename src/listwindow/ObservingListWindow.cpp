@@ -68,12 +68,6 @@ constexpr PanelLabel kPanelLabels[] = {
     {"Label11", "Current Altitude"},
 };
 
-// Settings colours are stored as red + 256 green + 65536 blue.
-QColor colorFromSetting(qint32 value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
 } // namespace
 
 ObservingListWindow::ObservingListWindow(Kind kind, const QString& path, const QString& title,
@@ -320,17 +314,10 @@ void ObservingListWindow::drawSkyMap()
     m_sky->setHorizonColor(palette().color(QPalette::Light));
     m_sky->setLabelColor(palette().color(QPalette::Light));
     m_sky->setMarkerColor(colorFromSetting(m_state.Setup.ObjectColor));
-    std::vector<sky::Horizontal> stars;
-    if (m_services.siteNow) {
-        // The panel's altitude comes from the same computation, rounding
-        // included, so a star and a marker at one place land on one point.
-        const SkyFrame frame = m_services.siteNow();
-        stars.reserve(m_mapStars.size());
-        for (const sky::Equatorial& star : m_mapStars)
-            stars.push_back(
-                sky::horizontal(star.raDeg, star.decDeg, frame.siderealDeg, frame.latitudeDeg));
-    }
-    m_sky->drawSkyMap(stars);
+    // The panel's altitude comes from the same computation, rounding
+    // included, so a star and a marker at one place land on one point.
+    m_sky->drawSkyMap(m_services.siteNow ? horizontalPositions(m_mapStars, m_services.siteNow())
+                                         : std::vector<sky::Horizontal>{});
 }
 
 void ObservingListWindow::activate()

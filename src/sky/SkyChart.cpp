@@ -14,6 +14,11 @@ constexpr double kMarkerHeightRatio = 0.8;
 
 } // namespace
 
+QColor colorFromSetting(qint32 value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
 void paintSkyMap(DrawSurface& surface, const SkyChartStyle& style,
                  const std::vector<sky::Horizontal>& stars)
 {

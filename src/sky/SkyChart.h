@@ -15,6 +15,9 @@ namespace stelvane {
 
 class DrawSurface;
 
+// A colour of the settings, stored as red + 256 green + 65536 blue.
+QColor colorFromSetting(qint32 value);
+
 // How a window wants its chart: centre and horizon radius in twips, the
 // horizon, label and marker colours, and which compass letters stand around
 // it. The list windows, the list editor, the hand control and the alignment

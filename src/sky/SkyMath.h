@@ -15,6 +15,10 @@ class Database;
 // twip.
 QPointF chartPoint(const sky::Horizontal& position, QPointF centre, double radius);
 
+// Where each star stands in a chart's frame (altitude and azimuth).
+std::vector<sky::Horizontal> horizontalPositions(const std::vector<sky::Equatorial>& stars,
+                                                 const SkyFrame& frame);
+
 struct MapStarsRead
 {
     std::vector<sky::Equatorial> stars;

@@ -1,0 +1,355 @@
+#include "editor/CatalogPage.h"
+
+#include "editor/EditorLayouts.h"
+#include "platform/KeysetRecordSet.h"
+#include "platform/Messenger.h"
+#include "platform/RecordSetModel.h"
+#include "platform/Schema.h"
+#include "platform/Twips.h"
+#include "widgets/GridBinding.h"
+#include "widgets/GridColumns.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStylePainter>
+#include <QTableView>
+
+namespace stelvane {
+
+namespace {
+
+// The Add button is narrower than its caption: the caption wraps onto a
+// second line, as the button's height allows, with its access key shown.
+class WrappingButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.drawItemText(rect(), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                             palette(), isEnabled(), text());
+    }
+};
+
+// The frame's controls in twips, relative to the page below its tab row
+// (frame) or to the frame.
+struct Place
+{
+    int left, top, width, height;
+};
+constexpr int kPageTop = 600; // the tab row above the page's own area
+constexpr Place kFrame{120, 720 - kPageTop, 5655, 975};
+constexpr Place kLabel{120, 240, 1455, 255};
+constexpr Place kSearchBox{120, 480, 1455, 285};
+constexpr Place kOptionFrame{1680, 120, 1935, 735};
+constexpr Place kFirstOption{120, 240, 1575, 195};
+constexpr Place kSecondOption{120, 480, 1695, 195};
+constexpr Place kFindFirst{4200, 240, 855, 255};
+constexpr Place kFindNext{3720, 600, 855, 255};
+constexpr Place kFindPrev{4680, 600, 855, 255};
+constexpr Place kAdd{70, 1800 - kPageTop, 500, 525};
+constexpr Place kGrid{600, 1800 - kPageTop, 5055, 4130};
+
+void place(QWidget* widget, const Place& p)
+{
+    widget->setGeometry(twips::toPixels(p.left, widget), twips::toPixels(p.top, widget),
+                        twips::toPixels(p.width, widget), twips::toPixels(p.height, widget));
+}
+
+QString userSortAlert()
+{
+    return QStringLiteral("Your User List needs to be updated in order to sort on RA.\r"
+                          "Please send an email to %1 for instructions.")
+        .arg(QStringLiteral("support@stelvane.example"));
+}
+
+} // namespace
+
+CatalogPage::CatalogPage(Catalog catalog, CatalogPageOptions options, CatalogQueryTexts& shared,
+                         QueryText queryText, Messenger& messages, QWidget* parent)
+    : QWidget(parent), beep(&QApplication::beep), m_catalog(catalog), m_options(options),
+      m_shared(shared), m_queryText(std::move(queryText)), m_messages(messages)
+{
+    setObjectName(QStringLiteral("page") + QString::fromLatin1(info().word));
+    buildControls();
+}
+
+CatalogPage::~CatalogPage() = default;
+
+void CatalogPage::buildControls()
+{
+    const QString word = QString::fromLatin1(info().word);
+    const SearchCaptions captions = searchCaptions(m_catalog);
+
+    auto* frame = new QGroupBox(QStringLiteral("Search"), this);
+    place(frame, kFrame);
+    // The frame's controls were sized for a small dialog font.
+    QFont small = frame->font();
+    small.setPointSizeF(std::min(small.pointSizeF(), 8.0));
+    frame->setFont(small);
+    auto* label = new QLabel(QStringLiteral("Search for:"), frame);
+    place(label, kLabel);
+    m_search = new QLineEdit(frame);
+    m_search->setObjectName(QStringLiteral("txtSearch") + word);
+    place(m_search, kSearchBox);
+    auto* options = new QGroupBox(QString::fromLatin1(captions.frame), frame);
+    place(options, kOptionFrame);
+    m_first = new QRadioButton(QString::fromLatin1(captions.first), options);
+    m_first->setObjectName(QStringLiteral("opt%1Num").arg(word));
+    place(m_first, kFirstOption);
+    m_second = new QRadioButton(QString::fromLatin1(captions.second), options);
+    m_second->setObjectName(QStringLiteral("opt%1Name").arg(word));
+    place(m_second, kSecondOption);
+
+    auto button = [&](const char* caption, const QString& name, const Place& p) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), frame);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        place(b, p);
+        return b;
+    };
+    m_findFirst = button("Find First", QStringLiteral("cmdFind") + word, kFindFirst);
+    m_findNext = button("Find Next", QStringLiteral("cmd%1Next").arg(word), kFindNext);
+    m_findPrev = button("Find Prev", QStringLiteral("cmd%1Prev").arg(word), kFindPrev);
+    connect(m_findFirst, &QPushButton::clicked, this, [this] { find(Find::First); });
+    connect(m_findNext, &QPushButton::clicked, this, [this] { find(Find::Next); });
+    connect(m_findPrev, &QPushButton::clicked, this, [this] { find(Find::Previous); });
+    // Typing or choosing what to search makes Enter start from the first row.
+    connect(m_search, &QLineEdit::textEdited, this, [this] { m_findFirst->setDefault(true); });
+    for (QRadioButton* o : {m_first, m_second})
+        connect(o, &QRadioButton::clicked, this, [this] { m_findFirst->setDefault(true); });
+
+    if (m_options.adds) {
+        m_add = new WrappingButton(QStringLiteral("Add <-"), this);
+        m_add->setObjectName(QStringLiteral("cmdAdd") + word);
+        m_add->setAutoDefault(false);
+        place(m_add, kAdd);
+        connect(m_add, &QPushButton::clicked, this, &CatalogPage::addRequested);
+    }
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DB") + QString::fromLatin1(info().queryWord));
+    place(m_grid, kGrid);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The page draws its own picked rows; the grid's own selection would
+    // disagree with the order kept.
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    keepRowsOneLineHigh(*m_grid);
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &CatalogPage::headerClicked);
+    connect(m_grid, &QTableView::clicked, this, &CatalogPage::gridUsed);
+    if (m_options.adds)
+        connect(m_grid, &QTableView::doubleClicked, this, &CatalogPage::addRequested);
+}
+
+Status CatalogPage::open(DatabasePtr db)
+{
+    delete m_model;
+    delete m_records;
+    m_selection.clear();
+    m_records = new KeysetRecordSet(std::move(db), m_queryText(m_shared.OrderBy),
+                                    QString::fromLatin1(info().table), this);
+    const Status failed = m_records->requery();
+    m_model = new RecordSetModel(m_records, this);
+    auto* binding = new GridBinding(m_grid, m_model, this);
+    // The keys of a press count for the move that press makes, and for no
+    // later one.
+    connect(binding, &GridBinding::mousePressed, this, [this](Qt::KeyboardModifiers keys) {
+        m_pressKeys = keys;
+        m_pressPending = true;
+    });
+    for (QWidget* part : {m_grid->viewport(), static_cast<QWidget*>(m_grid->horizontalHeader()),
+                          static_cast<QWidget*>(m_grid->verticalHeader())})
+        part->installEventFilter(this);
+    connect(binding, &GridBinding::currentCellChanged, this, [this](const CellChange& change) {
+        if (m_pressPending) {
+            m_pressPending = false;
+            pressMoved(m_pressKeys, change.previousRow, change.previousColumn, change.row,
+                       change.column);
+        }
+        showSelection();
+        if (!m_requerying)
+            Q_EMIT gridUsed();
+    });
+    connect(m_records, &Records::reset, this, [this] { clearSelection(); });
+    return failed;
+}
+
+Status CatalogPage::requery()
+{
+    if (!m_records)
+        return AppError::noCurrentRecord();
+    m_requerying = true;
+    const Status failed = m_records->requery(m_queryText(m_shared.OrderBy));
+    m_requerying = false;
+    return failed;
+}
+
+Records* CatalogPage::records() const
+{
+    return m_records;
+}
+
+void CatalogPage::headerClicked(int column)
+{
+    if (!m_records)
+        return;
+    window()->repaint();
+    const std::optional<CatalogSort> sort = headerClickSort(m_catalog, column, m_shared.SortKey);
+    const QString orderBy = sort ? sort->OrderBy : m_shared.OrderBy;
+    m_requerying = true;
+    const Status failed = m_records->requery(m_queryText(orderBy));
+    m_requerying = false;
+    if (failed) {
+        // The rows and the stored order stay those of the last query that
+        // ran, so one refused clause does not spoil every later query.
+        if (m_catalog == Catalog::User && m_options.userSortAlert)
+            m_messages.inform(QStringLiteral("Alert!"), userSortAlert(), Messenger::Icon::None);
+        else
+            m_messages.showError(*failed);
+        applyLayout();
+        return;
+    }
+    if (sort) {
+        m_shared.OrderBy = sort->OrderBy;
+        m_shared.SortKey = sort->SortKey;
+    }
+    applyLayout();
+}
+
+SearchOption CatalogPage::option() const
+{
+    return m_first->isChecked() ? SearchOption::First : SearchOption::Second;
+}
+
+void CatalogPage::find(Find kind)
+{
+    if (m_options.findClearsSelection)
+        clearSelection();
+    if (!m_records)
+        return;
+    const CatalogSearch search(m_catalog, option(), m_search->text());
+    const Records::Predicate match = search.predicate();
+    bool found = false;
+    switch (kind) {
+    case Find::First:
+        found = m_records->findFirst(match);
+        break;
+    case Find::Next:
+        found = m_records->findNext(match);
+        break;
+    case Find::Previous:
+        found = m_records->findPrevious(match);
+        break;
+    }
+    m_grid->setFocus();
+    if (m_records->hasCurrent())
+        m_grid->setCurrentIndex(
+            m_model->index(m_records->currentRow(), searchColumn(m_catalog, option())));
+    if (!found) {
+        if (beep)
+            beep();
+        m_messages.inform(QString(), QStringLiteral("Not Found."), Messenger::Icon::None);
+    }
+    if (kind == Find::First)
+        m_findNext->setDefault(true);
+}
+
+std::vector<int> CatalogPage::rowsToAdd() const
+{
+    if (!m_records || !m_records->hasCurrent())
+        return {};
+    if (!m_selection.isEmpty())
+        return m_selection.rows();
+    return {m_records->currentRow()};
+}
+
+QVariantMap CatalogPage::rowFields(int row) const
+{
+    QVariantMap fields;
+    for (const QString& field : schema::catalogObjectFields())
+        fields.insert(field, m_records->value(row, field));
+    return fields;
+}
+
+void CatalogPage::clearSelection()
+{
+    m_selection.clear();
+    showSelection();
+}
+
+void CatalogPage::pressMoved(Qt::KeyboardModifiers keys, int fromRow, int fromColumn, int toRow,
+                             int toColumn)
+{
+    if (!m_options.adds)
+        return;
+    m_selection.pressMoved(keys, fromRow, fromColumn, toRow, toColumn);
+    showSelection();
+}
+
+bool CatalogPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press that moved no cell is over with its release.
+    if (event->type() == QEvent::MouseButtonRelease)
+        m_pressPending = false;
+    return QWidget::eventFilter(watched, event);
+}
+
+void CatalogPage::showSelection()
+{
+    if (!m_model)
+        return;
+    // The picked rows, and the current row as the grid marks it.
+    QItemSelection rows;
+    const int last = m_model->columnCount() - 1;
+    for (int row : m_selection.rows())
+        rows.select(m_model->index(row, 0), m_model->index(row, last));
+    if (m_records->hasCurrent())
+        rows.select(m_model->index(m_records->currentRow(), 0),
+                    m_model->index(m_records->currentRow(), last));
+    m_grid->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+}
+
+void CatalogPage::applyLayout()
+{
+    if (m_model)
+        applyGridColumns(*m_grid, *m_model, editorlayout::catalogGrid(info().layout));
+}
+
+void CatalogPage::setAddAccessKey(bool on)
+{
+    if (m_add)
+        m_add->setText(on ? QStringLiteral("&Add <--") : QStringLiteral("Add <--"));
+}
+
+void CatalogPage::selectFirstOption()
+{
+    m_first->setChecked(true);
+    m_findFirst->setDefault(true);
+}
+
+void CatalogPage::focusSearchBox()
+{
+    m_search->setFocus();
+    m_search->setSelection(0, 100);
+}
+
+void CatalogPage::setGridSize(QSize size)
+{
+    m_grid->resize(size);
+}
+
+} // namespace stelvane
