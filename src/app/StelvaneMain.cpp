@@ -3,6 +3,7 @@
 #include "app/InfoWindows.h"
 #include "app/SetupDialog.h"
 #include "app/ToolIcons.h"
+#include "app/TransferCommands.h"
 #include "core/Catalogs.h"
 #include "core/OpenLists.h"
 #include "listwindow/ObservingListWindow.h"
@@ -89,6 +90,7 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
                                        m_folder.suppliedFile(QStringLiteral("Stelvane.mdb")),
                                        m_state, m_messages, listWindowServices());
     };
+    connectTransferCommands(*this);
     // Ctrl+F4 is the child window's close key on every MDI desktop, but the
     // desktop-neutral key scheme of Qt on X11 gives the child's close only
     // Ctrl+W; the main window therefore takes Ctrl+F4 itself.

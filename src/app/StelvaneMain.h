@@ -7,6 +7,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SerialLink.h"
 #include "telescope/ScopeControl.h"
+#include "transfer/ExportDialogs.h"
+#include "transfer/ImportDialogs.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -95,6 +97,16 @@ public:
     void openExistingList();
     void openRecentList(int index);
 
+    // File > Export to: writes the active list window's list.
+    void exportList(transfer::ExportKind kind);
+    // File > Import: into the active list window's list (CSV or tour file),
+    // or into the user catalog.
+    void ImportCurrent();
+    void ImporthcTourCurrent();
+    void ImportUserList();
+    // How the import file is picked; replaceable for tests.
+    ImportFilePicker pickImportFile = importFileDialog();
+
     // Ends the run at once: the list windows are not closed one by one.
     void exitProgram();
     void toggleRedScreen();
@@ -123,6 +135,7 @@ private:
     void openListWindow(const QString& title, const QString& path);
     void listWindowClosed(const QString& title, const QString& path);
     ListWindowServices listWindowServices();
+    void importIntoActiveList(bool tourFile);
 
     ProgramState& m_state;
     ProgramFolder m_folder;

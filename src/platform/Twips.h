@@ -24,4 +24,12 @@ inline int fromPixels(double pixels, const QWidget* widget)
     return static_cast<int>(std::lround(pixels * perPixel(widget)));
 }
 
+// Places a control by its position and size in twips of its window.
+inline void setGeometry(QWidget* widget, int left, int top, int width, int height)
+{
+    const QWidget* window = widget->window();
+    widget->setGeometry(toPixels(left, window), toPixels(top, window), toPixels(width, window),
+                        toPixels(height, window));
+}
+
 } // namespace stelvane::twips
