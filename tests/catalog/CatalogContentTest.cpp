@@ -379,10 +379,40 @@ TEST_F(CatalogContent, ShowpiecesCarryTheNamesObserversUse)
         const auto row = object(table, number);
         return row ? row->value("Name").toString() : QString();
     };
-    EXPECT_TRUE(name("CaldwellObjects", "92").contains("Eta Carinae"))
-        << name("CaldwellObjects", "92").toStdString();
-    EXPECT_TRUE(name("CaldwellObjects", "80").contains("Omega Centauri"))
-        << name("CaldwellObjects", "80").toStdString();
+    // The name observers use comes first, not a part of the object or a
+    // nickname from one book; the NGC or IC row of the object reads alike.
+    const struct
+    {
+        const char* table;
+        const char* number;
+        const char* first;
+    } known[] = {
+        {"CaldwellObjects", "92", "Eta Carinae Nebula"},
+        {"CaldwellObjects", "80", "Omega Centauri"},
+        {"MessierObjects", "8", "Lagoon Nebula"},
+        {"NGCObjects", "6523", "Lagoon Nebula"},
+        {"MessierObjects", "51", "Whirlpool Galaxy"},
+        {"NGCObjects", "5194", "Whirlpool Galaxy"},
+        {"MessierObjects", "6", "Butterfly Cluster"},
+        {"MessierObjects", "24", "Small Sagittarius Star Cloud"},
+        {"MessierObjects", "38", "Starfish Cluster"},
+        {"MessierObjects", "76", "Little Dumbbell Nebula"},
+        {"MessierObjects", "82", "Cigar Galaxy"},
+        {"MessierObjects", "83", "Southern Pinwheel Galaxy"},
+        {"MessierObjects", "101", "Pinwheel Galaxy"},
+        {"CaldwellObjects", "9", "Cave Nebula"},
+        {"CaldwellObjects", "14", "Double Cluster"},
+        {"CaldwellObjects", "19", "Cocoon Nebula"},
+        {"CaldwellObjects", "33", "East Veil Nebula"},
+        {"CaldwellObjects", "49", "Rosette Nebula"},
+        {"CaldwellObjects", "53", "Spindle Galaxy"},
+    };
+    for (const auto& k : known) {
+        SCOPED_TRACE(std::string(k.table) + " " + k.number);
+        EXPECT_TRUE(name(QLatin1String(k.table), QLatin1String(k.number))
+                        .startsWith(QLatin1String(k.first)))
+            << name(QLatin1String(k.table), QLatin1String(k.number)).toStdString();
+    }
     EXPECT_FALSE(name("MessierObjects", "4").contains("Crab"));
     EXPECT_FALSE(name("MessierObjects", "100").contains("Blowdryer"));
     // A group's name names no member.

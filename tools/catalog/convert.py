@@ -951,20 +951,29 @@ def read_dso(path):
 
 
 def read_dso_names(path):
-    names = defaultdict(list)
+    """The names file as {(prefix, number): [names]} and, for each
+    ((prefix, number), name), how many of the sources in the line's comment
+    use that name for that object."""
+    names, cited = defaultdict(list), {}
     for n, line in enumerate(read_text(path), 1):
         if line.startswith("#") or not line.strip():
             continue
-        m = re.match(r'^(.{5})(.{15})\s*_\("([^"]+)"\)', line)
+        m = re.match(r'^(.{5})(.{15})\s*_\("([^"]+)"\)\s*(?:#(.*))?', line)
         if not m:
             raise SourceError(path, "line %d is not prefix, number, _(\"name\")" % n)
         key = (m.group(1).strip(), m.group(2).strip())
         text = plain_name(m.group(3))
         if text.isascii() and text not in UNUSED_NAMES:
             names[key].append(text)
+            cited[(key, text)] = sum(1 for src in (m.group(4) or "").split(",")
+                                     if SOURCE_KEY.match(src.strip()))
     for key, name in PREFERRED_NAMES.items():
         names[key] = [name] + [n for n in names[key] if n != name]
-    return names
+    return names, cited
+
+
+# A source in a names line's comment: "SIMBAD", "B500", "CSOG-MSC".
+SOURCE_KEY = re.compile(r"^[A-Z][A-Z0-9-]*$")
 
 
 def plain_name(text):
@@ -974,28 +983,84 @@ def plain_name(text):
     return text.replace("’", "'").replace("‘", "'")
 
 
-def drop_shared_names(names, objects):
-    """A name given to more than one object names a group (the Leo Triplet,
-    Markarian's Chain) or is ambiguous: it names none of them."""
-    holder = {}
+# Catalogues that number groups: the members of Arp 85 (M 51 and NGC 5195)
+# or of a Hickson group share the number and stay objects of their own.
+GROUP_CATALOGS = {"ARP", "HCG", "ACO"}
+
+
+def same_object(objects, openngc=None):
+    """A function giving each designation (("NGC", "6523")) the designation
+    that stands for the whole object: the designations of one stellarium
+    record (but a group's number) are one object, and so are a Messier
+    number and the NGC or IC number OpenNGC gives it (M 8 and NGC 6523 are
+    two records of the Lagoon)."""
+    parent = {}  # designation -> another of the same object, towards its root
+
+    def find(k):
+        while k in parent:
+            k = parent[k]
+        return k
+
+    def join(a, b):
+        a, b = find(a), find(b)
+        if a != b:
+            parent[b] = a
+
     for o in objects:
-        for key in NAMED_KEYS:
-            if o.get(key):
-                holder.setdefault((key, str(o[key])), id(o))
+        keys = [(key, str(o[key])) for key in NAMED_KEYS
+                if o.get(key) and key not in GROUP_CATALOGS]
+        for k in keys[1:]:
+            join(keys[0], k)
+    for (cat, n), x in (openngc or {}).items():
+        if x.get("messier"):
+            join(("M", str(x["messier"])), (cat, str(n)))
+    return find
+
+
+def drop_shared_names(names, objects, openngc=None, cited=None):
+    """A name given to more than one object names a group (the Leo Triplet,
+    Markarian's Chain) or is ambiguous: it names none of them, unless the
+    sources agree on one: the name is preferred for it, or the names file's
+    sources use it for that object at least twice as often as for any other
+    (the Whirlpool Galaxy is M 51, not its companion NGC 5195, which one
+    source calls so)."""
+    whole = same_object(objects, openngc)
     owners = defaultdict(set)
     for key, given in names.items():
         for n in given:
-            owners[n].add(holder.get(key, key))
-    return {key: [n for n in given if len(owners[n]) == 1] for key, given in names.items()}
+            owners[n].add(whole(key))
+    preferred = {n: whole(key) for key, n in PREFERRED_NAMES.items()}
+    citations = defaultdict(int)
+    for (key, n), count in (cited or {}).items():
+        citations[(n, whole(key))] += count
+
+    def holder(n):
+        if len(owners[n]) == 1:
+            return next(iter(owners[n]))
+        if n in preferred:
+            return preferred[n]
+        ranked = sorted(owners[n], key=lambda r: citations[(n, r)], reverse=True)
+        if citations[(n, ranked[0])] >= max(1, 2 * citations[(n, ranked[1])]):
+            return ranked[0]
+        return None
+
+    kept = {n: holder(n) for n in owners}
+    return {key: [n for n in given if kept[n] == whole(key)] for key, given in names.items()}
 
 
-# Names observers use, before the names file's own first choice.
+# Names observers use, before the names file's own first choice; such a
+# name names this object alone. Here the names file's sources do not decide:
+# Pinwheel Galaxy is cited for M 101 six times and for M 33 four, Starfish
+# Cluster once for M 38 and twice for NGC 6544, Rosette Nebula about equally
+# for each of its parts.
 PREFERRED_NAMES = {("NGC", "3372"): "Eta Carinae Nebula", ("NGC", "5139"): "Omega Centauri",
-                   ("MEL", "20"): "Alpha Persei Cluster"}
+                   ("MEL", "20"): "Alpha Persei Cluster", ("NGC", "5457"): "Pinwheel Galaxy",
+                   ("NGC", "1912"): "Starfish Cluster", ("NGC", "2238"): "Rosette Nebula"}
 # Names the names file gives that observers do not use for the object (a
 # part of it, or a nickname from a single book).
 UNUSED_NAMES = {"Homunculus Nebula", "Crab Globular Cluster", "Spider Globular Cluster",
-                "Blowdryer Galaxy", "Little Cloud of Pirates"}
+                "Blowdryer Galaxy", "Little Cloud of Pirates", "Mirror Galaxy",
+                "Fool's Gold Galaxy", "Harp Cluster"}
 
 # Published visual magnitudes where the sources have none: the R CrA nebula
 # (C68) and the Coalsack (C99), which as a dark nebula has no brightness of
@@ -1055,13 +1120,13 @@ def read_openngc(path):
     import sqlite3
     try:
         db = sqlite3.connect("file:%s?mode=ro" % need(path), uri=True)
-        rows = db.execute("SELECT type, ra, dec, magnitude, long_name, catalog_identifier, "
-                          "major_axis, minor_axis FROM cat").fetchall()
+        rows = db.execute("SELECT type, ra, dec, magnitude, name, long_name, "
+                          "catalog_identifier, major_axis, minor_axis FROM cat").fetchall()
         db.close()
     except sqlite3.Error as e:
         raise SourceError(path, "not a readable OpenNGC catalogue (%s)" % e)
     best = {}
-    for typ, ra, dec, mag, long_name, ident, major, minor in rows:
+    for typ, ra, dec, mag, name, long_name, ident, major, minor in rows:
         m = CATALOG_ID.match(ident or "")
         if not m:
             continue
@@ -1073,11 +1138,18 @@ def read_openngc(path):
             continue
         best[key] = (m.group(3), {"type": OPENNGC_TYPES[typ], "ra": (ra / 15.0) % 24.0,
                                   "dec": dec, "mag": mag, "long_name": long_name or "",
+                                  "messier": messier_number(name),
                                   "major": major, "minor": minor})
     counts = {cat: sum(1 for k in best if k[0] == cat) for cat in ("NGC", "IC")}
     if counts["NGC"] < 7000 or counts["IC"] < 5000:
         raise SourceError(path, "only %(NGC)d NGC and %(IC)d IC objects" % counts)
     return {k: v[1] for k, v in best.items()}
+
+
+def messier_number(name):
+    """OpenNGC names an NGC or IC object that is a Messier object "M 8"."""
+    m = re.match(r"^M (\d+)$", name or "")
+    return int(m.group(1)) if m else None
 
 
 def size_text(major, minor):
@@ -1151,8 +1223,8 @@ def unique_names(rows):
     return rows
 
 
-def deep_sky_tables(objects, names, openngc, cons):
-    names = drop_shared_names(names, objects)
+def deep_sky_tables(objects, names, openngc, cons, cited=None):
+    names = drop_shared_names(names, objects, openngc, cited)
 
     def common(o):
         out = []
@@ -1287,9 +1359,9 @@ def convert(st, ks, xp, out_dir):
                           os.path.join(st, "skycultures", "western",
                                        "constellation_names.eng.fab"))
     objects = read_dso(os.path.join(st, "nebulae", "default", "catalog.dat"))
-    names = read_dso_names(os.path.join(st, "nebulae", "default", "names.dat"))
+    names, cited = read_dso_names(os.path.join(st, "nebulae", "default", "names.dat"))
     openngc = read_openngc(os.path.join(ks, "OpenNGC.kscat"))
-    dso = deep_sky_tables(objects, names, openngc, cons)
+    dso = deep_sky_tables(objects, names, openngc, cons, cited)
     stars, faint = load_stars(st, ks)
     bright = read_bright_stars(os.path.join(xp, "stars", "BSC"))
     alone = attach_bright_stars(stars, bright, read_variables(

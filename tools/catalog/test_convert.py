@@ -206,6 +206,43 @@ class Names(unittest.TestCase):
                  "2", "3"]]
         self.assertEqual([r[2] for r in convert.unique_names(rows)], ["C 5", None])
 
+    def test_a_name_stays_with_the_object_the_sources_give_it_to(self):
+        def obj(**numbers):
+            o = {k: 0 for k in convert.NAMED_KEYS}
+            o.update(numbers)
+            return o
+        objects = [obj(M=8, SH2=25), obj(NGC=6523),        # the Lagoon: two records
+                   obj(M=51, NGC=5194, ARP=85), obj(NGC=5195, ARP=85),
+                   obj(C=14, NGC=869), obj(C=14, NGC=884),  # the Double Cluster
+                   obj(M=65, NGC=3623), obj(M=66, NGC=3627), obj(NGC=3628)]
+        openngc = {("NGC", 6523): {"messier": 8, "long_name": "Lagoon Nebula"}}
+        # (designation, name, how many sources use the name for it)
+        given = [(("M", "8"), "Lagoon Nebula", 8), (("NGC", "6523"), "Lagoon Nebula", 9),
+                 (("NGC", "5194"), "Whirlpool Galaxy", 14),
+                 (("NGC", "5195"), "Whirlpool Galaxy", 1),
+                 (("NGC", "869"), "Double Cluster", 13), (("NGC", "884"), "Double Cluster", 13),
+                 (("NGC", "3623"), "Leo Triplet", 4), (("NGC", "3627"), "Leo Triplet", 4),
+                 (("NGC", "3628"), "Leo Triplet", 5)]
+        names, cited = {}, {}
+        for key, name, sources in given:
+            names.setdefault(key, []).append(name)
+            cited[(key, name)] = sources
+        kept = convert.drop_shared_names(names, objects, openngc, cited)
+        cases = [
+            # The Messier object and its NGC number are one object.
+            (("M", "8"), ["Lagoon Nebula"]), (("NGC", "6523"), ["Lagoon Nebula"]),
+            # Cited fourteen times for M 51, once for its companion; Arp 85
+            # numbers the pair, not one object.
+            (("NGC", "5194"), ["Whirlpool Galaxy"]), (("NGC", "5195"), []),
+            # Caldwell 14 is both clusters.
+            (("NGC", "869"), ["Double Cluster"]), (("NGC", "884"), ["Double Cluster"]),
+            # A group's name, cited alike for each member, names none.
+            (("NGC", "3628"), []),
+        ]
+        for key, expected in cases:
+            with self.subTest(key=key):
+                self.assertEqual(kept[key], expected)
+
 
 class DeepSky(unittest.TestCase):
     @staticmethod
