@@ -220,6 +220,7 @@ void FilterDialog::buildControls()
                            types);
     typeHint->setWordWrap(true);
     typeGrid->addWidget(typeHint, row, 0, 1, 3);
+    typeGrid->setRowStretch(row + 1, 1);
 
     const auto pairFrame = [this](const char* name, const QString& title,
                                   const std::vector<PairRow>& rows) {
