@@ -107,6 +107,20 @@ TEST_F(UserObjectEditorTest, AddShowsANewRecordThatSaveStoresInItsPlace)
     EXPECT_EQ(storedValue(QStringLiteral("Mine"), QStringLiteral("DecSign")), QStringLiteral("+"));
 }
 
+TEST_F(UserObjectEditorTest, AnEmptyCatalogTakesItsFirstObject)
+{
+    writeObjects(0);
+    auto editor = open();
+    EXPECT_EQ(editor->counterText(), QString());
+    EXPECT_TRUE(editor->box(Magnitude).isEmpty());
+    ASSERT_TRUE(editor->add().ok());
+    EXPECT_EQ(editor->counterText(), QStringLiteral(" Record: New of 1"));
+    editor->setBox(Name, QStringLiteral("First"));
+    ASSERT_TRUE(editor->saveOrResort().ok());
+    EXPECT_EQ(editor->counterText(), QStringLiteral(" Record: 1 of 1"));
+    EXPECT_EQ(rowCount(), 1);
+}
+
 TEST_F(UserObjectEditorTest, AnAbandonedNewRecordLeavesTheFileAsItWas)
 {
     writeObjects(5);
