@@ -14,6 +14,7 @@
 #include "sky/SkyComputations.h"
 #include "telescope/Planetarium.h"
 #include "telescope/QuickGotoBar.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/HelpWindow.h"
 #include "widgets/NightPalette.h"
 
@@ -53,16 +54,8 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     const auto fileDialog = [](QFileDialog::AcceptMode mode) {
         return [mode](QWidget* owner, const QString& caption, const QString& startFolder,
                       const QString& remembered) {
-            QFileDialog dialog(owner, caption, startFolder,
-                               QStringLiteral("Stelvane List Files (*.svl)"));
-            dialog.setAcceptMode(mode);
-            dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                               : QFileDialog::AnyFile);
-            // The overwrite question is the program's own.
-            dialog.setOption(QFileDialog::DontConfirmOverwrite);
-            if (!remembered.isEmpty())
-                dialog.selectFile(remembered);
-            return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+            return pickFile(owner, mode, caption, startFolder,
+                            QStringLiteral("Stelvane List Files (*.svl)"), remembered);
         };
     };
     pickNewListFile = fileDialog(QFileDialog::AcceptSave);

@@ -3,9 +3,9 @@
 #include "platform/BusyCursor.h"
 #include "platform/Messenger.h"
 #include "platform/Twips.h"
+#include "widgets/FileDialogs.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -108,16 +108,7 @@ FilterDialog::FilePicker filePicker(QFileDialog::AcceptMode mode)
 {
     return [mode](QWidget* owner, const QString& title, const QString& folder,
                   const QString& remembered) {
-        QFileDialog dialog(owner, title, folder, fileFilter());
-        dialog.setAcceptMode(mode);
-        dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                           : QFileDialog::AnyFile);
-        // The overwrite question is the program's own; a name typed without
-        // an extension is used as typed.
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        if (!remembered.isEmpty())
-            dialog.selectFile(remembered);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        return pickFile(owner, mode, title, folder, fileFilter(), remembered);
     };
 }
 

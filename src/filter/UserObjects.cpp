@@ -25,18 +25,6 @@ bool isCoordinate(int field)
     return field == RAHour || field == RAMinute || field == DecDeg || field == DecMinute;
 }
 
-// Blanks only, as the database's Trim removes them.
-QString trimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == QLatin1Char(' '))
-        ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
-
 QString plainNumber(double value)
 {
     return QString::number(value == 0 ? 0.0 : value, 'g', 15);
