@@ -210,6 +210,7 @@ TEST(KeysetAltitude, FilteredCatalogMatchesAPlainComputation)
         ASSERT_TRUE(raw.open());
         QSqlQuery q(raw);
         ASSERT_TRUE(q.exec(schema::catalogTable(QStringLiteral("StarObjects"))));
+        raw.transaction();
         q.prepare(QStringLiteral("INSERT INTO StarObjects VALUES ('SAO', ?, '', 'Star', 'Ori', "
                                  "'5', '', ?, ?, ?, ?, ?)"));
         for (size_t i = 0; i < stars.size(); ++i) {
@@ -221,6 +222,7 @@ TEST(KeysetAltitude, FilteredCatalogMatchesAPlainComputation)
             q.addBindValue(stars[i].decMinute);
             ASSERT_TRUE(q.exec());
         }
+        raw.commit();
         raw.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("alt-fill"));
