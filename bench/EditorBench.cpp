@@ -77,8 +77,9 @@ struct EditorWorld
 
     std::unique_ptr<EditList> open()
     {
-        auto editor = std::make_unique<EditList>(EditListContext{
-            list, state, *sky, messages, programFile("Stelvane.mdb"), userCatalog, nullptr});
+        auto editor = std::make_unique<EditList>(
+            EditListContext{list, state, *sky, messages, programFile("Stelvane.mdb"), userCatalog,
+                            nullptr, dir.filePath(QStringLiteral("Filter.ini"))});
         editor->activate();
         return editor;
     }

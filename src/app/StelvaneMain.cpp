@@ -279,7 +279,8 @@ void StelvaneMain::editActiveList()
         return;
     EditList editor(
         {*list, m_state, *m_sky, m_messages, m_folder.suppliedFile(QStringLiteral("Stelvane.mdb")),
-         userCatalogPath(m_state.Setup.DataFolder), action(QStringLiteral("mnuEditUserList"))},
+         userCatalogPath(m_state.Setup.DataFolder), action(QStringLiteral("mnuEditUserList")),
+         m_folder.file(QStringLiteral("Filter.ini"))},
         this);
     editor.exec();
 }

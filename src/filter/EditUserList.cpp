@@ -3,6 +3,7 @@
 #include "filter/SearchUser.h"
 #include "platform/BusyCursor.h"
 #include "platform/Messenger.h"
+#include "widgets/KeyPreview.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -239,8 +240,10 @@ void EditUserList::buildControls()
                                    m_find};
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    for (QLineEdit* box : m_fields)
+        if (box)
+            box->installEventFilter(this);
+    new KeyPreview(this, [this](const QKeyEvent& key) { return handleKey(key); });
 }
 
 void EditUserList::showRecord()
@@ -268,7 +271,7 @@ bool EditUserList::stored(const UserObjectEditor::Store& store)
         return true;
     case UserObjectEditor::Store::Outcome::Refused:
         QApplication::beep();
-        m_messages.inform(QStringLiteral("Error"), store.message, Messenger::Icon::Warning);
+        m_messages.inform(QStringLiteral("Error"), store.message, Messenger::Icon::None);
         break;
     case UserObjectEditor::Store::Outcome::Failed:
         m_messages.showError(store.error);
@@ -333,15 +336,13 @@ void EditUserList::leaveBox(int index)
     }
     if (!check.refusal.isEmpty()) {
         QApplication::beep();
-        m_messages.inform(QStringLiteral("Error"), check.refusal, Messenger::Icon::Warning);
+        m_messages.inform(QStringLiteral("Error"), check.refusal, Messenger::Icon::None);
         box->setFocus();
     }
 }
 
 bool EditUserList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)))
-        return true;
     const auto* box = qobject_cast<QLineEdit*>(watched);
     const auto found = std::find(m_fields.begin(), m_fields.end(), box);
     if (box && found != m_fields.end()) {
@@ -362,11 +363,11 @@ bool EditUserList::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool EditUserList::handleKey(QKeyEvent* key)
+bool EditUserList::handleKey(const QKeyEvent& key)
 {
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     const bool ctrlAlone = modifiers == Qt::ControlModifier;
-    switch (key->key()) {
+    switch (key.key()) {
     case Qt::Key_Home:
         if (!ctrlAlone)
             return false;
@@ -427,9 +428,10 @@ void EditUserList::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void runEditUserList(ProgramState& state, Messenger& messages, QWidget* parent)
+void runEditUserList(const QString& userCatalogPath, ProgramState& state, Messenger& messages,
+                     QWidget* parent)
 {
-    const Result<DatabasePtr> catalog = openUserCatalog(state.Setup.DataFolder);
+    const Result<DatabasePtr> catalog = openUserCatalog(userCatalogPath);
     if (!catalog) {
         messages.showError(catalog.error());
         return;

@@ -50,7 +50,8 @@ private:
     // Reports a store the editor could not make; true when it was made.
     bool stored(const UserObjectEditor::Store& store);
     void leaveBox(int index);
-    bool handleKey(QKeyEvent* key);
+    // The page keys and Ctrl+Home / Ctrl+End, whichever control has the focus.
+    bool handleKey(const QKeyEvent& key);
     bool abandonAsked();
 
     UserObjectEditor m_editor;
@@ -71,9 +72,10 @@ private:
     bool m_closing = false;
 };
 
-// Opens the user catalog of the data folder and shows the editor modally.
-// A catalog that cannot be opened is reported, and no window opens. The
-// caller re-queries its own view of the catalog afterwards.
-void runEditUserList(ProgramState& state, Messenger& messages, QWidget* parent);
+// Opens the user catalog and shows the editor modally. A catalog that
+// cannot be opened is reported, and no window opens. The caller re-queries
+// its own view of the catalog afterwards.
+void runEditUserList(const QString& userCatalogPath, ProgramState& state, Messenger& messages,
+                     QWidget* parent);
 
 } // namespace stelvane

@@ -371,7 +371,7 @@ void FilterDialog::ok()
     switch (result.outcome) {
     case filter::FilterOk::Outcome::AltitudeRefused:
         m_messages.inform(QStringLiteral("Error"), filter::altitudeRefusal(),
-                          Messenger::Icon::Warning);
+                          Messenger::Icon::None);
         return;
     case filter::FilterOk::Outcome::Failed:
         m_messages.showError(result.error);
@@ -459,9 +459,10 @@ FilterSwitch pressFilterButton(ProgramState& state, const QString& iniPath, Mess
     });
     if (change != FilterSwitch::Cancelled) {
         caller->repaint();
-        BusyCursor busy;
+        showCustomBusyCursor();
         reopen();
     }
+    restoreDefaultCursor();
     return change;
 }
 

@@ -80,8 +80,9 @@ void runFilterDialog(ProgramState& state, const QString& iniPath, Messenger& mes
 // A Filter button (the list editor's, the hand control's): switches the
 // filter off at once while it is on; otherwise places the dialog 5800 twips
 // above the caller's bottom edge (kept on the screen) and shows it. Unless
-// the result is Cancelled, reopen runs under the busy pointer: it composes
-// the caller's effective WHERE clauses and re-opens its eight catalogs.
+// the result is Cancelled, reopen runs under the custom busy pointer: it
+// composes the caller's effective WHERE clauses and re-opens its eight
+// catalogs. The pointer is the default one afterwards in every case.
 FilterSwitch pressFilterButton(ProgramState& state, const QString& iniPath, Messenger& messages,
                                QWidget* caller, const std::function<void()>& reopen);
 

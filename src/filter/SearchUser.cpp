@@ -148,7 +148,7 @@ void SearchUser::find(int direction)
     const UserObjectEditor::Store store = m_editor.find(criterion.predicate(), direction, &found);
     if (!store.ok()) {
         if (store.outcome == UserObjectEditor::Store::Outcome::Refused)
-            m_messages.inform(QStringLiteral("Error"), store.message, Messenger::Icon::Warning);
+            m_messages.inform(QStringLiteral("Error"), store.message, Messenger::Icon::None);
         else
             m_messages.showError(store.error);
         m_close->setEnabled(true);

@@ -67,23 +67,23 @@ QString editorQuery()
                           "Category, ObjectNum;");
 }
 
-Result<DatabasePtr> openUserCatalog(const QString& dataFolder)
+Result<DatabasePtr> openUserCatalog(const QString& path)
 {
-    auto opened = Database::open(userCatalogPath(dataFolder), Database::Mode::UserFile);
+    auto opened = Database::open(path, Database::Mode::UserFile);
     if (!opened)
         return opened.error();
     if (!opened.value()->hasTable(QStringLiteral("UserObjects"), schema::catalogObjectFields()))
-        return AppError::make(AppError::DatabaseError,
-                              QStringLiteral("%1 has no table UserObjects of the program's own")
-                                  .arg(userCatalogPath(dataFolder)));
+        return AppError::make(
+            AppError::DatabaseError,
+            QStringLiteral("%1 has no table UserObjects of the program's own").arg(path));
     // Triggers would run unseen on every edit of the table.
     QSqlQuery triggers(opened.value()->connection());
     if (!triggers.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
                                       "OR (type = 'view' AND name = 'UserObjects')")) ||
         !triggers.next() || triggers.value(0).toInt() != 0)
-        return AppError::make(AppError::DatabaseError,
-                              QStringLiteral("%1 is not a user catalog of the program's own")
-                                  .arg(userCatalogPath(dataFolder)));
+        return AppError::make(
+            AppError::DatabaseError,
+            QStringLiteral("%1 is not a user catalog of the program's own").arg(path));
     return opened.value();
 }
 

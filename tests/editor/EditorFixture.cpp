@@ -65,7 +65,8 @@ void EditorFixture::open()
 {
     // The user catalog's table lies in the same fixture file.
     editor = std::make_unique<EditList>(
-        EditListContext{list, state, *sky, messages, catalogPath, catalogPath, &editUserObjects});
+        EditListContext{list, state, *sky, messages, catalogPath, catalogPath, &editUserObjects,
+                        dir.filePath(QStringLiteral("Filter.ini"))});
     for (Catalog c : {Catalog::Messier, Catalog::Caldwell, Catalog::NGC, Catalog::IC, Catalog::DSO,
                       Catalog::User, Catalog::SAOStars, Catalog::Doubles})
         editor->page(c)->beep = [this] { ++beeps; };

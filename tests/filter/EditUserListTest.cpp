@@ -28,7 +28,7 @@ protected:
 
     std::unique_ptr<EditUserList> open()
     {
-        auto db = openUserCatalog(dataFolder());
+        auto db = openUserCatalog(catalogPath());
         EXPECT_TRUE(db.ok());
         auto window = std::make_unique<EditUserList>(db.value(), state, messages);
         window->show();
@@ -168,7 +168,7 @@ TEST_F(EditUserListTest, DeleteAsksAndEscGivesUpANewObject)
 TEST_F(EditUserListTest, AnObjectAddedShowsInAUserTabReadAgain)
 {
     writeObjects(2);
-    auto db = openUserCatalog(dataFolder());
+    auto db = openUserCatalog(catalogPath());
     ASSERT_TRUE(db.ok());
     RecordSet tab(db.value(), catalogQueryText(Catalog::User, unfilteredWhere(),
                                                startCatalogQueries()[5].OrderBy));

@@ -70,7 +70,7 @@ class UserObjectEditorTest : public test::UserCatalogFixture
 protected:
     std::unique_ptr<UserObjectEditor> open()
     {
-        auto db = openUserCatalog(dataFolder());
+        auto db = openUserCatalog(catalogPath());
         EXPECT_TRUE(db.ok());
         auto editor = std::make_unique<UserObjectEditor>(db.value());
         EXPECT_FALSE(editor->open().has_value());
