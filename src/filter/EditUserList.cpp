@@ -1,5 +1,6 @@
 #include "filter/EditUserList.h"
 
+#include "core/UserFiles.h"
 #include "filter/SearchUser.h"
 #include "platform/BusyCursor.h"
 #include "platform/Messenger.h"

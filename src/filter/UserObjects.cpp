@@ -3,9 +3,7 @@
 #include "core/Catalogs.h"
 #include "platform/NumberRules.h"
 #include "platform/RecordSet.h"
-#include "platform/Schema.h"
 
-#include <QSqlQuery>
 #include <cmath>
 
 namespace stelvane {
@@ -65,26 +63,6 @@ QString editorQuery()
     return QStringLiteral("SELECT Category, ObjectNum, Name, Type, Constellation, Magnitude, Info, "
                           "RAHour, RAMinute, DecSign, DecDeg, DecMinute From UserObjects ORDER BY "
                           "Category, ObjectNum;");
-}
-
-Result<DatabasePtr> openUserCatalog(const QString& path)
-{
-    auto opened = Database::open(path, Database::Mode::UserFile);
-    if (!opened)
-        return opened.error();
-    if (!opened.value()->hasTable(QStringLiteral("UserObjects"), schema::catalogObjectFields()))
-        return AppError::make(
-            AppError::DatabaseError,
-            QStringLiteral("%1 has no table UserObjects of the program's own").arg(path));
-    // Triggers would run unseen on every edit of the table.
-    QSqlQuery triggers(opened.value()->connection());
-    if (!triggers.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
-                                      "OR (type = 'view' AND name = 'UserObjects')")) ||
-        !triggers.next() || triggers.value(0).toInt() != 0)
-        return AppError::make(
-            AppError::DatabaseError,
-            QStringLiteral("%1 is not a user catalog of the program's own").arg(path));
-    return opened.value();
 }
 
 FieldCheck checkField(int field, const QString& text, const QString& decDegText)

@@ -41,11 +41,6 @@ QString columnOf(int field);
 // The editor's query: every object in category and number order.
 QString editorQuery();
 
-// Opens a user catalog (userCatalogPath of the data folder). A missing file
-// is reported, and so is a file whose UserObjects table is not the
-// program's own.
-Result<DatabasePtr> openUserCatalog(const QString& path);
-
 // What leaving a box makes of its text: the object number trimmed and
 // right-justified in ten characters; a coordinate the absolute value of its
 // leading number. refusal is the message when the value breaks the box's

@@ -5,6 +5,7 @@
 #include "filter/FilterDialog.h"
 #include "filter/UserObjects.h"
 #include "platform/Records.h"
+#include "support/UserCatalogFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,7 +32,9 @@ protected:
         addCatalogRows(
             "MessierObjects",
             {object("Messier", "         1", "Bright galaxy", 2, "+", 20), faint, asterism});
-        addCatalogRows("UserObjects", {object("Mine", "         1", "First own", 1, "+", 10)});
+        // The user catalog is a file of its own, as the user editor wants it.
+        userCatalogPath = dir.filePath(QStringLiteral("StelvaneUserList.mdb"));
+        writeUserCatalog(userCatalogPath, 1);
         // The altitude condition is the catalog layer's: left out here.
         state.Filter.AltFilterOn = false;
     }

@@ -30,6 +30,7 @@ void EditorFixture::SetUp()
     ASSERT_TRUE(dir.isValid());
     listPath = dir.filePath(QStringLiteral("Spring galaxies.svl"));
     catalogPath = dir.filePath(QStringLiteral("Stelvane.mdb"));
+    userCatalogPath = catalogPath;
     writeListTemplate(listPath);
     writeCatalogDatabase(catalogPath, QStringLiteral("MessierObjects"), {});
     list.path = listPath;
@@ -65,7 +66,7 @@ void EditorFixture::open()
 {
     // The user catalog's table lies in the same fixture file.
     editor = std::make_unique<EditList>(
-        EditListContext{list, state, *sky, messages, catalogPath, catalogPath, &editUserObjects,
+        EditListContext{list, state, *sky, messages, catalogPath, userCatalogPath, &editUserObjects,
                         dir.filePath(QStringLiteral("Filter.ini"))});
     for (Catalog c : {Catalog::Messier, Catalog::Caldwell, Catalog::NGC, Catalog::IC, Catalog::DSO,
                       Catalog::User, Catalog::SAOStars, Catalog::Doubles})

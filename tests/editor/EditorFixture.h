@@ -57,6 +57,9 @@ protected:
     QTemporaryDir dir;
     QString listPath;
     QString catalogPath;
+    // The user catalog the editor opens: the catalog file unless a test
+    // sets another before open().
+    QString userCatalogPath;
     ProgramState state;
     RecordingMessenger messages;
     std::unique_ptr<SkyComputations> sky;

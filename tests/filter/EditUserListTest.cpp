@@ -1,6 +1,7 @@
 #include "filter/EditUserList.h"
 
 #include "core/Catalogs.h"
+#include "core/UserFiles.h"
 #include "filter/SearchUser.h"
 #include "platform/RecordSet.h"
 #include "support/RecordingMessenger.h"

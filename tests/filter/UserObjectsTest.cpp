@@ -1,6 +1,7 @@
 #include "filter/UserObjects.h"
 
 #include "core/ProgramState.h"
+#include "core/UserFiles.h"
 #include "support/FixtureDatabase.h"
 #include "support/UserCatalogFixture.h"
 

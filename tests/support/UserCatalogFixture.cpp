@@ -1,5 +1,6 @@
 #include "support/UserCatalogFixture.h"
 
+#include "platform/Schema.h"
 #include "support/FixtureDatabase.h"
 
 #include <QDir>
@@ -27,28 +28,25 @@ QString UserCatalogFixture::catalogPath() const
 
 void UserCatalogFixture::writeObjects(int count, bool withMagnitude)
 {
-    std::vector<FixtureObject> rows;
-    for (int i = 0; i < count; ++i) {
-        FixtureObject o;
-        o.category = QStringLiteral("Cat");
-        o.objectNum = QStringLiteral("%1").arg(i + 1, 10);
-        o.name = objectName(i);
-        o.type = QStringLiteral("Galaxy");
-        if (withMagnitude)
-            o.magnitude = QStringLiteral("5");
-        o.raHour = 1;
-        o.raMinute = 30.5;
-        o.decSign = QStringLiteral("+");
-        o.decDeg = 10;
-        o.decMinute = 0;
-        rows.push_back(o);
-    }
-    writeCatalogDatabase(catalogPath(), QStringLiteral("UserObjects"), rows);
+    writeUserCatalog(catalogPath(), count, withMagnitude);
 }
 
 QString UserCatalogFixture::objectName(int index)
 {
     return QStringLiteral("Object %1").arg(index + 1);
+}
+
+void writeUserCatalog(const QString& path, int count, bool withMagnitude)
+{
+    // The table alone, as the supplied empty user catalog holds it.
+    QStringList statements = {schema::catalogTable(QStringLiteral("UserObjects"))};
+    for (int i = 0; i < count; ++i)
+        statements << QStringLiteral("INSERT INTO UserObjects VALUES ('Cat', '%1', '%2', 'Galaxy', "
+                                     "NULL, %3, NULL, 1, 30.5, '+', 10, 0)")
+                          .arg(QStringLiteral("%1").arg(i + 1, 10),
+                               UserCatalogFixture::objectName(i),
+                               withMagnitude ? QStringLiteral("'5'") : QStringLiteral("NULL"));
+    runStatements(path, statements);
 }
 
 namespace {
