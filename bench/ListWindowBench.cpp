@@ -3,7 +3,7 @@
 #include "core/ProgramState.h"
 #include "sky/SkyComputations.h"
 #include "listwindow/ObservingListWindow.h"
-#include "platform/Messenger.h"
+#include "SilentMessenger.h"
 #include "platform/Schema.h"
 
 #include <QApplication>
@@ -16,13 +16,6 @@
 using namespace stelvane;
 
 namespace {
-
-class SilentMessenger : public Messenger
-{
-public:
-    void inform(const QString&, const QString&, Icon) override {}
-    bool ask(const QString&, const QString&) override { return true; }
-};
 
 const QString kCatalog = QStringLiteral(STELVANE_PROGRAM_DIR "/Stelvane.mdb");
 
