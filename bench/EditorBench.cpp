@@ -1,6 +1,7 @@
 // The list editor on the supplied catalog database: opening with all eight
 // catalogs filtered by altitude, finds by name over the SAO stars, a header
-// sort of the SAO tab, adding 100 picked SAO rows, AutoSort of 1,000 entries.
+// sort of the SAO tab, adding 100 picked SAO rows, AutoSort of 1,000 entries,
+// and the Filter button with OK in the filter dialog.
 #include "core/ProgramState.h"
 #include "editor/CatalogPage.h"
 #include "editor/EditList.h"
@@ -13,12 +14,15 @@
 #include "support/FakeListWindow.h"
 #include "support/RecordingMessenger.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -52,8 +56,9 @@ struct EditorWorld
 
     std::unique_ptr<EditList> open()
     {
-        auto editor = std::make_unique<EditList>(EditListContext{
-            list, state, *sky, messages, programFile("Stelvane.mdb"), userCatalog, nullptr});
+        auto editor = std::make_unique<EditList>(
+            EditListContext{list, state, *sky, messages, programFile("Stelvane.mdb"), userCatalog,
+                            nullptr, dir.filePath(QStringLiteral("Filter.ini"))});
         editor->activate();
         return editor;
     }
@@ -156,5 +161,35 @@ void BM_AutoSort1000(benchmark::State& bench)
     bench.counters["entries"] = list.recordCount();
 }
 BENCHMARK(BM_AutoSort1000)->Unit(benchmark::kMillisecond);
+
+// The Filter button with OK in the filter dialog (its default values, the
+// altitude filter on): the clauses built, Filter.ini written, the eight
+// catalogs opened again and the editor activated. Switching off again is
+// not timed.
+void BM_FilterOkReopensEightCatalogs(benchmark::State& bench)
+{
+    EditorWorld world;
+    world.state.FilterOn = false;
+    auto editor = world.open();
+    for (auto _ : bench) {
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+        });
+        editor->toggleFilter();
+        if (!world.state.FilterOn) {
+            bench.SkipWithError("the filter did not go on");
+            return;
+        }
+        bench.PauseTiming();
+        editor->toggleFilter();
+        bench.ResumeTiming();
+    }
+    int rows = 0;
+    for (const CatalogInfo& info : catalogs())
+        rows += editor->page(info.id)->records()->recordCount();
+    bench.counters["rows_unfiltered"] = rows;
+}
+BENCHMARK(BM_FilterOkReopensEightCatalogs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/SetupDialog.h"
 #include "app/ToolIcons.h"
 #include "app/TransferCommands.h"
+#include "app/UserListCommand.h"
 #include "core/Catalogs.h"
 #include "core/OpenLists.h"
 #include "editor/EditList.h"
@@ -16,6 +17,7 @@
 #include "sky/SkyComputations.h"
 #include "telescope/Planetarium.h"
 #include "telescope/QuickGotoBar.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/HelpWindow.h"
 #include "widgets/NightPalette.h"
 
@@ -64,16 +66,8 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     const auto fileDialog = [](QFileDialog::AcceptMode mode) {
         return [mode](QWidget* owner, const QString& caption, const QString& startFolder,
                       const QString& remembered) {
-            QFileDialog dialog(owner, caption, startFolder,
-                               QStringLiteral("Stelvane List Files (*.svl)"));
-            dialog.setAcceptMode(mode);
-            dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                               : QFileDialog::AnyFile);
-            // The overwrite question is the program's own.
-            dialog.setOption(QFileDialog::DontConfirmOverwrite);
-            if (!remembered.isEmpty())
-                dialog.selectFile(remembered);
-            return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+            return pickFile(owner, mode, caption, startFolder,
+                            QStringLiteral("Stelvane List Files (*.svl)"), remembered);
         };
     };
     pickNewListFile = fileDialog(QFileDialog::AcceptSave);
@@ -97,7 +91,8 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
         EditList editor({list, m_state, *m_sky, m_messages,
                          m_folder.suppliedFile(QStringLiteral("Stelvane.mdb")),
                          userCatalogPath(m_state.Setup.DataFolder),
-                         action(QStringLiteral("mnuEditUserList"))},
+                         action(QStringLiteral("mnuEditUserList")),
+                         m_folder.file(QStringLiteral("Filter.ini"))},
                         this);
         editor.exec();
     };
@@ -116,6 +111,7 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     connect(this, &StelvaneMain::newListRequested, this, &StelvaneMain::newList);
     connect(this, &StelvaneMain::openListRequested, this, &StelvaneMain::openExistingList);
     connect(this, &StelvaneMain::recentListRequested, this, &StelvaneMain::openRecentList);
+    connectUserListCommand(*this, m_state, m_messages);
 
     // 9765 x 5850 twips of client area when restored.
     resize(651, 390 + 52 + menuBar()->sizeHint().height());

@@ -190,7 +190,8 @@ SortTexts sortTexts(const CatalogInfo& info, SortColumn sort)
     return {};
 }
 
-// Trim as the database engine does it: blanks only.
+} // namespace
+
 QString trimBlanks(const QString& text)
 {
     qsizetype start = 0;
@@ -201,8 +202,6 @@ QString trimBlanks(const QString& text)
         --end;
     return text.mid(start, end - start);
 }
-
-} // namespace
 
 std::optional<CatalogSort> headerClickSort(Catalog catalog, int column,
                                            const QString& storedSortKey)

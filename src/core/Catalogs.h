@@ -152,6 +152,9 @@ SearchCaptions searchCaptions(Catalog catalog);
 // The grid column a find puts the cursor in (the number or the name).
 int searchColumn(Catalog catalog, SearchOption option);
 
+// Trim as the database engine does it: blanks only.
+QString trimBlanks(const QString& text);
+
 // One press of Find First, Next or Prev: the criterion built from the typed
 // text and matched against rows in C++. The text never enters SQL; typed
 // wildcards ("*", "?", "#", "[..]") keep their meaning, and a malformed

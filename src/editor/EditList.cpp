@@ -6,6 +6,8 @@
 #include "editor/EditorLayouts.h"
 #include "editor/ListEditing.h"
 #include "editor/UserDateDialog.h"
+#include "filter/EditUserList.h"
+#include "filter/FilterDialog.h"
 #include "listwindow/ListWindow.h"
 #include "platform/BusyCursor.h"
 #include "platform/Messenger.h"
@@ -157,9 +159,7 @@ void EditList::buildControls()
     connect(findChild<QPushButton*>(QStringLiteral("cmdClose")), &QPushButton::clicked, this,
             &QDialog::reject);
     m_filter = findChild<QPushButton*>(QStringLiteral("cmdFilterAlt"));
-    // The filter dialog comes with its own change; until then the filter
-    // stays as the program's state says.
-    m_filter->setEnabled(false);
+    connect(m_filter, &QPushButton::clicked, this, &EditList::toggleFilter);
     m_filterLabel = new QLabel(QStringLiteral("Filter On!!!"), this);
     m_filterLabel->setObjectName(QStringLiteral("lblFilter"));
     m_filterLabel->setFont(QFont(QStringLiteral("Sans Serif"), 10, QFont::Bold));
@@ -204,6 +204,12 @@ void EditList::buildTabs()
     connect(m_tabs, &QTabWidget::currentChanged, this, &EditList::tabChanged);
     m_tabs->tabBar()->installEventFilter(this);
     new KeyPreview(this, [this](const QKeyEvent& key) { return previewKey(key); });
+
+    auto* editUser = new QPushButton(QStringLiteral("Edit"), page(Catalog::User));
+    editUser->setObjectName(QStringLiteral("cmdEditUser"));
+    editUser->setAutoDefault(false);
+    placeTwips(editUser, 70, 2400, 500, 255);
+    connect(editUser, &QPushButton::clicked, this, &EditList::editUserObjects);
 }
 
 CatalogPage* EditList::page(Catalog catalog) const
@@ -468,6 +474,27 @@ void EditList::changeChartDate()
     showUserDate();
     drawSkyMap();
     plotCurrentObject();
+}
+
+void EditList::toggleFilter()
+{
+    pressFilterButton(m_context.state, m_context.filterIniPath, m_context.messages, this, [this] {
+        m_filterLabel->setVisible(m_context.state.FilterOn);
+        if (m_context.state.FilterOn)
+            rebuildWhere();
+        requeryCatalogs();
+    });
+    restoreDefaultCursor();
+}
+
+void EditList::editUserObjects()
+{
+    runEditUserList(m_context.userCatalogPath, m_context.state, m_context.messages, this);
+    repaint();
+    // Only the User page shows the user catalog.
+    if (Status failed = page(Catalog::User)->requery())
+        m_context.messages.showError(*failed);
+    activate();
 }
 
 void EditList::requeryCatalogs()

@@ -40,6 +40,7 @@ struct EditListContext
     QString userCatalogPath; // StelvaneUserList.mdb in the data folder
     // Tools > "&Edit User Supplied Objects", disabled while the editor is open.
     QPointer<QAction> editUserObjects;
+    QString filterIniPath; // Filter.ini, which the filter dialog's OK writes
 };
 
 // "Edit - " and the list's title: the modal window in which a list is built
@@ -64,6 +65,11 @@ public:
     void moveDown();
     void autoSort();
     void changeChartDate();
+    // The Filter button: on through the filter dialog, off at once.
+    void toggleFilter();
+    // The User page's Edit button: the user-catalog editor, then the User
+    // page read anew.
+    void editUserObjects();
     // Opens the eight catalogs again with the queries of the moment and
     // activates the editor (after a filter or chart date change).
     void requeryCatalogs();

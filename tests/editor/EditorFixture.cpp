@@ -49,8 +49,9 @@ void EditorFixture::addCatalogRows(const QString& table, const std::vector<Fixtu
 void EditorFixture::open()
 {
     // The user catalog's table lies in the same fixture file.
-    editor = std::make_unique<EditList>(EditListContext{list, state, *sky, messages, catalogPath,
-                                                        userCatalogPath, &editUserObjects});
+    editor = std::make_unique<EditList>(
+        EditListContext{list, state, *sky, messages, catalogPath, userCatalogPath, &editUserObjects,
+                        dir.filePath(QStringLiteral("Filter.ini"))});
     for (Catalog c : {Catalog::Messier, Catalog::Caldwell, Catalog::NGC, Catalog::IC, Catalog::DSO,
                       Catalog::User, Catalog::SAOStars, Catalog::Doubles})
         editor->page(c)->beep = [this] { ++beeps; };

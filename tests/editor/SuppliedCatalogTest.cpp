@@ -32,7 +32,8 @@ TEST(EditListOnSuppliedCatalog, TheFilteredSaoTabShowsOnlyStarsAboveTheLimit)
     RecordingMessenger messages;
     SkyComputations sky(state, messages);
     EditList editor(EditListContext{list, state, sky, messages, program.filePath("Stelvane.mdb"),
-                                    program.filePath("StelvaneUserList.mdb"), nullptr});
+                                    program.filePath("StelvaneUserList.mdb"), nullptr,
+                                    dir.filePath("Filter.ini")});
     editor.show();
     editor.tabs()->setCurrentIndex(indexOf(Catalog::SAOStars));
     EXPECT_TRUE(messages.messages.empty()) << messages.texts().join('|').toStdString();
