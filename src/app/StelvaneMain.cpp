@@ -254,25 +254,12 @@ void StelvaneMain::buildToolBar()
     }
 }
 
-namespace {
-
-ScopeTarget scopeTarget(const SkyPosition& p)
-{
-    return ScopeTarget::fromTexts(p.RAHour.toString(), p.RAMinute.toString(), p.DecSign.toString(),
-                                  p.DecDeg.toString(), p.DecMinute.toString());
-}
-
-} // namespace
-
 ListWindowServices StelvaneMain::listWindowServices()
 {
     ListWindowServices services;
     services.altitudeNow = [this](const SkyPosition& p) { return m_sky->AltitudeNow(p); };
     services.azimuthNow = [this](const SkyPosition& p) { return m_sky->AzimuthNow(p); };
     services.siteNow = [this] { return m_sky->frameNow(); };
-    services.confirmAltitude = [this](const SkyPosition& p) {
-        return AltitudeAlert(m_sky->AltitudeNow(p), m_state.Setup, m_messages);
-    };
     services.scopeGoTo = [this](const SkyPosition& p) {
         return ScopeGoTo(scopeTarget(p), m_state.Setup, m_messages, m_links);
     };

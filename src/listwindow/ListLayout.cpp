@@ -74,10 +74,36 @@ Computed layoutFor(Kind kind, int outerWidth, int innerHeight)
             innerHeight - 405, innerHeight - 405};
 }
 
+std::vector<stelvane::ControlPlace> placesFor(Kind kind, int outerWidth, int innerHeight)
+{
+    const Computed computed = layoutFor(kind, outerWidth, innerHeight);
+    std::vector<stelvane::ControlPlace> out;
+    for (const ControlPlace& place : controlPlaces()) {
+        const std::optional<QRect>& rect =
+            kind == Kind::CurrentList ? place.standard : place.compact;
+        if (!rect)
+            continue;
+        QRect twips = *rect;
+        const QLatin1String name(place.name);
+        if (place.row == Row::Navigation)
+            twips.moveTop(computed.navigationTop);
+        else if (place.row == Row::Lower)
+            twips.moveTop(computed.lowerTop);
+        if (name == QLatin1String("Sky"))
+            twips.moveLeft(computed.skyLeft);
+        if (name == QLatin1String("grdDataGrid")) {
+            twips = computed.grid;
+            if (twips.width() < 0 || twips.height() < 0)
+                continue;
+        }
+        out.push_back({place.name, twips});
+    }
+    return out;
+}
+
 bool mustLeaveMaximised(Kind kind, int areaWidth, int areaHeight)
 {
-    const Rules& k = rules(kind);
-    return areaWidth < k.maximisedMinWidth || areaHeight < k.maximisedMinHeight;
+    return rules(kind).mustLeaveMaximised(areaWidth, areaHeight);
 }
 
 } // namespace stelvane::listlayout

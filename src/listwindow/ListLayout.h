@@ -1,5 +1,8 @@
 #pragma once
 
+#include "widgets/ControlPlaces.h"
+#include "widgets/MdiChildSizing.h"
+
 #include <QRect>
 #include <optional>
 #include <vector>
@@ -13,15 +16,7 @@ enum class Kind
     CurrentListFixed, // the compact window for low screens
 };
 
-struct Rules
-{
-    int minOuterWidth;
-    int minOuterHeight;
-    // A maximised window returns to normal when the main window's client
-    // area is narrower or lower than these.
-    int maximisedMinWidth;
-    int maximisedMinHeight;
-};
+using Rules = MdiSizeRules;
 
 const Rules& rules(Kind kind);
 
@@ -56,6 +51,11 @@ struct Computed
 };
 
 Computed layoutFor(Kind kind, int outerWidth, int innerHeight);
+
+// Every control's place (twips) in a window of the given size: the moving
+// rows and the compact sky chart put where the size puts them. The grid is
+// left out while the size gives it no room (a minimised window).
+std::vector<stelvane::ControlPlace> placesFor(Kind kind, int outerWidth, int innerHeight);
 
 // Whether a maximised window must be put back into the normal state.
 bool mustLeaveMaximised(Kind kind, int areaWidth, int areaHeight);

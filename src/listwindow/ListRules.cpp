@@ -77,22 +77,24 @@ std::optional<Sort> sortAfterHeaderClick(int column, const QString& currentKey)
 
 const std::array<GridColumn, kColumnCount>& listGridLayout()
 {
+    using C = GridColumn;
+    const auto f = [](const char* name) { return QString::fromLatin1(name); };
     static const std::array<GridColumn, kColumnCount> layout{{
-        {QStringLiteral("#"), 300, Qt::AlignRight},
-        {QStringLiteral("Go"), 300, Qt::AlignHCenter},
-        {QStringLiteral("Ob"), 300, Qt::AlignHCenter},
-        {std::nullopt, 1050, std::nullopt},
-        {QStringLiteral("Number"), 1000, Qt::AlignRight},
-        {std::nullopt, 2300, std::nullopt},
-        {std::nullopt, 1650, std::nullopt},
-        {std::nullopt, 1350, std::nullopt},
-        {std::nullopt, 1250, std::nullopt},
-        {std::nullopt, 2500, std::nullopt},
-        {QStringLiteral("RA"), 600, std::nullopt},
-        {QStringLiteral("RA"), 600, std::nullopt},
-        {QString(), 300, Qt::AlignHCenter},
-        {QStringLiteral("Dec"), 600, std::nullopt},
-        {QStringLiteral("Dec"), 600, std::nullopt},
+        C{f("DisplayOrder"), QStringLiteral("#"), 300, Qt::AlignRight},
+        C{f("Goto"), QStringLiteral("Go"), 300, Qt::AlignHCenter},
+        C{f("Observed"), QStringLiteral("Ob"), 300, Qt::AlignHCenter},
+        C{f("Category"), std::nullopt, 1050, std::nullopt},
+        C{f("ObjectNum"), QStringLiteral("Number"), 1000, Qt::AlignRight},
+        C{f("Name"), std::nullopt, 2300, std::nullopt},
+        C{f("Type"), std::nullopt, 1650, std::nullopt},
+        C{f("Constellation"), std::nullopt, 1350, std::nullopt},
+        C{f("Magnitude"), std::nullopt, 1250, std::nullopt},
+        C{f("Info"), std::nullopt, 2500, std::nullopt},
+        C{f("RAHour"), QStringLiteral("RA"), 600, std::nullopt},
+        C{f("RAMinute"), QStringLiteral("RA"), 600, std::nullopt},
+        C{f("DecSign"), QString(), 300, Qt::AlignHCenter},
+        C{f("DecDeg"), QStringLiteral("Dec"), 600, std::nullopt},
+        C{f("DecMinute"), QStringLiteral("Dec"), 600, std::nullopt},
     }};
     return layout;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/GridColumns.h"
+
 #include <QString>
 #include <QVariant>
 #include <Qt>
@@ -53,14 +55,7 @@ Sort initialSort();
 // outside the grid.
 std::optional<Sort> sortAfterHeaderClick(int column, const QString& currentKey);
 
-struct GridColumn
-{
-    std::optional<QString> caption; // unset: the field's name
-    int widthTwips;
-    std::optional<Qt::Alignment> alignment; // unset: the grid's default
-};
-
-// The fifteen columns' captions, widths and alignments.
+// The fifteen columns' captions, widths and alignments, by field.
 const std::array<GridColumn, kColumnCount>& listGridLayout();
 
 // The observed mark after a toggle: "Y" (exactly) becomes " ", anything else

@@ -18,13 +18,13 @@ struct ListWindowServices
     std::function<double(const SkyPosition&)> azimuthNow;
     // Sidereal time and latitude now, for the chart's stars.
     std::function<SkyFrame()> siteNow;
-    // The altitude alert, asked only while alerts are on; true = go ahead.
-    std::function<bool(const SkyPosition&)> confirmAltitude;
-    // Sends the GoTo; true only when the command was delivered.
+    // Sends the GoTo (after the altitude alert, which the window asks
+    // itself); true only when the command was delivered.
     std::function<bool(const SkyPosition&)> scopeGoTo;
     // Centres the planetarium on the position.
     std::function<void(const SkyPosition&)> planetariumMove;
-    // Opens the list editor on this window's list and returns when it closed.
+    // Opens the list editor on this window's list and returns when it
+    // closed. The main window sets it for every list window it opens.
     std::function<void()> editList;
     // Shows the clear-marks dialog, which answers in ClearGotoChoice; when
     // empty the window shows its own ClearGoto dialog.

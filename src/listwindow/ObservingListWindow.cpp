@@ -1,10 +1,9 @@
 #include "listwindow/ObservingListWindow.h"
 
+#include "core/ProgramState.h"
 #include "listwindow/ClearGoto.h"
 #include "listwindow/ListOperations.h"
-#include "sky/SkyChart.h"
 #include "platform/BusyCursor.h"
-#include "core/ProgramState.h"
 #include "platform/Database.h"
 #include "platform/Messenger.h"
 #include "platform/NumberRules.h"
@@ -12,6 +11,13 @@
 #include "platform/RecordSetModel.h"
 #include "platform/Schema.h"
 #include "platform/Twips.h"
+#include "sky/SkyChart.h"
+#include "telescope/ScopeControl.h"
+#include "widgets/ControlPlaces.h"
+#include "widgets/GridColumns.h"
+#include "widgets/KeyPreview.h"
+#include "widgets/MdiChildSizing.h"
+#include "widgets/ObjectPanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
@@ -31,22 +36,26 @@ namespace stelvane {
 namespace {
 
 constexpr int kAltitudeIntervalMs = 60000;
-constexpr int kRowHeightTwips = 220;
 
-// The panel boxes Text1 .. Text12 and the fields they show.
-constexpr std::array<listrules::Column, 12> kPanelFields{
-    listrules::Category,      listrules::ObjectNum, listrules::Name,      listrules::Type,
-    listrules::Constellation, listrules::Magnitude, listrules::RAHour,    listrules::RAMinute,
-    listrules::DecSign,       listrules::DecDeg,    listrules::DecMinute, listrules::Info,
+// The object panel: Text1 .. Text12 show the current entry's fields, Text13
+// its altitude now.
+constexpr PanelBox kPanelBoxes[] = {
+    {"Text1", "Category"},
+    {"Text2", "ObjectNum"},
+    {"Text3", "Name"},
+    {"Text4", "Type"},
+    {"Text5", "Constellation"},
+    {"Text6", "Magnitude"},
+    {"Text7", "RAHour", Qt::AlignRight},
+    {"Text8", "RAMinute", Qt::AlignRight},
+    {"Text9", "DecSign", Qt::AlignHCenter},
+    {"Text10", "DecDeg", Qt::AlignRight},
+    {"Text11", "DecMinute", Qt::AlignRight},
+    {"Text12", "Info"},
+    {"Text13", nullptr, Qt::AlignHCenter},
 };
 
-struct LabelText
-{
-    const char* name;
-    const char* text;
-};
-
-constexpr LabelText kLabels[] = {
+constexpr PanelLabel kPanelLabels[] = {
     {"Label4", "Category"},
     {"Label5", "Number"},
     {"Label6", "Common/Alt Name"},
@@ -92,27 +101,22 @@ ObservingListWindow::ObservingListWindow(Kind kind, const QString& path, const Q
 
     if (Status failed = load())
         m_messages.showError(*failed);
+    if (m_skippedMapStars > 0)
+        // Said once, when the window opens: the chart redraws every minute.
+        m_messages.inform(
+            QStringLiteral("Invalid Coordinates"),
+            QStringLiteral("%1 map %2 with invalid coordinates left out of "
+                           "the sky chart.")
+                .arg(m_skippedMapStars)
+                .arg(m_skippedMapStars == 1 ? QStringLiteral("star") : QStringLiteral("stars")),
+            Messenger::Icon::Warning);
 
     const listlayout::Rules& rules = listlayout::rules(m_kind);
     resize(twips::toPixels(rules.minOuterWidth, this), twips::toPixels(rules.minOuterHeight, this));
-    placeControls();
+    layoutControls();
 }
 
 ObservingListWindow::~ObservingListWindow() = default;
-
-Qt::WindowFlags ObservingListWindow::subWindowFlags(Kind kind)
-{
-    if (kind == Kind::CurrentList)
-        return Qt::SubWindow;
-    // A fixed dialog border: no minimise and maximise buttons.
-    return Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-}
-
-QMdiSubWindow* ObservingListWindow::subWindow() const
-{
-    return qobject_cast<QMdiSubWindow*>(parentWidget());
-}
 
 void ObservingListWindow::buildControls()
 {
@@ -128,22 +132,9 @@ void ObservingListWindow::buildControls()
         QFont bold = heading->font();
         bold.setBold(true);
         heading->setFont(bold);
-        heading->setAlignment(Qt::AlignCenter);
+        heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
-    for (const LabelText& l : kLabels) {
-        auto* label = new QLabel(QString::fromLatin1(l.text), this);
-        label->setObjectName(QString::fromLatin1(l.name));
-    }
-    for (int i = 0; i < 13; ++i) {
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QStringLiteral("Text%1").arg(i + 1));
-        box->setReadOnly(true);
-        m_text[static_cast<size_t>(i)] = box;
-    }
-    for (int n : {7, 8, 10, 11})
-        panelBox(n)->setAlignment(Qt::AlignRight);
-    panelBox(9)->setAlignment(Qt::AlignHCenter);
-    panelBox(13)->setAlignment(Qt::AlignHCenter);
+    m_panel = std::make_unique<ObjectPanel>(*this, kPanelBoxes, kPanelLabels);
 
     m_counter = new QLineEdit(this);
     m_counter->setObjectName(QStringLiteral("txtRecordCounter"));
@@ -156,21 +147,10 @@ void ObservingListWindow::buildControls()
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setSortingEnabled(false);
     m_grid->horizontalHeader()->setSectionsClickable(true);
-    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_grid->verticalHeader()->setMinimumSectionSize(1);
+    keepRowsOneLineHigh(*m_grid);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &ObservingListWindow::headerClicked);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { gotoCurrent(); });
-    connect(m_grid->verticalHeader(), &QHeaderView::sectionResized, this, [this] {
-        // Every row takes the one height, whatever height was dragged to.
-        if (m_resizingRows)
-            return;
-        m_resizingRows = true;
-        m_grid->verticalHeader()->setDefaultSectionSize(twips::toPixels(kRowHeightTwips, this));
-        for (int row = 0; row < m_grid->verticalHeader()->count(); ++row)
-            m_grid->setRowHeight(row, twips::toPixels(kRowHeightTwips, this));
-        m_resizingRows = false;
-    });
 
     SkyChartStyle style;
     style.horizon = palette().color(QPalette::Light);
@@ -202,24 +182,27 @@ void ObservingListWindow::buildControls()
         auto* close = new QPushButton(QStringLiteral("Close"), this);
         close->setObjectName(QStringLiteral("cmdClose"));
         connect(close, &QPushButton::clicked, this, [this] {
-            if (QMdiSubWindow* sub = subWindow())
+            if (QMdiSubWindow* sub = m_sizing->frame())
                 sub->close();
             else
                 this->close();
         });
     }
 
-    // Key preview: the window sees every key pressed in any of its controls.
-    const auto children = findChildren<QWidget*>();
-    for (QWidget* child : children)
-        child->installEventFilter(this);
+    // The window moves the list itself and keeps the key from the control,
+    // so that one press moves one entry.
+    new KeyPreview(this,
+                   [this](const QKeyEvent& key) { return handleKey(key.key(), key.modifiers()); });
+    m_sizing = new MdiChildSizing(this, listlayout::rules(m_kind),
+                                  compact ? std::optional(MdiChildSizing::fixedFrameFlags())
+                                          : std::nullopt);
+    connect(m_sizing, &MdiChildSizing::layoutNeeded, this, &ObservingListWindow::layoutControls);
+    connect(m_sizing, &MdiChildSizing::activated, this, &ObservingListWindow::activate);
 }
 
 QLineEdit* ObservingListWindow::panelBox(int number) const
 {
-    if (number < 1 || number > 13)
-        return nullptr;
-    return m_text[static_cast<size_t>(number - 1)];
+    return m_panel->box(QStringLiteral("Text%1").arg(number));
 }
 
 Status ObservingListWindow::load()
@@ -234,14 +217,8 @@ Status ObservingListWindow::load()
     m_records = new RecordSet(opened.value(), listrules::listQuery(m_sort.order),
                               QStringLiteral("Objects"), this);
     m_model = new RecordSetModel(m_records, this);
-    m_grid->setModel(m_model);
-    connect(m_records, &RecordSet::currentRowChanged, this,
-            &ObservingListWindow::onCurrentRowChanged);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (!m_syncingGrid && current.isValid())
-                    m_records->setCurrentRow(current.row());
-            });
+    m_binding = new GridBinding(m_grid, m_model, this);
+    connect(m_binding, &GridBinding::currentCellChanged, this, &ObservingListWindow::onCellChanged);
     if (Status failed = m_records->requery())
         return failed;
 
@@ -250,7 +227,9 @@ Status ObservingListWindow::load()
     auto catalog = Database::open(m_catalogPath, Database::Mode::Catalog);
     if (!catalog)
         return catalog.error();
-    m_mapStars = readMapStars(*catalog.value()).stars;
+    MapStarsRead read = readMapStars(*catalog.value());
+    m_mapStars = std::move(read.stars);
+    m_skippedMapStars = read.skipped;
     return std::nullopt;
 }
 
@@ -279,19 +258,8 @@ void ObservingListWindow::setAltitudeTimerEnabled(bool on)
 
 void ObservingListWindow::applyListGridLayout()
 {
-    if (!m_model)
-        return;
-    const auto& layout = listrules::listGridLayout();
-    m_model->clearLayout();
-    for (int c = 0; c < listrules::kColumnCount && c < m_model->columnCount(); ++c) {
-        const listrules::GridColumn& column = layout[static_cast<size_t>(c)];
-        if (column.caption)
-            m_model->setCaption(c, *column.caption);
-        if (column.alignment)
-            m_model->setAlignment(c, *column.alignment);
-        m_grid->setColumnHidden(c, false);
-        m_grid->setColumnWidth(c, twips::toPixels(column.widthTwips, this));
-    }
+    if (m_model)
+        applyGridColumns(*m_grid, *m_model, listrules::listGridLayout());
 }
 
 SkyPosition ObservingListWindow::panelPosition() const
@@ -300,33 +268,13 @@ SkyPosition ObservingListWindow::panelPosition() const
             panelBox(11)->text()};
 }
 
-void ObservingListWindow::showPanel()
-{
-    const bool current = m_records && m_records->hasCurrent();
-    for (size_t i = 0; i < kPanelFields.size(); ++i) {
-        const QVariant v =
-            current ? m_records->value(m_records->currentRow(), kPanelFields[i]) : QVariant();
-        m_text[i]->setText(v.isNull() ? QString() : v.toString());
-        m_text[i]->setCursorPosition(0);
-    }
-}
-
-void ObservingListWindow::onCurrentRowChanged(int row)
+void ObservingListWindow::onCellChanged(const CellChange& change)
 {
     // Past either end for a moment (a step beyond the last entry): the
     // navigation puts it back on the end entry, so nothing changes here.
-    if (!m_records->hasCurrent() && m_records->recordCount() > 0)
+    if (change.row < 0 && m_records->recordCount() > 0)
         return;
-    showPanel();
-    if (m_records->hasCurrent()) {
-        m_syncingGrid = true;
-        const int column = std::max(m_grid->currentIndex().column(), 0);
-        m_grid->selectionModel()->setCurrentIndex(m_model->index(row, column),
-                                                  QItemSelectionModel::ClearAndSelect |
-                                                      QItemSelectionModel::Rows);
-        m_grid->scrollTo(m_model->index(row, column));
-        m_syncingGrid = false;
-    }
+    m_panel->showCurrent(m_records);
     if (m_skyMapPending)
         return; // the first activation shows the entry
     if (m_records->recordCount() == 0)
@@ -414,6 +362,9 @@ void ObservingListWindow::headerClicked(int column)
         return;
     }
     applyListGridLayout();
+    // The widths came back after the rows: the sorted column is brought into
+    // view only now.
+    m_binding->showCurrentCell();
     if (m_records->recordCount() == 0)
         m_counter->clear();
 }
@@ -441,10 +392,11 @@ void ObservingListWindow::gotoCurrent()
         reportInvalidCoordinates(m_messages);
         return;
     }
-    if (m_state.Setup.UseAltLimit && m_services.confirmAltitude &&
-        !m_services.confirmAltitude(position))
-        return;
-    if (!m_services.scopeGoTo || !m_services.scopeGoTo(position))
+    std::function<double()> altitude;
+    if (m_services.altitudeNow)
+        altitude = [&] { return m_services.altitudeNow(position); };
+    const auto send = [&] { return m_services.scopeGoTo && m_services.scopeGoTo(position); };
+    if (alertThenGoTo(altitude, m_state.Setup, m_messages, send) != GotoOutcome::Sent)
         return;
     if (Status failed = listops::markGotoSent(*m_records))
         m_messages.showError(*failed);
@@ -534,26 +486,6 @@ bool ObservingListWindow::handleKey(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
-bool ObservingListWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // The main window's area is watched by every open list window, for its
-    // size only: a key pressed there is no window's own.
-    if (watched == m_watchedArea) {
-        if (event->type() == QEvent::Resize)
-            layoutControls();
-        return QWidget::eventFilter(watched, event);
-    }
-    // The window moves the list itself and keeps the key from the control,
-    // so that one press moves one entry.
-    const auto* widget = qobject_cast<const QWidget*>(watched);
-    if (event->type() == QEvent::KeyPress && widget && isAncestorOf(widget)) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (handleKey(key->key(), key->modifiers()))
-            return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void ObservingListWindow::planetarium()
 {
     if (!m_records || !m_records->hasCurrent() || !m_services.planetariumMove)
@@ -582,105 +514,23 @@ void ObservingListWindow::altitudeTick()
     m_inTick = false;
 }
 
-void ObservingListWindow::placeControls()
-{
-    const QMdiSubWindow* sub = subWindow();
-    const int outerWidth = twips::fromPixels(sub ? sub->width() : width(), this);
-    const int innerHeight = twips::fromPixels(height(), this);
-    const listlayout::Computed computed = listlayout::layoutFor(m_kind, outerWidth, innerHeight);
-    const bool standard = m_kind == Kind::CurrentList;
-
-    for (const listlayout::ControlPlace& place : listlayout::controlPlaces()) {
-        const std::optional<QRect>& rect = standard ? place.standard : place.compact;
-        auto* control = findChild<QWidget*>(QString::fromLatin1(place.name));
-        if (!rect || !control)
-            continue;
-        QRect inTwips = *rect;
-        if (place.row == listlayout::Row::Navigation)
-            inTwips.moveTop(computed.navigationTop);
-        else if (place.row == listlayout::Row::Lower)
-            inTwips.moveTop(computed.lowerTop);
-        if (control == m_sky)
-            inTwips.moveLeft(computed.skyLeft);
-        if (control == m_grid) {
-            inTwips = computed.grid;
-            if (inTwips.width() < 0 || inTwips.height() < 0)
-                continue; // minimised: the next restore lays it out again
-        }
-        int width = twips::toPixels(inTwips.width(), this);
-        // Labels measured for another font would cut their last letters.
-        if (qobject_cast<QLabel*>(control))
-            width = std::max(width, control->sizeHint().width());
-        control->setGeometry(twips::toPixels(inTwips.x(), this), twips::toPixels(inTwips.y(), this),
-                             width, twips::toPixels(inTwips.height(), this));
-    }
-}
-
 void ObservingListWindow::layoutControls()
 {
-    QMdiSubWindow* sub = subWindow();
-    if (sub && sub->isMaximized() && sub->mdiArea()) {
-        const QSize area = sub->mdiArea()->viewport()->size();
-        if (listlayout::mustLeaveMaximised(m_kind, twips::fromPixels(area.width(), this),
-                                           twips::fromPixels(area.height(), this))) {
-            // Queued: the frame is still changing its state when it reports it.
-            // The new size lays the window out again.
-            QMetaObject::invokeMethod(sub, &QMdiSubWindow::showNormal, Qt::QueuedConnection);
-            return;
-        }
-    }
-    placeControls();
-}
-
-void ObservingListWindow::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    layoutControls();
-}
-
-void ObservingListWindow::watchSubWindow()
-{
-    QMdiSubWindow* sub = subWindow();
-    if (!sub)
-        return;
-    // A maximised window keeps its minimum size when the main window shrinks,
-    // so the area's own size changes are watched too.
-    if (sub->mdiArea() && m_watchedArea != sub->mdiArea()->viewport()) {
-        m_watchedArea = sub->mdiArea()->viewport();
-        m_watchedArea->installEventFilter(this);
-    }
-    if (m_watchedSubWindow == sub)
-        return;
-    m_watchedSubWindow = sub;
-    const listlayout::Rules& rules = listlayout::rules(m_kind);
-    sub->setMinimumSize(twips::toPixels(rules.minOuterWidth, this),
-                        twips::toPixels(rules.minOuterHeight, this));
-    sub->resize(sub->minimumSize());
-    connect(sub, &QMdiSubWindow::windowStateChanged, this,
-            [this](Qt::WindowStates before, Qt::WindowStates now) {
-                if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
-                    activate();
-                layoutControls();
-            });
-}
-
-void ObservingListWindow::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    watchSubWindow();
-    layoutControls();
+    const int outerWidth = m_sizing->outerWidthTwips();
+    const int innerHeight = twips::fromPixels(height(), this);
+    placeControls(*this, listlayout::placesFor(m_kind, outerWidth, innerHeight));
 }
 
 void ObservingListWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // The main window's area takes the window in before it shows it.
-    if (event->type() == QEvent::ParentChange)
-        watchSubWindow();
-    // A window of its own (outside a main window's area) activates like a
-    // child window does.
-    if (event->type() == QEvent::ActivationChange && !subWindow() && isActiveWindow())
-        activate();
+    // The chart's horizon and compass letters take the palette's highlight:
+    // a switch to the night palette shows on the chart at once.
+    if (event->type() == QEvent::PaletteChange && m_sky) {
+        m_sky->setHorizonColor(palette().color(QPalette::Light));
+        if (!m_skyMapPending)
+            altitudeTick();
+    }
 }
 
 void ObservingListWindow::closeEvent(QCloseEvent* event)

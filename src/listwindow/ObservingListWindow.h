@@ -5,17 +5,13 @@
 #include "listwindow/ListWindow.h"
 #include "listwindow/ListWindowServices.h"
 #include "sky/SkyMath.h"
+#include "widgets/GridBinding.h"
 
-#include <QPointer>
 #include <QWidget>
-#include <array>
 #include <memory>
 #include <vector>
 
-class QLabel;
 class QLineEdit;
-class QMdiSubWindow;
-class QPushButton;
 class QTableView;
 class QTimer;
 
@@ -25,6 +21,8 @@ class Messenger;
 class RecordSet;
 class RecordSetModel;
 class SkyChart;
+class MdiChildSizing;
+class ObjectPanel;
 struct ProgramState;
 
 // One open observing list: the grid in any column's order, the current
@@ -47,9 +45,6 @@ public:
     ~ObservingListWindow() override;
 
     Kind kind() const { return m_kind; }
-    // The flags the main window gives the window's frame in its area: the
-    // compact layout has no minimise and maximise buttons.
-    static Qt::WindowFlags subWindowFlags(Kind kind);
 
     // ListWindow
     QString txtDataSource() const override { return m_path; }
@@ -92,25 +87,18 @@ public:
     void layoutControls();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
-    void placeControls();
     Status load();
-    void onCurrentRowChanged(int row);
-    void showPanel();
+    void onCellChanged(const CellChange& change);
     void showCurrentEntry();
     void showAltitudeAndMarker(bool fromTimer);
     void drawSkyMap();
     void beep();
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
-    QMdiSubWindow* subWindow() const;
-    void watchSubWindow();
 
     Kind m_kind;
     QString m_path;
@@ -124,12 +112,9 @@ private:
     bool m_skyMapPending = true;
     bool m_counterPending = true;
     bool m_inTick = false;
-    bool m_syncingGrid = false;
-    bool m_resizingRows = false;
-    QPointer<QMdiSubWindow> m_watchedSubWindow;
-    QPointer<QWidget> m_watchedArea;
 
     std::vector<sky::Equatorial> m_mapStars;
+    int m_skippedMapStars = 0;
 
     RecordSet* m_records = nullptr;
     RecordSetModel* m_model = nullptr;
@@ -137,7 +122,9 @@ private:
     SkyChart* m_sky = nullptr;
     QTimer* m_timer = nullptr;
     QLineEdit* m_counter = nullptr;
-    std::array<QLineEdit*, 13> m_text{};
+    std::unique_ptr<ObjectPanel> m_panel;
+    GridBinding* m_binding = nullptr;
+    MdiChildSizing* m_sizing = nullptr;
 };
 
 } // namespace stelvane

@@ -33,6 +33,9 @@ void DialogMessenger::inform(const QString& title, const QString& text, Icon ico
     case Icon::Question:
         boxIcon = QMessageBox::Question;
         break;
+    case Icon::None:
+        boxIcon = QMessageBox::NoIcon;
+        break;
     }
     QMessageBox box(boxIcon, title, shownText(text), QMessageBox::Ok, m_parent);
     box.exec();

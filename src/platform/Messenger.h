@@ -16,7 +16,8 @@ public:
         Information,
         Warning,
         Critical,
-        Question
+        Question,
+        None, // a plain box without an icon
     };
 
     virtual ~Messenger() = default;

@@ -1,9 +1,9 @@
 #include "telescope/QuickGoto.h"
 
-#include "telescope/ScopeControl.h"
 #include "core/Settings.h"
 #include "platform/Messenger.h"
 #include "platform/NumberRules.h"
+#include "telescope/ScopeControl.h"
 
 namespace stelvane {
 
@@ -55,23 +55,21 @@ QuickGoto::Outcome QuickGoto::run(const QuickGotoEntry& entry)
         return Outcome::Refused;
     }
 
-    if (m_setup.UseAltLimit) {
-        if (!m_altitude) {
-            // Without the sky computations the limits cannot be honoured, and
-            // slewing blind could drive the tube into the mount.
-            m_messages.inform(QStringLiteral("Error"),
-                              QStringLiteral("Unable to communicate with the scope -\r"
-                                             "The altitude of the target cannot be computed."),
-                              Messenger::Icon::Critical);
-            return Outcome::NotSent;
-        }
-        const double altitude = m_altitude(target.RAHour, target.RAMinute, target.DecSign,
-                                           target.DecDeg, target.DecMinute);
-        if (!AltitudeAlert(altitude, m_setup, m_messages))
-            return Outcome::Cancelled;
+    std::function<double()> altitude;
+    if (m_altitude)
+        altitude = [&] {
+            return m_altitude(target.RAHour, target.RAMinute, target.DecSign, target.DecDeg,
+                              target.DecMinute);
+        };
+    switch (alertThenGoTo(target, altitude, m_setup, m_messages, m_links)) {
+    case GotoOutcome::Cancelled:
+        return Outcome::Cancelled;
+    case GotoOutcome::NotSent:
+        return Outcome::NotSent;
+    case GotoOutcome::Sent:
+        break;
     }
-
-    return ScopeGoTo(target, m_setup, m_messages, m_links) ? Outcome::Sent : Outcome::NotSent;
+    return Outcome::Sent;
 }
 
 } // namespace stelvane

@@ -1,9 +1,9 @@
 #include "telescope/QuickGotoBar.h"
 
 #include "platform/BusyCursor.h"
-#include "telescope/ScopeControl.h"
 #include "platform/Messenger.h"
 #include "platform/NumberRules.h"
+#include "telescope/ScopeControl.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -52,7 +52,7 @@ QLabel* boldLabel(const QString& text, QWidget* parent, const char* name)
 } // namespace
 
 QuickGotoBar::QuickGotoBar(const SetupSettings& setup, Messenger& messages, ScopeLinks& links,
-                           AltitudeHook altitude, QWidget* parent)
+                           AltitudeHook altitude, QWidget* parent, const QString& raSecondsBoxName)
     : QWidget(parent), m_setup(setup), m_messages(messages), m_links(links),
       m_altitude(std::move(altitude))
 {
@@ -69,7 +69,8 @@ QuickGotoBar::QuickGotoBar(const SetupSettings& setup, Messenger& messages, Scop
 
     m_gotoRAHour = addEdit("txtGotoRAHour", 3, false);
     m_gotoRAMin = addEdit("txtGotoRAMin", 5, false);
-    m_gotoRASec = addEdit("txtGoToRASec", 3, false);
+    m_gotoRASec = addEdit("", 3, false);
+    m_gotoRASec->setObjectName(raSecondsBoxName);
     m_signButton = new QPushButton(QStringLiteral("+"), this);
     m_signButton->setObjectName(QStringLiteral("cmdDecSign"));
     m_signButton->setFixedWidth(m_signButton->fontMetrics().horizontalAdvance(u'+') * 3 + 8);

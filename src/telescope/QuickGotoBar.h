@@ -23,9 +23,12 @@ class QuickGotoBar : public QWidget
 
 public:
     // setup is read at each command, so later changes from the set-up dialog
-    // count. The links and messenger must outlive the bar.
+    // count. The links and messenger must outlive the bar. The RA-seconds box
+    // is named as its window names it (the main window's toolbar and the
+    // hand control spell it differently).
     QuickGotoBar(const SetupSettings& setup, Messenger& messages, ScopeLinks& links,
-                 AltitudeHook altitude, QWidget* parent = nullptr);
+                 AltitudeHook altitude, QWidget* parent = nullptr,
+                 const QString& raSecondsBoxName = QStringLiteral("txtGoToRASec"));
 
     // The boxes' texts as they stand.
     QuickGotoEntry entry() const;

@@ -168,4 +168,34 @@ bool AltitudeAlert(double altitude, const SetupSettings& setup, Messenger& messa
     return messages.ask(QStringLiteral("Altitude Alert!"), text);
 }
 
+ScopeTarget scopeTarget(const SkyPosition& p)
+{
+    return ScopeTarget::fromTexts(p.RAHour.toString(), p.RAMinute.toString(), p.DecSign.toString(),
+                                  p.DecDeg.toString(), p.DecMinute.toString());
+}
+
+GotoOutcome alertThenGoTo(const std::function<double()>& altitudeNow, const SetupSettings& setup,
+                          Messenger& messages, const std::function<bool()>& send)
+{
+    if (setup.UseAltLimit) {
+        if (!altitudeNow) {
+            messages.inform(QStringLiteral("Error"),
+                            QStringLiteral("Unable to communicate with the scope -\r"
+                                           "The altitude of the target cannot be computed."),
+                            Messenger::Icon::Critical);
+            return GotoOutcome::NotSent;
+        }
+        if (!AltitudeAlert(altitudeNow(), setup, messages))
+            return GotoOutcome::Cancelled;
+    }
+    return send && send() ? GotoOutcome::Sent : GotoOutcome::NotSent;
+}
+
+GotoOutcome alertThenGoTo(const ScopeTarget& target, const std::function<double()>& altitudeNow,
+                          const SetupSettings& setup, Messenger& messages, ScopeLinks& links)
+{
+    return alertThenGoTo(altitudeNow, setup, messages,
+                         [&] { return ScopeGoTo(target, setup, messages, links); });
+}
+
 } // namespace stelvane

@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "platform/Pause.h"
+#include "sky/SkyComputations.h"
 #include "telescope/ScopeCommands.h"
 
 #include <QString>
@@ -68,5 +69,27 @@ bool AltitudeAlert(double altitude, const SetupSettings& setup, Messenger& messa
 
 // The alert's text for an altitude outside the limits; empty inside them.
 QString altitudeAlertText(double altitude, const SetupSettings& setup);
+
+// The telescope's target from a sky position as a panel or a record holds
+// it: each number the value of its leading number, any sign but "-" is "+".
+ScopeTarget scopeTarget(const SkyPosition& position);
+
+enum class GotoOutcome
+{
+    Cancelled, // the altitude alert was answered No
+    NotSent,   // the link failed, its message shown; or no altitude while alerts are on
+    Sent,
+};
+
+// The step every GoTo of the program takes: while alerts are on, the
+// target's altitude now (altitudeNow is asked only then) and the altitude
+// alert; then send. While alerts are on and altitudeNow is empty, nothing is
+// sent: the limits cannot be honoured, and slewing blind could drive the
+// tube into the mount.
+GotoOutcome alertThenGoTo(const std::function<double()>& altitudeNow, const SetupSettings& setup,
+                          Messenger& messages, const std::function<bool()>& send);
+// The same step sending target through the telescope link (ScopeGoTo).
+GotoOutcome alertThenGoTo(const ScopeTarget& target, const std::function<double()>& altitudeNow,
+                          const SetupSettings& setup, Messenger& messages, ScopeLinks& links);
 
 } // namespace stelvane

@@ -24,10 +24,6 @@ void ListWindowFixture::SetUp()
         return numbers::val(p.RAHour.toString()) * 15.0;
     };
     services.siteNow = [] { return SkyFrame{90, 0, 0}; };
-    services.confirmAltitude = [this](const SkyPosition& p) {
-        alerted.push_back(p);
-        return alertAnswer;
-    };
     services.scopeGoTo = [this](const SkyPosition& p) {
         sent.push_back(p);
         return deliver;
@@ -56,6 +52,14 @@ QStringList ListWindowFixture::gridNames() const
 QString ListWindowFixture::currentName() const
 {
     return window->panelBox(3)->text();
+}
+
+int ListWindowFixture::alerts() const
+{
+    int asked = 0;
+    for (const auto& m : messages.messages)
+        asked += m.title == QLatin1String("Altitude Alert!");
+    return asked;
 }
 
 QString ListWindowFixture::counter() const

@@ -28,6 +28,9 @@ protected:
     QStringList gridNames() const;
     QString currentName() const;
     QString counter() const;
+    // The altitude alerts asked so far (the messenger answers them: Yes
+    // unless told otherwise).
+    int alerts() const;
 
     QTemporaryDir dir;
     QString listPath;
@@ -40,9 +43,7 @@ protected:
     int beeps = 0;
     int altitudeCalls = 0;
     std::vector<SkyPosition> sent;
-    std::vector<SkyPosition> alerted;
     std::vector<SkyPosition> planetarium;
-    bool alertAnswer = true;
     bool deliver = true;
 };
 

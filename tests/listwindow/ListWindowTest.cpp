@@ -1,7 +1,7 @@
 #include "ListFixture.h"
-#include "sky/SkyChart.h"
 #include "platform/Database.h"
 #include "platform/RecordSet.h"
+#include "sky/SkyChart.h"
 #include "support/QtPrinters.h"
 
 #include <QLineEdit>
@@ -305,14 +305,14 @@ TEST_F(GotoTest, DeliveredGotoMarksTheEntry)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].RAHour, QStringLiteral("1"));
     EXPECT_EQ(sent[0].DecDeg, QStringLiteral("15"));
-    EXPECT_EQ(alerted.size(), 1u);
+    EXPECT_EQ(alerts(), 1);
     EXPECT_EQ(storedColumn(listPath, QStringLiteral("Goto")).first(), QStringLiteral("Y"));
     EXPECT_EQ(counter(), QStringLiteral(" Object: 1 of 3"));
 }
 
 TEST_F(GotoTest, AlertAnsweredNoSendsAndMarksNothing)
 {
-    alertAnswer = false;
+    messages.answers = {false};
     window->gotoCurrent();
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(storedColumn(listPath, QStringLiteral("Goto")).first(), QStringLiteral("<null>"));
@@ -330,7 +330,7 @@ TEST_F(GotoTest, AlertsOffSendWithoutAsking)
 {
     state.Setup.UseAltLimit = false;
     window->gotoCurrent();
-    EXPECT_TRUE(alerted.empty());
+    EXPECT_EQ(alerts(), 0);
     EXPECT_EQ(sent.size(), 1u);
 }
 
@@ -342,7 +342,7 @@ TEST_F(GotoTest, CoordinatesThatAreNotNumbersSendNothing)
         window->datPrimary()->setCurrentRow(row);
         window->gotoCurrent();
         EXPECT_TRUE(sent.empty());
-        EXPECT_TRUE(alerted.empty());
+        EXPECT_EQ(alerts(), 0);
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_EQ(messages.messages[0].title, QStringLiteral("Error"));
         EXPECT_EQ(messages.messages[0].text, QStringLiteral("Invalid Coordinates"));

@@ -45,7 +45,7 @@ protected:
     {
         auto* w = new ObservingListWindow(kind, listPath, QStringLiteral("Messier marathon.svl"),
                                           catalogPath, state, messages, services);
-        QMdiSubWindow* sub = area.addSubWindow(w, ObservingListWindow::subWindowFlags(kind));
+        QMdiSubWindow* sub = area.addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
         area.setActiveSubWindow(sub);

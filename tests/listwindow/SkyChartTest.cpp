@@ -2,8 +2,8 @@
 
 #include "ListFixture.h"
 #include "listwindow/ClearGoto.h"
-#include "sky/SkyMath.h"
 #include "platform/Database.h"
+#include "sky/SkyMath.h"
 #include "support/FixtureDatabase.h"
 
 #include <QPushButton>
@@ -130,19 +130,29 @@ TEST(SkyChartWidget, MarkerMovesOnlyForObjectsAboveTheHorizon)
 class ListWindowChart : public ListWindowFixture
 {};
 
-TEST_F(ListWindowChart, FirstActivationDrawsTheStarsAndSkipsBrokenOnesSilently)
+TEST_F(ListWindowChart, BrokenMapStarsAreLeftOutAndCountedInOneBoxPerWindow)
 {
     // At the north pole with sidereal time 0 a star of declination 60 and
     // RA 0 stands 60 degrees up, due south.
-    writeMapStars(catalogPath,
-                  {{0, 0, "+", 60, 0}, {0, 0, "+", QStringLiteral("x"), 0}, {0, 0, "-", 30, 0}});
+    writeMapStars(catalogPath, {{0, 0, "+", 60, 0},
+                                {0, 0, "+", QStringLiteral("x"), 0},
+                                {0, QStringLiteral("?"), "+", 10, 0},
+                                {0, 0, "-", 30, 0}});
     insertEntries(listPath, {Entry{1, {}, {}, QStringLiteral("A")}});
     open();
     const double tpp = window->sky()->twipsPerPixel();
     EXPECT_TRUE(whiteNear(window->sky()->image(), {2000, 2600}, tpp));
     window->altitudeTick();
+    window->altitudeTick();
     EXPECT_TRUE(whiteNear(window->sky()->image(), {2000, 2600}, tpp));
-    EXPECT_TRUE(messages.messages.empty()) << messages.texts().join(u'|').toStdString();
+    ASSERT_EQ(messages.messages.size(), 1u) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("Invalid Coordinates"));
+    EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("2 map stars")))
+        << messages.messages[0].text.toStdString();
+
+    // A second window on the same catalog says it once more, for itself.
+    open();
+    EXPECT_EQ(messages.messages.size(), 2u);
 }
 
 TEST_F(ListWindowChart, MissingCatalogIsReportedOnceAndTheListStillWorks)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QRect>
+#include <functional>
+#include <optional>
+#include <span>
+
+class QWidget;
+
+namespace stelvane {
+
+// Where a control of a window stands: its object name and its rectangle in
+// twips (left, top, width, height), as a window's design table gives it.
+struct ControlPlace
+{
+    const char* name;
+    QRect twips;
+};
+
+// Puts each named control of window at its place. adjust, when given, may
+// change a place first (a top that follows the window's height, say) and
+// returns nullopt to leave the control where it is. A name without a control
+// is skipped. Labels get at least the width their text needs, so a font
+// wider than the one the table was measured for cuts no letters.
+using PlaceAdjust = std::function<std::optional<QRect>(const ControlPlace& place)>;
+void placeControls(QWidget& window, std::span<const ControlPlace> places,
+                   const PlaceAdjust& adjust = {});
+
+} // namespace stelvane

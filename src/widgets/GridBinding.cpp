@@ -1,0 +1,84 @@
+#include "widgets/GridBinding.h"
+
+#include "platform/RecordSet.h"
+#include "platform/RecordSetModel.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
+
+namespace stelvane {
+
+GridBinding::GridBinding(QTableView* grid, RecordSetModel* model, QObject* parent)
+    : QObject(parent), m_grid(grid), m_model(model)
+{
+    grid->setModel(model);
+    auto* records = model->records();
+    connect(records, &std::remove_pointer_t<decltype(records)>::currentRowChanged, this,
+            &GridBinding::recordsMoved);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { gridMoved(current); });
+    // A header click names the column the user looks at: the rows that come
+    // back after it keep that column in view.
+    connect(grid->horizontalHeader(), &QHeaderView::sectionPressed, this,
+            [this](int column) { m_column = column; });
+    for (QWidget* part : {grid->viewport(), static_cast<QWidget*>(grid->horizontalHeader()),
+                          static_cast<QWidget*>(grid->verticalHeader())})
+        part->installEventFilter(this);
+}
+
+bool GridBinding::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        Q_EMIT mousePressed(static_cast<QMouseEvent*>(event)->modifiers());
+    return QObject::eventFilter(watched, event);
+}
+
+void GridBinding::recordsMoved(int row)
+{
+    auto* records = m_model ? m_model->records() : nullptr;
+    if (!records || !m_grid)
+        return;
+    if (records->hasCurrent()) {
+        m_syncing = true;
+        const QModelIndex cell = m_model->index(row, std::max(m_column, 0));
+        m_grid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+        m_grid->scrollTo(cell);
+        m_syncing = false;
+    }
+    report(records->hasCurrent() ? row : -1, m_column);
+}
+
+void GridBinding::gridMoved(const QModelIndex& current)
+{
+    auto* records = m_model ? m_model->records() : nullptr;
+    if (m_syncing || !records || !current.isValid())
+        return;
+    if (current.row() != records->currentRow()) {
+        m_column = current.column();
+        records->setCurrentRow(current.row()); // reported through recordsMoved
+        return;
+    }
+    if (current.column() != m_column)
+        report(current.row(), current.column());
+}
+
+void GridBinding::report(int row, int column)
+{
+    CellChange change{row, column, m_row, m_reportedColumn, m_bookmark};
+    auto* records = m_model->records();
+    m_row = row;
+    m_column = column;
+    m_reportedColumn = column;
+    m_bookmark = row >= 0 ? records->bookmark(row) : -1;
+    Q_EMIT currentCellChanged(change);
+}
+
+void GridBinding::showCurrentCell()
+{
+    if (m_grid && m_grid->currentIndex().isValid())
+        m_grid->scrollTo(m_model->index(m_grid->currentIndex().row(), std::max(m_column, 0)));
+}
+
+} // namespace stelvane

@@ -1,0 +1,50 @@
+#include "widgets/KeyPreview.h"
+
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace stelvane {
+
+KeyPreview::KeyPreview(QWidget* window, Handler handler)
+    : QObject(window), m_handler(std::move(handler))
+{
+    watch(window);
+}
+
+void KeyPreview::watch(QWidget* widget)
+{
+    widget->installEventFilter(this);
+    const auto children = widget->findChildren<QWidget*>();
+    for (QWidget* child : children)
+        child->installEventFilter(this);
+}
+
+bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded: {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            watch(static_cast<QWidget*>(child));
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event == m_pressSeen && m_seenAt && widget && widget != m_seenAt &&
+            widget->isAncestorOf(m_seenAt))
+            return false; // passed up from a control that already previewed it
+        m_pressSeen = event;
+        m_seenAt = widget;
+        return m_handler && m_handler(*static_cast<QKeyEvent*>(event));
+    }
+    case QEvent::KeyRelease:
+        m_pressSeen = nullptr;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace stelvane

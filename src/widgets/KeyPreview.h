@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+namespace stelvane {
+
+// The window sees every key pressed in it before the control with the focus
+// does: the handler runs once per press, for the window itself and for every
+// control in it, also controls added later. A handler that returns true
+// keeps the key from the control.
+class KeyPreview : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<bool(const QKeyEvent& key)>;
+
+    KeyPreview(QWidget* window, Handler handler);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watch(QWidget* widget);
+
+    Handler m_handler;
+    // A press that a control ignored goes on to its parent, which is watched
+    // too: the press seen last and where, so it is handled only once.
+    const QEvent* m_pressSeen = nullptr;
+    QPointer<QWidget> m_seenAt;
+};
+
+} // namespace stelvane

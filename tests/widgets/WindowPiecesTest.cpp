@@ -1,0 +1,277 @@
+// The window pieces the list window, the list editor, the hand control and
+// the alignment window share, each on a small list file.
+#include "platform/BusyCursor.h"
+#include "platform/Database.h"
+#include "platform/RecordSet.h"
+#include "platform/RecordSetModel.h"
+#include "support/FixtureDatabase.h"
+#include "widgets/ControlPlaces.h"
+#include "widgets/GridBinding.h"
+#include "widgets/GridColumns.h"
+#include "widgets/KeyPreview.h"
+#include "widgets/MdiChildSizing.h"
+#include "widgets/ObjectPanel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace stelvane;
+
+namespace {
+
+class BoundGridTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("list.svl"));
+        test::writeListTemplate(path);
+        std::vector<test::Entry> entries;
+        for (int i = 1; i <= 4; ++i)
+            entries.push_back(test::Entry{i, {}, {}, QStringLiteral("Entry %1").arg(i)});
+        entries[1].name = QStringLiteral("A name long enough to wrap over two lines of a cell");
+        test::insertEntries(path, entries);
+        auto db = Database::open(path, Database::Mode::UserFile);
+        ASSERT_TRUE(db.ok());
+        records = new RecordSet(db.value(),
+                                QStringLiteral("SELECT DisplayOrder, Name, Magnitude, Info, "
+                                               "RAHour FROM Objects ORDER BY DisplayOrder"),
+                                QStringLiteral("Objects"), &window);
+        ASSERT_FALSE(records->requery());
+        model = new RecordSetModel(records, &window);
+        grid = new QTableView(&window);
+        window.resize(300, 200);
+        grid->setGeometry(0, 0, 300, 200);
+    }
+
+    QTemporaryDir dir;
+    QWidget window;
+    RecordSet* records = nullptr;
+    RecordSetModel* model = nullptr;
+    QTableView* grid = nullptr;
+};
+
+TEST_F(BoundGridTest, ColumnTableLaysOutByFieldName)
+{
+    grid->setModel(model);
+    const GridColumn columns[] = {
+        {QStringLiteral("DisplayOrder"), QStringLiteral("#"), 300, Qt::AlignRight},
+        {QStringLiteral("Name"), std::nullopt, 1500, std::nullopt},
+        {QStringLiteral("Magnitude"), QString(), 600, Qt::AlignCenter},
+        {QStringLiteral("Info"), std::nullopt, 900, std::nullopt, true},
+        {QStringLiteral("NoSuchField"), QStringLiteral("x"), 100, std::nullopt},
+    };
+    applyGridColumns(*grid, *model, columns);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("#"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QString());
+    EXPECT_EQ(grid->columnWidth(0), 20);
+    EXPECT_EQ(grid->columnWidth(1), 100);
+    EXPECT_TRUE(grid->isColumnHidden(3));
+    EXPECT_FALSE(grid->isColumnHidden(4));
+    EXPECT_EQ(model->index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignCenter | Qt::AlignVCenter);
+    // A second layout starts afresh: the hidden column shows again.
+    const GridColumn again[] = {{QStringLiteral("Info"), std::nullopt, 900, std::nullopt}};
+    applyGridColumns(*grid, *model, again);
+    EXPECT_FALSE(grid->isColumnHidden(3));
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("DisplayOrder"));
+}
+
+TEST_F(BoundGridTest, RowsStartOneLineHighAndAResizeSetsEveryRowTo220Twips)
+{
+    grid->setModel(model);
+    keepRowsOneLineHigh(*grid);
+    EXPECT_FALSE(grid->wordWrap());
+    const int line = grid->fontMetrics().height();
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_GE(grid->rowHeight(row), line) << row;
+        EXPECT_LT(grid->rowHeight(row), 2 * line) << row;
+    }
+    grid->setRowHeight(1, 77);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(grid->rowHeight(row), std::lround(220 / 15.0)) << row;
+}
+
+TEST_F(BoundGridTest, BindingReportsEveryCellChangeOnceWithThePreviousRow)
+{
+    GridBinding binding(grid, model, &window);
+    std::vector<CellChange> changes;
+    QObject::connect(&binding, &GridBinding::currentCellChanged,
+                     [&](const CellChange& c) { changes.push_back(c); });
+    window.show();
+
+    records->setCurrentRow(2); // the record set moves: the grid follows
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(changes[0].row, 2);
+    EXPECT_TRUE(changes[0].rowChanged());
+
+    grid->setCurrentIndex(model->index(3, 1)); // the grid moves: the record set follows
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(records->currentRow(), 3);
+    EXPECT_EQ(changes[1].previousRow, 2);
+    EXPECT_EQ(changes[1].previousBookmark, records->bookmark(2));
+    EXPECT_EQ(changes[1].column, 1);
+
+    QTest::keyClick(grid, Qt::Key_Right); // a column change within the row counts
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_FALSE(changes[2].rowChanged());
+    EXPECT_EQ(changes[2].column, 2);
+    EXPECT_EQ(changes[2].previousColumn, 1);
+
+    records->moveFirst(); // keeps the column
+    ASSERT_EQ(changes.size(), 4u);
+    EXPECT_EQ(grid->currentIndex(), model->index(0, 2));
+}
+
+TEST_F(BoundGridTest, PressIsReportedBeforeTheCellChangeItCauses)
+{
+    GridBinding binding(grid, model, &window);
+    QStringList order;
+    QObject::connect(&binding, &GridBinding::mousePressed, [&](Qt::KeyboardModifiers m) {
+        order << (m == Qt::ShiftModifier ? QStringLiteral("press+shift") : QStringLiteral("press"));
+    });
+    QObject::connect(&binding, &GridBinding::currentCellChanged,
+                     [&](const CellChange& c) { order << QStringLiteral("row %1").arg(c.row); });
+    window.show();
+    const QRect cell = grid->visualRect(model->index(1, 1));
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell.center());
+    EXPECT_EQ(order, QStringList({"press+shift", "row 1"}));
+}
+
+TEST_F(BoundGridTest, HeaderPressKeepsThatColumnAfterTheRowsComeBack)
+{
+    GridBinding binding(grid, model, &window);
+    window.show();
+    Q_EMIT grid->horizontalHeader()->sectionPressed(3);
+    ASSERT_FALSE(records->requery());
+    EXPECT_EQ(grid->currentIndex(), model->index(0, 3));
+}
+
+TEST(KeyPreviewTest, TheWindowSeesEachKeyOnceBeforeItsControls)
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    auto* button = new QPushButton(QStringLiteral("B"), &window);
+    QStringList seen;
+    KeyPreview preview(&window, [&](const QKeyEvent& key) {
+        seen << QKeySequence(key.key()).toString();
+        return key.key() == Qt::Key_Down; // kept from the control
+    });
+    auto* later = new QLineEdit(&window); // added after the preview began
+
+    QTest::keyClick(edit, Qt::Key_A);
+    EXPECT_EQ(edit->text(), QStringLiteral("a"));
+    // The button ignores F5, which then goes on to the window: still once.
+    QTest::keyClick(button, Qt::Key_F5);
+    QTest::keyClick(later, Qt::Key_Down);
+    QTest::keyClick(&window, Qt::Key_F5);
+    EXPECT_EQ(seen, QStringList({"A", "F5", "Down", "F5"}));
+}
+
+TEST(ControlPlacesTest, ControlsStandWhereTheTableSaysInTwips)
+{
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    box->setObjectName(QStringLiteral("Text1"));
+    auto* label = new QLabel(QStringLiteral("A caption far wider than its place"), &window);
+    label->setObjectName(QStringLiteral("Label1"));
+    auto* kept = new QPushButton(&window);
+    kept->setObjectName(QStringLiteral("cmdKept"));
+    kept->setGeometry(1, 2, 3, 4);
+    const ControlPlace places[] = {
+        {"Text1", QRect(150, 300, 1500, 285)},
+        {"Label1", QRect(150, 0, 150, 255)},
+        {"cmdKept", QRect(0, 0, 900, 375)},
+        {"Missing", QRect(0, 0, 15, 15)},
+    };
+    placeControls(window, places, [](const ControlPlace& p) -> std::optional<QRect> {
+        if (QLatin1String(p.name) == QLatin1String("cmdKept"))
+            return std::nullopt;
+        return p.twips.translated(0, 150);
+    });
+    EXPECT_EQ(box->geometry(), QRect(10, 30, 100, 19));
+    EXPECT_EQ(label->y(), 10);
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_EQ(kept->geometry(), QRect(1, 2, 3, 4));
+}
+
+TEST_F(BoundGridTest, PanelShowsTheCurrentRowByFieldName)
+{
+    const PanelBox boxes[] = {{"Text1", "Name"},
+                              {"Text2", "RAHour", Qt::AlignRight},
+                              {"Text3", nullptr, Qt::AlignHCenter}};
+    const PanelLabel labels[] = {{"Label1", "Common/Alt Name"}};
+    ObjectPanel panel(window, boxes, labels);
+    panel.box(QStringLiteral("Text3"))->setText(QStringLiteral("45.3"));
+    records->setCurrentRow(2);
+    panel.showCurrent(records);
+    EXPECT_EQ(panel.box(QStringLiteral("Text1"))->text(), QStringLiteral("Entry 3"));
+    EXPECT_EQ(panel.box(QStringLiteral("Text2"))->text(), QStringLiteral("1"));
+    EXPECT_TRUE(panel.box(QStringLiteral("Text2"))->isReadOnly());
+    EXPECT_EQ(panel.box(QStringLiteral("Text2"))->alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+    EXPECT_EQ(panel.box(QStringLiteral("Text3"))->text(), QStringLiteral("45.3"));
+    EXPECT_EQ(panel.labels()[0]->alignment() & Qt::AlignVertical_Mask, Qt::AlignTop);
+    records->setCurrentRow(-1);
+    panel.showCurrent(records);
+    EXPECT_EQ(panel.box(QStringLiteral("Text1"))->text(), QString());
+}
+
+TEST(MdiChildSizingTest, FrameGetsTheRulesWhoeverMadeIt)
+{
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    const MdiSizeRules rules{10900, 7400, 10670, 7100};
+    auto* content = new QWidget;
+    auto* sizing = new MdiChildSizing(content, rules, MdiChildSizing::fixedFrameFlags());
+    int layouts = 0;
+    QObject::connect(sizing, &MdiChildSizing::layoutNeeded, [&] { ++layouts; });
+    QMdiSubWindow* frame = area.addSubWindow(content);
+    frame->show();
+    EXPECT_EQ(sizing->frame(), frame);
+    EXPECT_EQ(frame->minimumSize(), QSize(727, 493));
+    EXPECT_EQ(frame->size(), frame->minimumSize());
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(frame->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+    EXPECT_GT(layouts, 0);
+
+    // Maximised, it stretches; in an area below the limits it comes back.
+    frame->showMaximized();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->width(), area.viewport()->width());
+    area.resize(700, 900);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isMaximized());
+}
+
+TEST(BusyPointerTest, CustomPointerIsA32By32ImageOfItsOwn)
+{
+    const QImage image = customBusyPointerImage();
+    EXPECT_EQ(image.size(), QSize(32, 32));
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(16, 16)), 255);
+    showCustomBusyCursor();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+    restoreDefaultCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
