@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth tzdata
+  fonts-liberation2
 )
 
 missing=()

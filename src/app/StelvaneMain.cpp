@@ -5,6 +5,7 @@
 #include "app/ToolIcons.h"
 #include "core/Catalogs.h"
 #include "core/OpenLists.h"
+#include "editor/EditList.h"
 #include "listwindow/ObservingListWindow.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileReplace.h"
@@ -263,6 +264,7 @@ ListWindowServices StelvaneMain::listWindowServices()
     services.scopeGoTo = [this](const SkyPosition& p) {
         return ScopeGoTo(scopeTarget(p), m_state.Setup, m_messages, m_links);
     };
+    services.editList = [this] { editActiveList(); };
     services.planetariumMove = [this](const SkyPosition& p) {
         // Another program's window cannot be raised from here, so the main
         // window steps aside to let the planetarium show.
@@ -270,6 +272,21 @@ ListWindowServices StelvaneMain::listWindowServices()
             showMinimized();
     };
     return services;
+}
+
+void StelvaneMain::editActiveList()
+{
+    // The editor works on the active list window, the one whose Edit button
+    // was pressed.
+    const QMdiSubWindow* active = m_mdi->activeSubWindow();
+    auto* list = active ? dynamic_cast<ListWindow*>(active->widget()) : nullptr;
+    if (!list)
+        return;
+    EditList editor(
+        {*list, m_state, *m_sky, m_messages, m_folder.suppliedFile(QStringLiteral("Stelvane.mdb")),
+         userCatalogPath(m_state.Setup.DataFolder), action(QStringLiteral("mnuEditUserList"))},
+        this);
+    editor.exec();
 }
 
 void StelvaneMain::toggleRedScreen()

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/ProgramState.h"
-#include "telescope/ScopeControl.h"
 #include "listwindow/ListWindowServices.h"
 #include "platform/HandControlLink.h"
 #include "platform/PlanetariumLink.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SerialLink.h"
+#include "telescope/ScopeControl.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -111,6 +111,8 @@ private:
     void openListWindow(const QString& title, const QString& path);
     void listWindowClosed(const QString& title, const QString& path);
     ListWindowServices listWindowServices();
+    // Opens the list editor modally on the active list window's list.
+    void editActiveList();
 
     ProgramState& m_state;
     ProgramFolder m_folder;

@@ -6,15 +6,6 @@
 
 namespace stelvane::listops {
 
-namespace {
-
-AppError noCurrentEntry()
-{
-    return AppError::make(AppError::DatabaseError, QStringLiteral("No current record"));
-}
-
-} // namespace
-
 Step stepNext(RecordSet& list)
 {
     if (!list.eof())
@@ -40,14 +31,14 @@ Step stepPrevious(RecordSet& list)
 Status markGotoSent(RecordSet& list)
 {
     if (!list.hasCurrent())
-        return noCurrentEntry();
+        return AppError::noCurrentRecord();
     return list.edit({{QStringLiteral("Goto"), QStringLiteral("Y")}});
 }
 
 Status toggleObserved(RecordSet& list)
 {
     if (!list.hasCurrent())
-        return noCurrentEntry();
+        return AppError::noCurrentRecord();
     const QString mark = listrules::toggledObserved(list.value(QStringLiteral("Observed")));
     return list.edit({{QStringLiteral("Observed"), mark}});
 }
@@ -57,7 +48,7 @@ Status clearGotoMarks(RecordSet& list, ClearScope scope)
     const QVariantMap cleared{{QStringLiteral("Goto"), QStringLiteral(" ")}};
     if (scope == ClearScope::Current) {
         if (!list.hasCurrent())
-            return noCurrentEntry();
+            return AppError::noCurrentRecord();
         return list.edit(cleared);
     }
     const Status failed = inTransaction(list.database()->connection(), [&]() -> Status {

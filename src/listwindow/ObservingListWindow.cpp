@@ -68,12 +68,6 @@ constexpr PanelLabel kPanelLabels[] = {
     {"Label11", "Current Altitude"},
 };
 
-// Settings colours are stored as red + 256 green + 65536 blue.
-QColor colorFromSetting(qint32 value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
 } // namespace
 
 ObservingListWindow::ObservingListWindow(Kind kind, const QString& path, const QString& title,
@@ -154,6 +148,7 @@ void ObservingListWindow::buildControls()
 
     SkyChartStyle style;
     style.horizon = palette().color(QPalette::Light);
+    style.labels = style.horizon;
     style.marker = colorFromSetting(m_state.Setup.ObjectColor);
     m_sky = new SkyChart(style, this);
     m_sky->setObjectName(QStringLiteral("Sky"));
@@ -312,6 +307,7 @@ void ObservingListWindow::drawSkyMap()
 {
     BusyCursor busy;
     m_sky->setHorizonColor(palette().color(QPalette::Light));
+    m_sky->setLabelColor(palette().color(QPalette::Light));
     m_sky->setMarkerColor(colorFromSetting(m_state.Setup.ObjectColor));
     std::vector<sky::Horizontal> stars;
     if (m_services.siteNow) {

@@ -40,6 +40,11 @@ struct AppError
     {
         return {InputPastEnd, QStringLiteral("Input past end of file")};
     }
+    // A record-set command with no row to work on (an empty list).
+    static AppError noCurrentRecord()
+    {
+        return {DatabaseError, QStringLiteral("No current record")};
+    }
 };
 
 // A value or the reason it could not be had.

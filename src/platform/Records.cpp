@@ -89,7 +89,7 @@ Status Records::requireWritable(int row) const
     if (m_table.isEmpty())
         return AppError::make(AppError::DatabaseError, QStringLiteral("The data is read-only"));
     if (row != -2 && (row < 0 || row >= recordCount()))
-        return AppError::make(AppError::DatabaseError, QStringLiteral("No current record"));
+        return AppError::noCurrentRecord();
     return std::nullopt;
 }
 

@@ -1,27 +1,33 @@
 #pragma once
 
-#include <QWidget>
-
+#include <QPaintDevice>
 #include <cmath>
 
 // Window sizes and positions are kept in twips: 1440 to the logical inch of
-// the screen (15 to the pixel at 96 dpi).
+// the device (15 to the pixel on a 96 dpi screen). Any paint device answers:
+// a widget, an image, a printer page.
 namespace stelvane::twips {
 
-inline double perPixel(const QWidget* widget)
+inline double perPixel(const QPaintDevice* device)
 {
-    const int dpi = widget ? widget->logicalDpiX() : 0;
+    const int dpi = device ? device->logicalDpiX() : 0;
     return dpi > 0 ? 1440.0 / dpi : 15.0;
 }
 
-inline int toPixels(double twips, const QWidget* widget)
+inline double perPixelY(const QPaintDevice* device)
 {
-    return static_cast<int>(std::lround(twips / perPixel(widget)));
+    const int dpi = device ? device->logicalDpiY() : 0;
+    return dpi > 0 ? 1440.0 / dpi : 15.0;
 }
 
-inline int fromPixels(double pixels, const QWidget* widget)
+inline int toPixels(double twips, const QPaintDevice* device)
 {
-    return static_cast<int>(std::lround(pixels * perPixel(widget)));
+    return static_cast<int>(std::lround(twips / perPixel(device)));
+}
+
+inline int fromPixels(double pixels, const QPaintDevice* device)
+{
+    return static_cast<int>(std::lround(pixels * perPixel(device)));
 }
 
 } // namespace stelvane::twips

@@ -6,6 +6,7 @@
 #include "sky/SkyMath.h"
 #include "support/FixtureDatabase.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -111,20 +112,52 @@ TEST(SkyChartWidget, MarkerMovesOnlyForObjectsAboveTheHorizon)
     chart.drawObjectMarker(sky::Horizontal{90, 0});
     EXPECT_EQ(chart.markerPosition(), QPointF(2000, 2000));
     const double tpp = chart.twipsPerPixel();
-    // The marker outline: 60 twips either side, 48 above and below.
-    EXPECT_EQ(chart.image().pixel(static_cast<int>((2000 + 60) / tpp) - 1,
-                                  static_cast<int>(2000 / tpp)) != qRgb(0, 0, 0) ||
-                  chart.image().pixel(static_cast<int>((2000 + 60) / tpp),
-                                      static_cast<int>(2000 / tpp)) != qRgb(0, 0, 0),
+    // The marker outline: 60 twips either side, 48 above and below, shown
+    // over the chart.
+    const QImage shown = chart.rendered();
+    EXPECT_TRUE(chart.markerVisible());
+    EXPECT_EQ(shown.pixel(static_cast<int>((2000 + 60) / tpp) - 1, static_cast<int>(2000 / tpp)) !=
+                      qRgb(0, 0, 0) ||
+                  shown.pixel(static_cast<int>((2000 + 60) / tpp), static_cast<int>(2000 / tpp)) !=
+                      qRgb(0, 0, 0),
               true);
     chart.drawObjectMarker(sky::Horizontal{0, 0});
     EXPECT_EQ(chart.markerPosition(), QPointF(2000, 2000));
     chart.drawObjectMarker(std::nullopt);
     EXPECT_EQ(chart.markerPosition(), QPointF(2000, 2000));
-    // The old marker is blacked out.
-    for (int x = 0; x < chart.image().width(); ++x)
-        for (int y = 0; y < chart.image().height(); ++y)
-            ASSERT_EQ(chart.image().pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+    // The old marker is gone.
+    EXPECT_FALSE(chart.markerVisible());
+    const QImage hidden = chart.rendered();
+    for (int x = 0; x < hidden.width(); ++x)
+        for (int y = 0; y < hidden.height(); ++y)
+            ASSERT_EQ(hidden.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+}
+
+TEST(SkyChartWidget, HidingTheMarkerLeavesTheStarsBeneathIt)
+{
+    SkyChart chart(SkyChartStyle{});
+    // A star just west of the zenith, where the marker's outline runs.
+    const sky::Horizontal star{90 - 60.0 / 1800 * 90, 90};
+    chart.drawSkyMap({star});
+    chart.drawObjectMarker(sky::Horizontal{90, 0});
+    chart.drawObjectMarker(std::nullopt);
+    EXPECT_TRUE(whiteNear(chart.rendered(), {2060, 2000}, chart.twipsPerPixel()));
+}
+
+TEST(SkyChartWidget, CompassLettersAreChosenAndColouredApartFromTheHorizon)
+{
+    SkyChartStyle style;
+    style.compass = QStringLiteral("NEW");
+    style.horizon = QColor(10, 20, 30);
+    style.labels = QColor(200, 100, 50);
+    SkyChart chart(style);
+    QStringList letters;
+    for (QLabel* label : chart.findChildren<QLabel*>()) {
+        letters << label->text();
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), style.labels);
+    }
+    letters.sort();
+    EXPECT_EQ(letters, (QStringList{"E", "N", "W"}));
 }
 
 class ListWindowChart : public ListWindowFixture

@@ -1,0 +1,185 @@
+// The list editor on the supplied catalog database: opening with all eight
+// catalogs filtered by altitude, finds by name over the SAO stars, a header
+// sort of the SAO tab, adding 100 picked SAO rows, AutoSort of 1,000 entries.
+#include "core/ProgramState.h"
+#include "editor/CatalogPage.h"
+#include "editor/EditList.h"
+#include "editor/ListEditing.h"
+#include "listwindow/ListWindow.h"
+#include "platform/Database.h"
+#include "platform/Messenger.h"
+#include "platform/RecordSet.h"
+#include "platform/Schema.h"
+#include "sky/SkyComputations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace stelvane;
+
+namespace {
+
+QString programFile(const char* name)
+{
+    return QDir(QStringLiteral(STELVANE_PROGRAM_DIR)).filePath(QString::fromLatin1(name));
+}
+
+class SilentMessenger : public Messenger
+{
+public:
+    void inform(const QString&, const QString&, Icon) override { ++shown; }
+    bool ask(const QString&, const QString&) override { return true; }
+    int shown = 0;
+};
+
+class BenchListWindow : public ListWindow
+{
+public:
+    QString path;
+    QString txtDataSource() const override { return path; }
+    QString txtStelvaneTitle() const override { return QStringLiteral("bench.svl"); }
+    QString caption() const override { return QStringLiteral("Objects - bench.svl"); }
+    void refresh() override {}
+    bool altitudeTimerEnabled() const override { return false; }
+    void setAltitudeTimerEnabled(bool) override {}
+    RecordSet* datPrimary() override { return nullptr; }
+    QTableView* grdDataGrid() override { return nullptr; }
+    QLineEdit* txtRecordCounter() override { return nullptr; }
+    void applyListGridLayout() override {}
+    Status requeryToFirstEntry() override { return std::nullopt; }
+    QWidget* widget() override { return nullptr; }
+};
+
+// An editor on a fresh list with the altitude filter on, as after the
+// filter dialog's OK with its default values.
+struct EditorWorld
+{
+    EditorWorld()
+    {
+        list.path = dir.filePath(QStringLiteral("bench.svl"));
+        QFile::copy(programFile("StelvaneTemplate.tmp"), list.path);
+        QFile::setPermissions(list.path, QFile::ReadOwner | QFile::WriteOwner);
+        userCatalog = dir.filePath(QStringLiteral("StelvaneUserList.mdb"));
+        QFile::copy(programFile("StelvaneUserList.mdb"), userCatalog);
+        QFile::setPermissions(userCatalog, QFile::ReadOwner | QFile::WriteOwner);
+        state.UserDate = QDateTime(QDate(2026, 3, 20), QTime(22, 0));
+        state.FilterOn = true;
+        for (const CatalogInfo& info : catalogs())
+            state.query(info.id).FilterWhere = QStringLiteral("WHERE True");
+        sky = std::make_unique<SkyComputations>(state, messages);
+    }
+
+    std::unique_ptr<EditList> open()
+    {
+        auto editor = std::make_unique<EditList>(EditListContext{
+            list, state, *sky, messages, programFile("Stelvane.mdb"), userCatalog, nullptr});
+        editor->activate();
+        return editor;
+    }
+
+    QTemporaryDir dir;
+    BenchListWindow list;
+    QString userCatalog;
+    ProgramState state;
+    SilentMessenger messages;
+    std::unique_ptr<SkyComputations> sky;
+};
+
+void BM_EditorOpensFiltered(benchmark::State& bench)
+{
+    EditorWorld world;
+    for (auto _ : bench) {
+        auto editor = world.open();
+        benchmark::DoNotOptimize(editor->page(Catalog::SAOStars)->records()->recordCount());
+    }
+    auto editor = world.open();
+    bench.counters["saoShown"] = editor->page(Catalog::SAOStars)->records()->recordCount();
+}
+BENCHMARK(BM_EditorOpensFiltered)->Unit(benchmark::kMillisecond);
+
+// Unfiltered, so the finds walk all the stars.
+void BM_SaoFindByName(benchmark::State& bench)
+{
+    EditorWorld world;
+    world.state.FilterOn = false;
+    auto editor = world.open();
+    CatalogPage& sao = *editor->page(Catalog::SAOStars);
+    sao.secondOption()->setChecked(true);
+    sao.searchBox()->setText(QStringLiteral("Cyg"));
+    const bool next = bench.range(0) == 1;
+    sao.find(CatalogPage::Find::First);
+    for (auto _ : bench) {
+        sao.find(next ? CatalogPage::Find::Next : CatalogPage::Find::First);
+        if (next && world.messages.shown) {
+            bench.PauseTiming();
+            sao.find(CatalogPage::Find::First);
+            world.messages.shown = 0;
+            bench.ResumeTiming();
+        }
+    }
+    bench.SetLabel(next ? "Find Next" : "Find First");
+}
+BENCHMARK(BM_SaoFindByName)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SaoHeaderSort(benchmark::State& bench)
+{
+    EditorWorld world;
+    world.state.FilterOn = bench.range(0) == 1;
+    auto editor = world.open();
+    CatalogPage& sao = *editor->page(Catalog::SAOStars);
+    int column = 0;
+    for (auto _ : bench) {
+        sao.headerClicked(column); // Number, Name, Type, Constellation, Magnitude in turn
+        column = (column + 1) % 5;
+    }
+    bench.SetLabel(world.state.FilterOn ? "altitude filter on" : "whole catalog");
+}
+BENCHMARK(BM_SaoHeaderSort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Add100SaoRows(benchmark::State& bench)
+{
+    EditorWorld world;
+    world.state.FilterOn = false;
+    auto editor = world.open();
+    CatalogPage& sao = *editor->page(Catalog::SAOStars);
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        sao.pressMoved(Qt::NoModifier, -1, -1, 1000, 0);
+        sao.pressMoved(Qt::ShiftModifier, 1000, 0, 1099, 0);
+        bench.ResumeTiming();
+        editor->addFrom(sao);
+    }
+    bench.counters["entries"] = editor->listRecords()->recordCount();
+}
+BENCHMARK(BM_Add100SaoRows)->Unit(benchmark::kMillisecond);
+
+void BM_AutoSort1000(benchmark::State& bench)
+{
+    EditorWorld world;
+    world.state.FilterOn = false;
+    auto editor = world.open();
+    CatalogPage& sao = *editor->page(Catalog::SAOStars);
+    // 1,000 stars from all over the catalog.
+    const int step = sao.records()->recordCount() / 1000;
+    sao.pressMoved(Qt::NoModifier, -1, -1, 0, 0);
+    for (int i = 0; i < 1000; ++i)
+        sao.pressMoved(Qt::ControlModifier, -1, -1, i * step, 0);
+    editor->addFrom(sao);
+    RecordSet& list = *editor->listRecords();
+    const listedit::PlaceOf place = [&](const SkyPosition& p) {
+        return sky::Horizontal{world.sky->AltitudeAtUserDate(p), world.sky->AzimuthAtUserDate(p)};
+    };
+    for (auto _ : bench)
+        if (Status failed = listedit::autoSort(list, place))
+            bench.SkipWithError(failed->description.toStdString().c_str());
+    bench.counters["entries"] = list.recordCount();
+}
+BENCHMARK(BM_AutoSort1000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,579 @@
+#include "editor/EditList.h"
+
+#include "core/ProgramState.h"
+#include "editor/CatalogPage.h"
+#include "editor/EditorLayouts.h"
+#include "editor/ListEditing.h"
+#include "editor/UserDateDialog.h"
+#include "listwindow/ListWindow.h"
+#include "platform/BusyCursor.h"
+#include "platform/Messenger.h"
+#include "platform/RecordSet.h"
+#include "platform/RecordSetModel.h"
+#include "platform/Schema.h"
+#include "platform/Twips.h"
+#include "sky/SkyChart.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace stelvane {
+
+namespace {
+
+constexpr int kClientWidth = 9255;
+constexpr int kClientHeight = 6735;
+constexpr int kRowHeightTwips = 220;
+
+// The tab order of the pages, which is the catalog table's order.
+constexpr std::array<Catalog, kCatalogCount> kTabs = {
+    Catalog::Messier, Catalog::Caldwell, Catalog::NGC,      Catalog::IC,
+    Catalog::DSO,     Catalog::User,     Catalog::SAOStars, Catalog::Doubles};
+
+SkyChartStyle editorChartStyle()
+{
+    SkyChartStyle style;
+    style.centre = {1550, 1550};
+    style.radius = 1350;
+    style.horizon = Qt::white;
+    style.labels = QColor(224, 224, 224);
+    style.sizeTwips = {3150, 3150};
+    // The chart date and its button stand where the south would be.
+    style.compass = QStringLiteral("NEW");
+    return style;
+}
+
+void placeTwips(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(twips::toPixels(left, widget), twips::toPixels(top, widget),
+                        twips::toPixels(width, widget), twips::toPixels(height, widget));
+}
+
+void moveTopTwips(QWidget* widget, int top)
+{
+    widget->move(widget->x(), twips::toPixels(top, widget));
+}
+
+SkyPosition positionAt(const Records& records, int row)
+{
+    return {records.value(row, QStringLiteral("RAHour")),
+            records.value(row, QStringLiteral("RAMinute")),
+            records.value(row, QStringLiteral("DecSign")),
+            records.value(row, QStringLiteral("DecDeg")),
+            records.value(row, QStringLiteral("DecMinute"))};
+}
+
+} // namespace
+
+EditList::EditList(EditListContext context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      chooseChartDate(&changeUserDate), m_context(std::move(context)), m_queries(m_context.state)
+{
+    setObjectName(QStringLiteral("EditList"));
+    setWindowTitle(QStringLiteral("Objects"));
+    setModal(true);
+    resize(twips::toPixels(kClientWidth, this), twips::toPixels(kClientHeight, this));
+    setMinimumSize(size());
+    buildControls();
+    load();
+}
+
+EditList::~EditList()
+{
+    qApp->removeEventFilter(this);
+    if (m_context.editUserObjects)
+        m_context.editUserObjects->setEnabled(true);
+}
+
+void EditList::buildControls()
+{
+    m_chart = new SkyChart(editorChartStyle(), this);
+    m_chart->setObjectName(QStringLiteral("Sky"));
+    m_userDate = new QLabel(QStringLiteral("UserDate"), m_chart);
+    m_userDate->setObjectName(QStringLiteral("lblUserDate"));
+    placeTwips(m_userDate, 0, 2925, 3120, 195);
+    m_chart->addLabel(m_userDate);
+    auto* change = new QPushButton(QStringLiteral("<- Change"), m_chart);
+    change->setObjectName(QStringLiteral("cmdUserDate"));
+    change->setAutoDefault(false);
+    placeTwips(change, 2160, 2880, 960, 240);
+    connect(change, &QPushButton::clicked, this, &EditList::changeChartDate);
+
+    auto* title = new QLabel(QStringLiteral("Your Object List:"), this);
+    QFont bold(QStringLiteral("Arial"), 10, QFont::Bold);
+    title->setFont(bold);
+    placeTwips(title, 0, 3150, 2655, 255);
+    m_counter = new QLineEdit(this);
+    m_counter->setObjectName(QStringLiteral("txtRecordCounter"));
+    m_counter->setReadOnly(true);
+    placeTwips(m_counter, 1680, 3130, 1455, 285);
+
+    m_listGrid = new QTableView(this);
+    m_listGrid->setObjectName(QStringLiteral("grdDataGrid"));
+    m_listGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    placeTwips(m_listGrid, 0, 3420, 3150, 2345);
+    connect(m_listGrid, &QTableView::clicked, this, [this] {
+        m_selectedGrid = 1;
+        plotCurrentObject();
+    });
+    connect(m_listGrid->verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int) {
+                const int height = twips::toPixels(kRowHeightTwips, m_listGrid);
+                QHeaderView* rows = m_listGrid->verticalHeader();
+                const QSignalBlocker quiet(rows);
+                rows->setDefaultSectionSize(height);
+                rows->resizeSection(section, height);
+            });
+
+    struct ButtonPlace
+    {
+        const char* name;
+        const char* caption;
+        int left, top, width;
+        void (EditList::*command)();
+    };
+    const ButtonPlace buttons[] = {
+        {"cmdMoveUp", "Move &Up", 240, 5825, 1215, &EditList::moveUp},
+        {"cmdMoveDown", "Move &Down", 1560, 5825, 1215, &EditList::moveDown},
+        {"cmdClose", "&Close", 0, 6260, 975, nullptr},
+        {"cmdAutoSort", "Auto&Sort", 1080, 6260, 975, &EditList::autoSort},
+        {"cmdDelete", "Delete", 2160, 6260, 975, &EditList::deleteEntry},
+        {"cmdFilterAlt", "&Filter", 3240, 6360, 975, nullptr},
+    };
+    for (const ButtonPlace& b : buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setAutoDefault(false);
+        placeTwips(button, b.left, b.top, b.width, 375);
+        if (b.command)
+            connect(button, &QPushButton::clicked, this, b.command);
+    }
+    connect(findChild<QPushButton*>(QStringLiteral("cmdClose")), &QPushButton::clicked, this,
+            &QDialog::reject);
+    m_filter = findChild<QPushButton*>(QStringLiteral("cmdFilterAlt"));
+    // The filter dialog comes with its own change; until then the filter
+    // stays as the program's state says.
+    m_filter->setEnabled(false);
+    m_filterLabel = new QLabel(QStringLiteral("Filter On!!!"), this);
+    m_filterLabel->setObjectName(QStringLiteral("lblFilter"));
+    m_filterLabel->setFont(QFont(QStringLiteral("Sans Serif"), 10, QFont::Bold));
+    placeTwips(m_filterLabel, 4320, 6360, 1095, 300);
+    m_filterLabel->hide();
+
+    buildTabs();
+    QWidget* previous = m_listGrid;
+    for (const char* name :
+         {"cmdMoveUp", "cmdMoveDown", "cmdAutoSort", "cmdClose", "cmdDelete", "SSTab1"}) {
+        auto* next = findChild<QWidget*>(QString::fromLatin1(name));
+        setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void EditList::buildTabs()
+{
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    placeTwips(m_tabs, 3240, 200, 6015, 6095);
+    m_tabs->tabBar()->setExpanding(false);
+    m_tabs->tabBar()->setUsesScrollButtons(true);
+    CatalogPageOptions options;
+    for (Catalog catalog : kTabs) {
+        auto* page = new CatalogPage(
+            catalog, options, m_context.state.query(catalog),
+            [this, catalog](const QString& orderBy) {
+                return m_queries.queryText(catalog, orderBy);
+            },
+            m_context.messages, m_tabs);
+        m_pages[static_cast<size_t>(indexOf(catalog))] = page;
+        m_tabs->addTab(page, QString::fromLatin1(page->info().caption));
+        connect(page, &CatalogPage::addRequested, this, [this, page] { addFrom(*page); });
+        connect(page, &CatalogPage::gridUsed, this, [this, page] {
+            m_selectedGrid = 2;
+            if (page == shownPage())
+                plotCurrentObject();
+        });
+    }
+    connect(m_tabs, &QTabWidget::currentChanged, this, &EditList::tabChanged);
+    m_tabs->tabBar()->installEventFilter(this);
+}
+
+CatalogPage* EditList::page(Catalog catalog) const
+{
+    return m_pages[static_cast<size_t>(indexOf(catalog))];
+}
+
+CatalogPage* EditList::shownPage() const
+{
+    return qobject_cast<CatalogPage*>(m_tabs->currentWidget());
+}
+
+void EditList::load()
+{
+    for (Catalog catalog : kTabs)
+        page(catalog)->selectFirstOption();
+    auto fail = [this](const AppError& error) { m_context.messages.showError(error); };
+
+    if (m_context.state.FilterOn) {
+        BusyCursor busy;
+        rebuildWhere();
+    }
+    if (m_context.editUserObjects)
+        m_context.editUserObjects->setEnabled(false);
+
+    auto listFile = Database::open(m_context.list.txtDataSource(), Database::Mode::UserFile);
+    if (!listFile)
+        return fail(listFile.error());
+    if (!listFile.value()->hasTable(QStringLiteral("Objects"), schema::listEntryFields()))
+        return fail(AppError::make(AppError::DatabaseError,
+                                   QStringLiteral("The file holds no observing list")));
+    m_list = new RecordSet(listFile.value(), listedit::editorListQuery(), QStringLiteral("Objects"),
+                           this);
+    m_listModel = new RecordSetModel(m_list, this);
+    m_listGrid->setModel(m_listModel);
+    connect(m_listGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_syncingList && current.isValid())
+                    m_list->setCurrentRow(current.row());
+            });
+    connect(m_list, &Records::currentRowChanged, this, &EditList::listRowChanged);
+    if (Status failed = m_list->requery())
+        return fail(*failed);
+
+    setWindowTitle(QStringLiteral("Edit - ") + m_context.list.caption().mid(10, 2000).trimmed());
+
+    auto catalog = Database::open(m_context.catalogPath, Database::Mode::Catalog);
+    if (!catalog)
+        return fail(catalog.error());
+    auto user = Database::open(m_context.userCatalogPath, Database::Mode::UserFile);
+    for (Catalog c : {Catalog::Messier, Catalog::Caldwell, Catalog::NGC, Catalog::Doubles,
+                      Catalog::DSO, Catalog::User, Catalog::SAOStars, Catalog::IC}) {
+        const bool inUserCatalog = catalogInfo(c).userDatabase;
+        if (inUserCatalog && !user) {
+            fail(user.error());
+            continue;
+        }
+        if (Status failed = page(c)->open(inUserCatalog ? user.value() : catalog.value()))
+            fail(*failed);
+    }
+    m_mapStars = readMapStars(*catalog.value()).stars;
+    showUserDate();
+}
+
+void EditList::rebuildWhere()
+{
+    m_queries.rebuildWhere(m_context.sky.SiderealTimeAtUserDate());
+}
+
+void EditList::showUserDate()
+{
+    const QLocale locale = QLocale::system();
+    const QDateTime& at = m_context.state.UserDate;
+    m_userDate->setText(locale.toString(at.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                        locale.toString(at.time(), QLocale::ShortFormat));
+}
+
+void EditList::applyListLayout()
+{
+    if (!m_listModel)
+        return;
+    m_listModel->clearLayout();
+    for (const editorlayout::Column& c : editorlayout::listGrid()) {
+        const int column = m_listModel->fieldIndex(c.field);
+        if (column < 0)
+            continue;
+        if (c.caption)
+            m_listModel->setCaption(column, *c.caption);
+        if (c.alignment)
+            m_listModel->setAlignment(column, *c.alignment);
+        if (c.widthTwips)
+            m_listGrid->setColumnWidth(column, twips::toPixels(*c.widthTwips, m_listGrid));
+        m_listGrid->setColumnHidden(column, !c.visible);
+    }
+}
+
+void EditList::activate()
+{
+    applyListLayout();
+    for (Catalog c : {Catalog::Caldwell, Catalog::Messier, Catalog::NGC, Catalog::IC,
+                      Catalog::SAOStars, Catalog::Doubles, Catalog::User, Catalog::DSO})
+        page(c)->applyLayout();
+    if (m_skyMapPending) {
+        drawSkyMap();
+        m_skyMapPending = false;
+    }
+    const int count = m_list ? m_list->recordCount() : 0;
+    if (count == 0) {
+        m_counter->clear();
+    } else if (m_counterPending) {
+        m_syncingList = true;
+        m_list->moveLast();
+        m_list->moveFirst();
+        m_listGrid->setCurrentIndex(m_listModel->index(0, m_listModel->fieldIndex("Name")));
+        m_syncingList = false;
+        m_counter->setText(listedit::recordCounterText(m_list->currentRow(), count));
+        m_counterPending = false;
+    }
+    // The shown page, not always the first: keys typed next go where the
+    // user looks, and only one button answers Alt+A.
+    if (CatalogPage* shown = shownPage()) {
+        shown->setAddAccessKey(true);
+        shown->focusSearchBox();
+    }
+    m_filterLabel->setVisible(m_context.state.FilterOn);
+    restoreDefaultCursor();
+}
+
+void EditList::listRowChanged()
+{
+    if (m_syncingList)
+        return;
+    m_syncingList = true;
+    if (m_list->hasCurrent()) {
+        const QModelIndex at = m_listGrid->currentIndex();
+        m_listGrid->setCurrentIndex(
+            m_listModel->index(m_list->currentRow(), at.isValid() ? at.column() : 0));
+    }
+    m_syncingList = false;
+    m_selectedGrid = 1;
+    plotCurrentObject();
+    m_counter->setText(listedit::recordCounterText(m_list->currentRow(), m_list->recordCount()));
+}
+
+void EditList::tabChanged()
+{
+    m_selectedGrid = 2;
+    plotCurrentObject();
+    CatalogPage* shown = shownPage();
+    for (CatalogPage* p : m_pages)
+        p->setAddAccessKey(p == shown);
+    if (shown)
+        shown->focusSearchBox();
+}
+
+void EditList::cycleTab(int step)
+{
+    m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + kCatalogCount) % kCatalogCount);
+}
+
+void EditList::drawSkyMap()
+{
+    BusyCursor busy;
+    const SkyFrame frame = m_context.sky.frameAtUserDate();
+    std::vector<sky::Horizontal> stars;
+    stars.reserve(m_mapStars.size());
+    for (const sky::Equatorial& star : m_mapStars)
+        stars.push_back(
+            sky::horizontal(star.raDeg, star.decDeg, frame.siderealDeg, frame.latitudeDeg));
+    m_chart->drawSkyMap(stars);
+}
+
+void EditList::plotCurrentObject()
+{
+    const Records* records = m_list;
+    QColor color = colorFromSetting(m_context.state.Setup.ObjectColor);
+    if (m_selectedGrid == 2) {
+        const CatalogPage* shown = shownPage();
+        records = shown ? shown->records() : nullptr;
+        color = QColor(255, 255, 0);
+    }
+    if (!records || !records->hasCurrent())
+        return;
+    const SkyPosition position = positionAt(*records, records->currentRow());
+    const double altitude = m_context.sky.AltitudeAtUserDate(position);
+    std::optional<sky::Horizontal> marker;
+    if (altitude > 0)
+        marker = sky::Horizontal{altitude, m_context.sky.AzimuthAtUserDate(position)};
+    m_chart->setMarkerColor(color);
+    m_chart->drawObjectMarker(marker);
+}
+
+void EditList::addFrom(CatalogPage& page)
+{
+    const std::vector<int> rows = page.rowsToAdd();
+    if (rows.empty() || !m_list)
+        return;
+    std::vector<QVariantMap> entries;
+    entries.reserve(rows.size());
+    for (int row : rows)
+        entries.push_back(page.rowFields(row));
+    // The catalog grid stands on the last row taken, as if each had been
+    // made current in turn; the list's own move comes last.
+    if (!page.selection().isEmpty())
+        page.records()->setCurrentRow(rows.back());
+    Status failed;
+    {
+        BusyCursor busy;
+        failed = listedit::addEntries(*m_list, entries);
+    }
+    if (failed) {
+        m_context.messages.showError(*failed);
+        return;
+    }
+    page.clearSelection();
+    page.focusSearchBox();
+}
+
+void EditList::deleteEntry()
+{
+    if (!m_context.messages.ask(QStringLiteral("Confirm"), QStringLiteral("Delete this object?")))
+        return;
+    if (!m_list)
+        return;
+    if (Status failed = listedit::deleteCurrent(*m_list))
+        return m_context.messages.showError(*failed);
+    if (m_list->recordCount() == 0)
+        m_counter->clear();
+}
+
+void EditList::moveUp()
+{
+    if (!m_list)
+        return;
+    if (Status failed = listedit::moveEntry(*m_list, listedit::Direction::Up))
+        return m_context.messages.showError(*failed);
+    applyListLayout();
+}
+
+void EditList::moveDown()
+{
+    if (!m_list)
+        return;
+    if (Status failed = listedit::moveEntry(*m_list, listedit::Direction::Down))
+        return m_context.messages.showError(*failed);
+    applyListLayout();
+}
+
+void EditList::autoSort()
+{
+    if (!m_context.messages.ask(QStringLiteral("Confirm"),
+                                QStringLiteral("Permanently re-sort the list?")) ||
+        !m_list) {
+        restoreDefaultCursor();
+        return;
+    }
+    Status failed;
+    {
+        BusyCursor busy;
+        failed = listedit::autoSort(*m_list, [this](const SkyPosition& p) {
+            return sky::Horizontal{m_context.sky.AltitudeAtUserDate(p),
+                                   m_context.sky.AzimuthAtUserDate(p)};
+        });
+        applyListLayout();
+    }
+    if (failed)
+        m_context.messages.showError(*failed);
+    restoreDefaultCursor();
+}
+
+void EditList::changeChartDate()
+{
+    if (!chooseChartDate)
+        return;
+    QDateTime& userDate = m_context.state.UserDate;
+    const bool changed = chooseChartDate(userDate, this);
+    repaint();
+    if (!changed)
+        return;
+    if (m_context.state.FilterOn) {
+        BusyCursor busy;
+        rebuildWhere();
+        requeryCatalogs();
+    }
+    activate();
+    showUserDate();
+    drawSkyMap();
+    plotCurrentObject();
+}
+
+void EditList::requeryCatalogs()
+{
+    for (Catalog c : {Catalog::Messier, Catalog::Caldwell, Catalog::NGC, Catalog::Doubles,
+                      Catalog::DSO, Catalog::User, Catalog::SAOStars, Catalog::IC})
+        if (Status failed = page(c)->requery()) {
+            m_context.messages.showError(*failed);
+            break;
+        }
+    activate();
+}
+
+bool EditList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tabs->tabBar() && event->type() == QEvent::FocusIn) {
+        tabChanged();
+        return false;
+    }
+    // The window sees Ctrl+Tab before its controls, so the tabs cycle from
+    // the list grid and the buttons as well as from inside a page.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (widget && (widget == this || isAncestorOf(widget))) {
+            const Qt::KeyboardModifiers mods =
+                key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+            if (key->key() == Qt::Key_Tab && mods == Qt::ControlModifier) {
+                cycleTab(1);
+                return true;
+            }
+            if (key->key() == Qt::Key_Backtab &&
+                mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+                cycleTab(-1);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void EditList::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        qApp->installEventFilter(this);
+        activate();
+    }
+}
+
+void EditList::placeResizable()
+{
+    const int width = twips::fromPixels(this->width(), this);
+    const int height = twips::fromPixels(this->height(), this);
+    m_listGrid->resize(m_listGrid->width(), twips::toPixels(height - 4340, this));
+    for (const char* name : {"cmdMoveUp", "cmdMoveDown"})
+        moveTopTwips(findChild<QWidget*>(QString::fromLatin1(name)), height - 860);
+    for (const char* name : {"cmdClose", "cmdAutoSort", "cmdDelete", "cmdFilterAlt"})
+        moveTopTwips(findChild<QWidget*>(QString::fromLatin1(name)), height - 425);
+    moveTopTwips(m_filterLabel, height - 395);
+    m_tabs->resize(twips::toPixels(width - 3240, this), twips::toPixels(height - 640, this));
+    for (CatalogPage* p : m_pages)
+        p->setGridSize({twips::toPixels(width - 4200, this), twips::toPixels(height - 2605, this)});
+}
+
+void EditList::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    placeResizable();
+}
+
+void EditList::done(int result)
+{
+    qApp->removeEventFilter(this);
+    if (m_context.editUserObjects)
+        m_context.editUserObjects->setEnabled(true);
+    QDialog::done(result);
+}
+
+} // namespace stelvane

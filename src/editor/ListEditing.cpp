@@ -1,0 +1,212 @@
+#include "editor/ListEditing.h"
+
+#include "platform/Database.h"
+#include "platform/RecordSet.h"
+#include "sky/SkyComputations.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace stelvane::listedit {
+
+namespace {
+
+const QString kDisplayOrder = QStringLiteral("DisplayOrder");
+
+// The most rows one command numbers: the count has always been a 16-bit
+// number, and the limit keeps a stray selection of a whole star catalog out
+// of a list.
+constexpr size_t kMaxRows = 32767;
+
+struct EmptyRule
+{
+    const char* field;
+    QVariant whenEmpty;
+};
+
+// The twelve catalog fields in the order a new entry is written.
+const std::vector<EmptyRule>& emptyRules()
+{
+    static const std::vector<EmptyRule> rules = {
+        {"Category", QStringLiteral(" ")},
+        {"ObjectNum", QStringLiteral(" ")},
+        {"Name", QStringLiteral(" ")},
+        {"Type", QStringLiteral(" ")},
+        {"Constellation", QStringLiteral(" ")},
+        {"Magnitude", QStringLiteral(" ")},
+        {"RAHour", 0},
+        {"RAMinute", 0},
+        {"DecSign", QStringLiteral("+")},
+        {"DecDeg", 0},
+        {"DecMinute", 0},
+        {"Info", QStringLiteral(" ")},
+    };
+    return rules;
+}
+
+bool showsEmpty(const QVariant& value)
+{
+    return value.isNull() || value.toString().isEmpty();
+}
+
+SkyPosition positionOf(const RecordSet& list, int row)
+{
+    return {list.value(row, QStringLiteral("RAHour")), list.value(row, QStringLiteral("RAMinute")),
+            list.value(row, QStringLiteral("DecSign")), list.value(row, QStringLiteral("DecDeg")),
+            list.value(row, QStringLiteral("DecMinute"))};
+}
+
+// After a rolled-back command the rows in memory may run ahead of the file:
+// read it again and stand where the command started.
+Status readAgainAfter(RecordSet& list, int row, const AppError& failure)
+{
+    list.requery();
+    list.setCurrentRow(row);
+    return failure;
+}
+
+} // namespace
+
+QString editorListQuery()
+{
+    return QStringLiteral("SELECT * From Objects ORDER BY DisplayOrder, rowid");
+}
+
+QVariantMap newEntryFields(const QVariantMap& catalogRow)
+{
+    QVariantMap entry;
+    for (const EmptyRule& rule : emptyRules()) {
+        const QString field = QString::fromLatin1(rule.field);
+        const QVariant value = catalogRow.value(field);
+        entry.insert(field, showsEmpty(value) ? rule.whenEmpty : value);
+    }
+    return entry;
+}
+
+qint64 nextDisplayOrder(const RecordSet& list)
+{
+    if (list.recordCount() == 0)
+        return 1;
+    const QVariant last = list.value(list.recordCount() - 1, kDisplayOrder);
+    return (last.isNull() ? 0 : last.toLongLong()) + 1;
+}
+
+Status addEntries(RecordSet& list, const std::vector<QVariantMap>& catalogRows)
+{
+    if (catalogRows.size() > kMaxRows)
+        return AppError::overflow();
+    if (catalogRows.empty())
+        return std::nullopt;
+
+    qint64 next = nextDisplayOrder(list);
+    list.moveLast();
+    QSqlDatabase db = list.database()->connection();
+    if (!db.transaction())
+        return databaseError(db.lastError().text());
+    Status failure;
+    for (const QVariantMap& row : catalogRows) {
+        QVariantMap entry = newEntryFields(row);
+        entry.insert(kDisplayOrder, next++);
+        failure = list.addNew(entry);
+        if (failure)
+            break;
+    }
+    // What was added before a failure stays, as it would have row by row.
+    if (!db.commit()) {
+        const AppError error = databaseError(db.lastError().text());
+        db.rollback();
+        return readAgainAfter(list, list.recordCount() - 1, error);
+    }
+    list.moveLast();
+    return failure;
+}
+
+Status deleteCurrent(RecordSet& list)
+{
+    if (list.recordCount() == 0)
+        return std::nullopt;
+    if (!list.hasCurrent())
+        return AppError::noCurrentRecord();
+    return list.remove(list.currentRow());
+}
+
+Status moveEntry(RecordSet& list, Direction direction)
+{
+    if (!list.hasCurrent())
+        return AppError::noCurrentRecord();
+    const int from = list.currentRow();
+    const int to = direction == Direction::Down ? from + 1 : from - 1;
+    if (to < 0 || to >= list.recordCount())
+        return std::nullopt;
+
+    const QVariant moved = list.value(from, kDisplayOrder);
+    const QVariant neighbour = list.value(to, kDisplayOrder);
+    const Status failed = inTransaction(list.database()->connection(), [&]() -> Status {
+        if (Status s = list.edit(to, {{kDisplayOrder, moved}}))
+            return s;
+        return list.edit(from, {{kDisplayOrder, neighbour}});
+    });
+    if (failed)
+        return readAgainAfter(list, from, *failed);
+    if (Status s = list.requery())
+        return s;
+    list.setCurrentRow(to);
+    return std::nullopt;
+}
+
+double skySortKey(double altitude, double azimuth)
+{
+    if (azimuth < 0)
+        azimuth += 360;
+    if (altitude > 65)
+        return azimuth / 360 + 155;
+    const double sector = std::floor(azimuth / 30) * 30;
+    return azimuth <= 180 ? sector + altitude / 90 : sector + 1 - altitude / 90;
+}
+
+Status autoSort(RecordSet& list, const PlaceOf& place)
+{
+    const int count = list.recordCount();
+    if (static_cast<size_t>(count) > kMaxRows)
+        return AppError::overflow();
+    if (count == 0)
+        return AppError::noCurrentRecord();
+
+    std::vector<double> keys(static_cast<size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        const sky::Horizontal at = place(positionOf(list, row));
+        keys[static_cast<size_t>(row)] = skySortKey(at.altitude, at.azimuth);
+    }
+    std::vector<int> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
+    });
+
+    const int current = list.currentRow();
+    const Status failed = inTransaction(list.database()->connection(), [&]() -> Status {
+        for (int place1 = 1; place1 <= count; ++place1)
+            if (Status s = list.edit(order[static_cast<size_t>(place1 - 1)],
+                                     {{kDisplayOrder, qint64{place1}}}))
+                return s;
+        return std::nullopt;
+    });
+    if (failed)
+        return readAgainAfter(list, current, *failed);
+    if (Status s = list.requery())
+        return s;
+    list.moveFirst();
+    return std::nullopt;
+}
+
+QString recordCounterText(int row, int count)
+{
+    if (count <= 0)
+        return {};
+    return QStringLiteral(" Obj: %1 of %2").arg(row + 1).arg(count);
+}
+
+} // namespace stelvane::listedit

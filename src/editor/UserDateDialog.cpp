@@ -1,0 +1,118 @@
+#include "UserDateDialog.h"
+
+#include "platform/Twips.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace stelvane {
+
+namespace {
+
+// The time boxes take no typing: only their arrows change them, and they
+// stop at the ends of the range. The minute box shows two digits ("00").
+class TimeBox : public QSpinBox
+{
+public:
+    TimeBox(int maximum, int digits, QWidget* parent) : QSpinBox(parent), m_digits(digits)
+    {
+        setRange(0, maximum);
+        setWrapping(false);
+        lineEdit()->setReadOnly(true);
+        setAlignment(Qt::AlignRight);
+    }
+
+protected:
+    QString textFromValue(int value) const override
+    {
+        return QStringLiteral("%1").arg(value, m_digits, 10, QLatin1Char('0'));
+    }
+
+private:
+    int m_digits;
+};
+
+QRect twipsRect(int left, int top, int width, int height, const QWidget* w)
+{
+    return {twips::toPixels(left, w), twips::toPixels(top, w), twips::toPixels(width, w),
+            twips::toPixels(height, w)};
+}
+
+} // namespace
+
+QDateTime chartDate(const QDate& day, int hour, int minute)
+{
+    return QDateTime(day, QTime(hour, minute, 0));
+}
+
+UserDateDialog::UserDateDialog(const QDateTime& userDate, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmUserDate"));
+    setWindowTitle(QStringLiteral("Select Date and Time for Chart"));
+    setModal(true);
+    setFixedSize(twips::toPixels(4275, this), twips::toPixels(2445, this));
+
+    m_date = new QCalendarWidget(this);
+    m_date->setObjectName(QStringLiteral("PickDate"));
+    m_date->setGeometry(twipsRect(90, 45, 2700, 2370, this));
+    m_date->setSelectedDate(userDate.date());
+    m_date->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+
+    m_hour = new TimeBox(23, 1, this);
+    m_hour->setObjectName(QStringLiteral("PickTimeHour"));
+    m_hour->setValue(userDate.time().hour());
+    m_hour->setGeometry(twipsRect(2880, 120, 615, 285, this));
+
+    auto* colon = new QLabel(QStringLiteral(":"), this);
+    colon->setObjectName(QStringLiteral("Label1"));
+    colon->setAlignment(Qt::AlignCenter);
+    QFont bold = colon->font();
+    bold.setBold(true);
+    colon->setFont(bold);
+    colon->setGeometry(twipsRect(3480, 120, 135, 255, this));
+
+    m_minute = new TimeBox(59, 2, this);
+    m_minute->setObjectName(QStringLiteral("PickTimeMinute"));
+    m_minute->setValue(userDate.time().minute());
+    m_minute->setGeometry(twipsRect(3600, 120, 615, 285, this));
+
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("OKButton"));
+    m_ok->setGeometry(twipsRect(3030, 1620, 1215, 375, this));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("CancelButton"));
+    m_cancel->setGeometry(twipsRect(3030, 2025, 1215, 375, this));
+
+    setTabOrder(m_ok, m_cancel);
+    setTabOrder(m_cancel, m_date);
+    setTabOrder(m_date, m_hour);
+    setTabOrder(m_hour, m_minute);
+    m_ok->setFocus();
+
+    // A picked day hands Enter to OK.
+    connect(m_date, &QCalendarWidget::clicked, this, [this] { m_ok->setFocus(); });
+    connect(m_date, &QCalendarWidget::activated, this, [this] { m_ok->setFocus(); });
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QDateTime UserDateDialog::chosen() const
+{
+    return chartDate(m_date->selectedDate(), m_hour->value(), m_minute->value());
+}
+
+bool changeUserDate(QDateTime& userDate, QWidget* parent)
+{
+    const QDateTime before = userDate;
+    UserDateDialog dialog(userDate, parent);
+    if (dialog.exec() == QDialog::Accepted)
+        userDate = dialog.chosen();
+    return userDate != before;
+}
+
+} // namespace stelvane

@@ -1,0 +1,70 @@
+// The list editor opened from a list window's "Edit List" button, as a user
+// reaches it: modal over the main window, on that window's list, which shows
+// the added objects once the editor is closed.
+#include "app/StelvaneMain.h"
+#include "core/Catalogs.h"
+#include "editor/CatalogPage.h"
+#include "editor/EditList.h"
+#include "listwindow/ObservingListWindow.h"
+#include "platform/RecordSet.h"
+#include "support/FixtureDatabase.h"
+#include "support/RecordingMessenger.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace stelvane;
+
+TEST(EditListFromListWindow, AddedObjectsShowInTheListWindowAfterTheCloseBox)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    test::writeListTemplate(dir.filePath("StelvaneTemplate.tmp"));
+    test::writeCatalogDatabase(dir.filePath("Stelvane.mdb"), "MessierObjects",
+                               {{"Messier", "        31", "Andromeda Galaxy", "Galaxy", "And",
+                                 "3.4", " ", 0, 42.7, "+", 41, 16}});
+    const QString listPath = dir.filePath("autumn.svl");
+    test::writeListTemplate(listPath);
+
+    ProgramState state;
+    test::RecordingMessenger messages;
+    StelvaneMain window(state, ProgramFolder(dir.path()), messages);
+    window.showSetup = [](QWidget*) {};
+    window.load();
+    test::writeCatalogDatabase(userCatalogPath(state.Setup.DataFolder), "UserObjects", {});
+    window.pickExistingListFile = [&](QWidget*, const QString&, const QString&, const QString&) {
+        return listPath;
+    };
+    window.screenHeightTwips = [] { return 12000; };
+    window.show();
+    window.openExistingList();
+    ASSERT_EQ(window.mdiArea()->subWindowList().size(), 1);
+    auto* list = qobject_cast<ObservingListWindow*>(window.mdiArea()->subWindowList()[0]->widget());
+    ASSERT_NE(list, nullptr);
+    QAction* tools = window.action("mnuEditUserList");
+
+    QString caption;
+    bool toolsOffWhileOpen = false;
+    QTimer::singleShot(0, &window, [&] {
+        auto* editor = qobject_cast<EditList*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        caption = editor->windowTitle();
+        toolsOffWhileOpen = !tools->isEnabled();
+        editor->page(Catalog::Messier)->addButton()->click();
+        editor->close();
+    });
+    list->findChild<QPushButton*>("cmdEdit")->click();
+
+    EXPECT_EQ(caption, "Edit - autumn.svl");
+    EXPECT_TRUE(toolsOffWhileOpen);
+    EXPECT_TRUE(tools->isEnabled());
+    ASSERT_EQ(list->datPrimary()->recordCount(), 1);
+    EXPECT_EQ(list->datPrimary()->value(0, "Name").toString(), "Andromeda Galaxy");
+    EXPECT_TRUE(messages.messages.empty()) << messages.texts().join('|').toStdString();
+}

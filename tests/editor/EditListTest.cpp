@@ -1,0 +1,328 @@
+#include "EditorFixture.h"
+#include "editor/ListEditing.h"
+#include "platform/RecordSet.h"
+#include "platform/Twips.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace stelvane;
+using namespace stelvane::test;
+
+namespace {
+
+class EditListTest : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        std::vector<FixtureObject> messier;
+        for (int n = 1; n <= 12; ++n)
+            messier.push_back(object("Messier", qPrintable(QString::number(n).rightJustified(10)),
+                                     qPrintable(QStringLiteral("M%1").arg(n)), n, "+", 20));
+        messier.push_back(object("Messier", "        42", "Orion Nebula", 5.5, "-", 5));
+        messier.push_back(object("Messier", "        81", "Bode's Galaxy", 9.9, "+", 69));
+        addCatalogRows("MessierObjects", messier);
+        addCatalogRows("DoubleStarObjects",
+                       {object("Double", "         1", "Albireo, bet Cyg", 19.5, "+", 28),
+                        object("Double", "         2", "Almach", 2, "+", 42),
+                        object("Double", "         3", "gam Del", 20.8, "+", 16)});
+        addCatalogRows("NGCObjects", {object("NGC", "       224", "Andromeda", 0.7, "+", 41)});
+    }
+
+    void find(Catalog catalog, bool firstOption, const QString& text,
+              CatalogPage::Find kind = CatalogPage::Find::First)
+    {
+        CatalogPage& p = page(catalog);
+        (firstOption ? p.firstOption() : p.secondOption())->setChecked(true);
+        p.searchBox()->setText(text);
+        p.find(kind);
+    }
+};
+
+TEST_F(EditListTest, OpensOnTheListAndGivesTheToolsItemBackHoweverItCloses)
+{
+    open();
+    EXPECT_EQ(editor->windowTitle(), "Edit - Spring galaxies.svl");
+    EXPECT_FALSE(editUserObjects.isEnabled());
+    EXPECT_EQ(page(Catalog::Messier).addButton()->text(), "&Add <--");
+    EXPECT_EQ(page(Catalog::Messier).records()->recordCount(), 14);
+    EXPECT_EQ(editor->recordCounter()->text(), "");
+    EXPECT_EQ(editor->selectedGrid(), 2);
+    editor->close(); // the close box
+    EXPECT_TRUE(editUserObjects.isEnabled());
+
+    list.title.clear();
+    open();
+    EXPECT_EQ(editor->windowTitle(), "Edit - ");
+    QTest::mouseClick(editor->findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
+    EXPECT_TRUE(editUserObjects.isEnabled());
+}
+
+TEST_F(EditListTest, FindsWhatTheSearchBoxSaysAndReportsAMiss)
+{
+    open();
+    struct Case
+    {
+        Catalog catalog;
+        bool number;
+        const char* text;
+        const char* found; // nullptr: "Not Found."
+    };
+    const Case cases[] = {
+        {Catalog::Messier, true, "42", "Orion Nebula"},
+        {Catalog::Messier, true, " 42", nullptr}, // the typed text is not trimmed
+        {Catalog::Messier, true, "042", nullptr},
+        {Catalog::Messier, false, "bode's", "Bode's Galaxy"},
+        {Catalog::Messier, false, "o*neb", "Orion Nebula"}, // typed wildcards stay wildcards
+        {Catalog::Messier, false, "[", nullptr},            // a broken pattern is no error
+        {Catalog::Doubles, true, " Albireo ", "Albireo, bet Cyg"},
+        {Catalog::Doubles, true, "Cyg", "Albireo, bet Cyg"},
+        {Catalog::Doubles, true, "Alb", nullptr},
+        {Catalog::Doubles, false, "Alb", "Albireo, bet Cyg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        messages.messages.clear();
+        page(c.catalog).records()->moveLast();
+        find(c.catalog, c.number, QString::fromLatin1(c.text));
+        if (c.found) {
+            EXPECT_TRUE(messages.messages.empty());
+            EXPECT_EQ(currentName(c.catalog), QString::fromUtf8(c.found));
+        } else {
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(messages.messages[0].title, "");
+            EXPECT_EQ(messages.messages[0].text, "Not Found.");
+        }
+        EXPECT_TRUE(page(c.catalog).findNextButton()->isDefault());
+    }
+}
+
+TEST_F(EditListTest, FindNextAndPrevStopAtTheEnds)
+{
+    open();
+    find(Catalog::Messier, false, "M1"); // M1, M10, M11, M12
+    EXPECT_EQ(currentName(Catalog::Messier), "M1");
+    find(Catalog::Messier, false, "M1", CatalogPage::Find::Next);
+    find(Catalog::Messier, false, "M1", CatalogPage::Find::Next);
+    find(Catalog::Messier, false, "M1", CatalogPage::Find::Next);
+    EXPECT_EQ(currentName(Catalog::Messier), "M12");
+    EXPECT_EQ(beeps, 0);
+    find(Catalog::Messier, false, "M1", CatalogPage::Find::Next);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(messages.texts(), QStringList{"Not Found."});
+    EXPECT_EQ(currentName(Catalog::Messier), "M12");
+    find(Catalog::Messier, false, "M1", CatalogPage::Find::Previous);
+    EXPECT_EQ(currentName(Catalog::Messier), "M11");
+    // Typing makes Find First the default again; a find empties the picks.
+    QTest::keyClick(page(Catalog::Messier).searchBox(), Qt::Key_X);
+    EXPECT_TRUE(page(Catalog::Messier).findFirstButton()->isDefault());
+    page(Catalog::Messier).pressMoved(Qt::ControlModifier, 0, 0, 3, 0);
+    find(Catalog::Messier, false, "M1");
+    EXPECT_TRUE(page(Catalog::Messier).selection().isEmpty());
+}
+
+TEST_F(EditListTest, TheAltitudeFilterHidesObjectsFromGridAndSearch)
+{
+    addCatalogRows("StarObjects", {object("SAO", "       308", "Polaris", 2.5, "+", 89),
+                                   object("SAO", "    258149", "Never up", 6, "-", 80)});
+    state.FilterOn = true;
+    for (const CatalogInfo& info : catalogs())
+        state.query(info.id).FilterWhere = QStringLiteral("WHERE True");
+    open();
+    EXPECT_TRUE(editor->filterLabel()->isVisibleTo(editor.get()));
+    EXPECT_EQ(page(Catalog::SAOStars).records()->recordCount(), 1);
+    find(Catalog::SAOStars, true, "258149");
+    EXPECT_EQ(messages.texts(), QStringList{"Not Found."});
+    find(Catalog::SAOStars, true, "308");
+    EXPECT_EQ(currentName(Catalog::SAOStars), "Polaris");
+}
+
+TEST_F(EditListTest, PickedRowsAreAddedInPickingOrderAfterTheLastEntry)
+{
+    insertEntries(listPath, {Entry{7, " ", " ", "kept"}});
+    open();
+    EXPECT_EQ(editor->recordCounter()->text(), " Obj: 1 of 1");
+    CatalogPage& messier = page(Catalog::Messier);
+    messier.pressMoved(Qt::NoModifier, 0, 0, 4, 0);
+    messier.pressMoved(Qt::ShiftModifier, 4, 0, 8, 0); // rows 5..9 of the list
+    editor->addFrom(messier);
+    messier.pressMoved(Qt::ShiftModifier, 8, 0, 4, 0); // and back again
+    messier.pressMoved(Qt::ControlModifier, 4, 0, 8, 0);
+    editor->addFrom(messier);
+    EXPECT_EQ(listNames(),
+              (QStringList{"kept", "M5", "M6", "M7", "M8", "M9", "M9", "M8", "M7", "M6", "M5"}));
+    EXPECT_EQ(storedColumn(listPath, "DisplayOrder"),
+              (QStringList{"7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17"}));
+    EXPECT_TRUE(messier.selection().isEmpty());
+    EXPECT_EQ(editor->recordCounter()->text(), " Obj: 11 of 11");
+    EXPECT_EQ(editor->selectedGrid(), 1);
+
+    // Nothing picked: the current row; a double-click is the same command.
+    messier.records()->setCurrentRow(0);
+    Q_EMIT messier.grid()->doubleClicked(messier.grid()->currentIndex());
+    EXPECT_EQ(listNames().last(), "M1");
+}
+
+TEST_F(EditListTest, TabsCycleWithCtrlTabAndAltAAddsFromTheShownTab)
+{
+    open();
+    QWidget* anywhere = page(Catalog::Doubles).searchBox();
+    editor->tabs()->setCurrentIndex(7);
+    QTest::keyClick(anywhere, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(editor->tabs()->tabText(editor->tabs()->currentIndex()), "Messier");
+    QTest::keyClick(editor->listGrid(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor->tabs()->tabText(editor->tabs()->currentIndex()), "Double Stars");
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(anywhere, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(editor->tabs()->currentIndex(), 7);
+
+    editor->tabs()->setCurrentIndex(2);
+    EXPECT_EQ(page(Catalog::NGC).addButton()->text(), "&Add <--");
+    EXPECT_EQ(page(Catalog::Messier).addButton()->text(), "Add <--");
+    EXPECT_EQ(editor->selectedGrid(), 2);
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    QTest::keyClick(editor.get(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(listNames(), QStringList{"Andromeda"});
+    // The activation after a dialog keeps the shown page's access key.
+    editor->activate();
+    EXPECT_EQ(page(Catalog::Messier).addButton()->text(), "Add <--");
+}
+
+TEST_F(EditListTest, HeaderSortIsSharedAndKeptForLaterQueries)
+{
+    open();
+    CatalogPage& messier = page(Catalog::Messier);
+    messier.headerClicked(0);
+    EXPECT_EQ(state.query(Catalog::Messier).OrderBy, "ORDER BY ObjectNum DESC");
+    EXPECT_EQ(state.query(Catalog::Messier).SortKey, "ObjectNumDesc");
+    EXPECT_EQ(currentName(Catalog::Messier), "Bode's Galaxy");
+    // Magnitude as a value; a header without a sort keeps the order.
+    messier.headerClicked(11);
+    EXPECT_EQ(state.query(Catalog::Messier).SortKey, "ObjectNumDesc");
+
+    // The hand control's page on the same state continues the toggle.
+    CatalogPage handControl(
+        Catalog::Messier, CatalogPageOptions{false, false, false}, state.query(Catalog::Messier),
+        [](const QString& orderBy) {
+            return catalogQueryText(Catalog::Messier, unfilteredWhere(), orderBy);
+        },
+        messages);
+    ASSERT_FALSE(handControl.open(messier.records()->database()));
+    handControl.headerClicked(0);
+    EXPECT_EQ(state.query(Catalog::Messier).OrderBy, "ORDER BY ObjectNum");
+
+    editor->close();
+    state.query(Catalog::Messier) = {"ORDER BY Name DESC", "", "NameDesc"};
+    open();
+    EXPECT_EQ(currentName(Catalog::Messier), "Orion Nebula");
+}
+
+TEST_F(EditListTest, ARefusedSortKeepsTheRowsAndTheOrderThatRan)
+{
+    open();
+    for (Catalog catalog : {Catalog::NGC, Catalog::User}) {
+        SCOPED_TRACE(catalogInfo(catalog).caption);
+        CatalogQueryTexts shared = startCatalogQueries()[static_cast<size_t>(indexOf(catalog))];
+        CatalogPage refusing(
+            catalog, CatalogPageOptions{}, shared,
+            [catalog](const QString& orderBy) {
+                return orderBy.contains("Name")
+                           ? QStringLiteral("SELECT NoSuchField From NGCObjects")
+                           : catalogQueryText(catalog, unfilteredWhere(), orderBy);
+            },
+            messages);
+        ASSERT_FALSE(refusing.open(page(Catalog::NGC).records()->database()));
+        messages.messages.clear();
+        refusing.headerClicked(catalogInfo(catalog).categoryFirst() ? 2 : 1); // Name
+        ASSERT_EQ(messages.messages.size(), 1u);
+        if (catalog == Catalog::User) {
+            EXPECT_EQ(messages.messages[0].title, "Alert!");
+            EXPECT_TRUE(messages.messages[0].text.startsWith(
+                "Your User List needs to be updated in order to sort on RA.\rPlease send an "
+                "email to "));
+        } else {
+            EXPECT_EQ(messages.messages[0].title, "Stelvane");
+        }
+        EXPECT_EQ(shared.SortKey, "ObjectNum");
+        refusing.headerClicked(0); // the next click still works
+        EXPECT_EQ(shared.SortKey, "ObjectNumDesc");
+    }
+}
+
+TEST_F(EditListTest, ListCommandsAskFirstAndKeepTheCounter)
+{
+    insertEntries(listPath,
+                  {Entry{1, " ", " ", "a"}, Entry{3, " ", " ", "b"}, Entry{7, " ", " ", "c"}});
+    open();
+    editor->listRecords()->setCurrentRow(1);
+    messages.answers = {false};
+    editor->deleteEntry();
+    EXPECT_EQ(listNames(), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(messages.messages.back().title, "Confirm");
+    EXPECT_EQ(messages.messages.back().text, "Delete this object?");
+    editor->moveDown();
+    EXPECT_EQ(listNames(), (QStringList{"a", "c", "b"}));
+    EXPECT_EQ(editor->recordCounter()->text(), " Obj: 3 of 3");
+    editor->deleteEntry();
+    EXPECT_EQ(listNames(), (QStringList{"a", "c"}));
+    messages.answers = {false};
+    editor->autoSort();
+    EXPECT_EQ(messages.messages.back().text, "Permanently re-sort the list?");
+    EXPECT_EQ(storedColumn(listPath, "DisplayOrder"), (QStringList{"1", "3"}));
+    editor->autoSort();
+    EXPECT_EQ(storedColumn(listPath, "DisplayOrder").size(), 2);
+    editor->deleteEntry();
+    editor->deleteEntry();
+    EXPECT_EQ(editor->recordCounter()->text(), "");
+}
+
+TEST_F(EditListTest, AChartDateChangeRelabelsAndReFiltersOnlyWhenChanged)
+{
+    // On the meridian at the chart date, at its lowest twelve hours later.
+    const double onMeridian = sky->SiderealTimeAtUserDate() / 15;
+    addCatalogRows("StarObjects",
+                   {object("SAO", "         1", "Evening star", onMeridian, "+", 10)});
+    state.FilterOn = true;
+    for (const CatalogInfo& info : catalogs())
+        state.query(info.id).FilterWhere = QStringLiteral("WHERE True");
+    open();
+    const QString label = editor->userDateLabel()->text();
+    EXPECT_TRUE(label.contains("22"));
+    EXPECT_EQ(page(Catalog::SAOStars).records()->recordCount(), 1);
+
+    editor->chooseChartDate = [](QDateTime&, QWidget*) { return false; }; // Cancel
+    editor->changeChartDate();
+    EXPECT_EQ(editor->userDateLabel()->text(), label);
+    EXPECT_EQ(state.UserDate, QDateTime(QDate(2026, 3, 20), QTime(22, 0)));
+
+    editor->chooseChartDate = [](QDateTime& date, QWidget*) {
+        date = date.addSecs(12 * 3600);
+        return true;
+    };
+    editor->changeChartDate();
+    EXPECT_NE(editor->userDateLabel()->text(), label);
+    EXPECT_EQ(page(Catalog::SAOStars).records()->recordCount(), 0);
+}
+
+TEST_F(EditListTest, AResizedRowSetsEveryRowToTheFixedHeight)
+{
+    insertEntries(listPath, {Entry{1, " ", " ", "a"}, Entry{2, " ", " ", "b"}});
+    open();
+    const int height = twips::toPixels(220, editor.get());
+    for (QTableView* grid : {editor->listGrid(), page(Catalog::Messier).grid()}) {
+        grid->verticalHeader()->resizeSection(0, 40);
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            EXPECT_EQ(grid->verticalHeader()->sectionSize(row), height) << row;
+    }
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "EditorFixture.h"
+
+#include "platform/Database.h"
+#include "platform/RecordSet.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace stelvane::test {
+
+FixtureObject object(const char* category, const char* number, const char* name, double raHour,
+                     const char* sign, double decDeg)
+{
+    return {QString::fromLatin1(category),
+            QString::fromLatin1(number),
+            QString::fromUtf8(name),
+            QStringLiteral("Galaxy"),
+            QStringLiteral("And"),
+            QStringLiteral("8.5"),
+            QStringLiteral("info"),
+            raHour,
+            0,
+            QString::fromLatin1(sign),
+            decDeg,
+            0};
+}
+
+void EditorFixture::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    listPath = dir.filePath(QStringLiteral("Spring galaxies.svl"));
+    catalogPath = dir.filePath(QStringLiteral("Stelvane.mdb"));
+    writeListTemplate(listPath);
+    writeCatalogDatabase(catalogPath, QStringLiteral("MessierObjects"), {});
+    list.path = listPath;
+    list.title = QStringLiteral("Spring galaxies.svl");
+    state.UserDate = QDateTime(QDate(2026, 3, 20), QTime(22, 0));
+    state.Setup.UseWindowsTimeZone = false;
+    state.Setup.MyTimeZone = 9;
+    sky = std::make_unique<SkyComputations>(
+        state, messages, [] { return QDateTime(QDate(2026, 3, 20), QTime(22, 0)); },
+        [] { return QTimeZone::utc(); });
+}
+
+void EditorFixture::addCatalogRows(const QString& table, const std::vector<FixtureObject>& rows)
+{
+    auto db = Database::open(catalogPath, Database::Mode::UserFile);
+    ASSERT_TRUE(db.ok());
+    QSqlQuery q(db.value()->connection());
+    ASSERT_TRUE(
+        q.prepare(QStringLiteral("INSERT INTO %1 (Category, ObjectNum, Name, Type, Constellation, "
+                                 "Magnitude, Info, RAHour, RAMinute, DecSign, DecDeg, DecMinute) "
+                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
+                      .arg(table)));
+    for (const FixtureObject& o : rows) {
+        for (const QVariant& v :
+             {o.category, o.objectNum, o.name, o.type, o.constellation, o.magnitude, o.info,
+              o.raHour, o.raMinute, o.decSign, o.decDeg, o.decMinute})
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+}
+
+void EditorFixture::open()
+{
+    // The user catalog's table lies in the same fixture file.
+    editor = std::make_unique<EditList>(
+        EditListContext{list, state, *sky, messages, catalogPath, catalogPath, &editUserObjects});
+    for (Catalog c : {Catalog::Messier, Catalog::Caldwell, Catalog::NGC, Catalog::IC, Catalog::DSO,
+                      Catalog::User, Catalog::SAOStars, Catalog::Doubles})
+        editor->page(c)->beep = [this] { ++beeps; };
+    editor->show();
+}
+
+QStringList EditorFixture::listNames() const
+{
+    QStringList names;
+    const RecordSet* rs = editor->listRecords();
+    for (int row = 0; row < rs->recordCount(); ++row)
+        names << rs->value(row, QStringLiteral("Name")).toString();
+    return names;
+}
+
+QString EditorFixture::currentName(Catalog catalog) const
+{
+    return page(catalog).records()->value(QStringLiteral("Name")).toString();
+}
+
+} // namespace stelvane::test

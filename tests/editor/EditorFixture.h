@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/ProgramState.h"
+#include "editor/CatalogPage.h"
+#include "editor/EditList.h"
+#include "listwindow/ListWindow.h"
+#include "sky/SkyComputations.h"
+#include "support/FixtureDatabase.h"
+#include "support/RecordingMessenger.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace stelvane::test {
+
+// Stands in for the list window that opened the editor: its file and caption.
+class FakeListWindow : public ListWindow
+{
+public:
+    QString path;
+    QString title;
+
+    QString txtDataSource() const override { return path; }
+    QString txtStelvaneTitle() const override { return title; }
+    QString caption() const override { return QStringLiteral("Objects - ") + title; }
+    void refresh() override {}
+    bool altitudeTimerEnabled() const override { return false; }
+    void setAltitudeTimerEnabled(bool) override {}
+    RecordSet* datPrimary() override { return nullptr; }
+    QTableView* grdDataGrid() override { return nullptr; }
+    QLineEdit* txtRecordCounter() override { return nullptr; }
+    void applyListGridLayout() override {}
+    Status requeryToFirstEntry() override { return std::nullopt; }
+    QWidget* widget() override { return nullptr; }
+};
+
+// A catalog database and a list file copied afresh for each test, and an
+// editor on them. The site is the default one (26 20' N, 127 40' E) at a
+// fixed chart date, in UTC+9.
+class EditorFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    // Opens the editor (after the entries and the state are set) and shows it.
+    void open();
+    // Rows of a catalog table, by the fixture's short form.
+    void addCatalogRows(const QString& table, const std::vector<FixtureObject>& rows);
+
+    CatalogPage& page(Catalog catalog) const { return *editor->page(catalog); }
+    // The Name of each list entry in list order, as the editor shows them.
+    QStringList listNames() const;
+    QString currentName(Catalog catalog) const;
+
+    QTemporaryDir dir;
+    QString listPath;
+    QString catalogPath;
+    ProgramState state;
+    RecordingMessenger messages;
+    std::unique_ptr<SkyComputations> sky;
+    FakeListWindow list;
+    QAction editUserObjects{QStringLiteral("&Edit User Supplied Objects")};
+    std::unique_ptr<EditList> editor;
+    int beeps = 0;
+};
+
+// A catalog row with the fields a test cares about.
+FixtureObject object(const char* category, const char* number, const char* name, double raHour,
+                     const char* sign, double decDeg);
+
+} // namespace stelvane::test
