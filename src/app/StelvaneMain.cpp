@@ -3,6 +3,7 @@
 #include "app/InfoWindows.h"
 #include "app/SetupDialog.h"
 #include "app/ToolIcons.h"
+#include "app/UserListCommand.h"
 #include "core/Catalogs.h"
 #include "core/OpenLists.h"
 #include "editor/EditList.h"
@@ -92,6 +93,7 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     connect(this, &StelvaneMain::newListRequested, this, &StelvaneMain::newList);
     connect(this, &StelvaneMain::openListRequested, this, &StelvaneMain::openExistingList);
     connect(this, &StelvaneMain::recentListRequested, this, &StelvaneMain::openRecentList);
+    connectUserListCommand(*this, m_state, m_messages);
 
     // 9765 x 5850 twips of client area when restored.
     resize(651, 390 + 52 + menuBar()->sizeHint().height());

@@ -46,6 +46,11 @@ double radixValue(QStringView digits, int radix)
 
 double val(QStringView text)
 {
+    return valChecked(text).value_or(0);
+}
+
+std::optional<double> valChecked(QStringView text)
+{
     const QString s = compacted(text);
     if (s.size() >= 2 && s[0] == QLatin1Char('&')) {
         const QChar kind = s[1].toUpper();
@@ -93,7 +98,9 @@ double val(QStringView text)
             number += exponent;
     }
     const double result = number.toDouble();
-    return std::isfinite(result) ? result : 0;
+    if (!std::isfinite(result))
+        return std::nullopt;
+    return result;
 }
 
 double roundHalfEven(double value, int decimals)
@@ -143,9 +150,8 @@ QString strForm(double value)
 
 namespace {
 
-QString boxFormDigits(double value, int significantDigits)
+QString boxFormDigits(double value, int significantDigits, QLocale locale = QLocale())
 {
-    QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     // 0.0 in place of -0.0: the box shows "0".
     return locale.toString(value == 0 ? 0.0 : value, 'g', significantDigits);
@@ -161,6 +167,11 @@ QString boxForm(double value)
 QString boxFormSingle(float value)
 {
     return boxFormDigits(static_cast<double>(value), 7);
+}
+
+QString boxFormSingleForVal(float value)
+{
+    return boxFormDigits(static_cast<double>(value), 7, QLocale::c());
 }
 
 std::optional<double> parseStrictNumber(QStringView text)

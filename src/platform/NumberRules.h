@@ -16,6 +16,9 @@ namespace stelvane::numbers {
 // and octal whole numbers. Reading stops at the first other character; a text
 // with no number gives 0. The period is the only decimal separator.
 double val(QStringView text);
+// val, but nullopt when the number is too large for a double (the runtime's
+// overflow), where val gives 0.
+std::optional<double> valChecked(QStringView text);
 
 // Rounds to the given number of decimals, an exact half to the even neighbour.
 double roundHalfEven(double value, int decimals = 0);
@@ -58,6 +61,9 @@ QString boxForm(double value);
 // precision it holds, so that a stored 0.1 shows "0.1" and not the double
 // nearest to the float (0.100000001490116).
 QString boxFormSingle(float value);
+// The same with a period whatever the user's format, for boxes that are read
+// back by val (which takes only a period): "12,5" would come back as 12.
+QString boxFormSingleForVal(float value);
 
 // Strict reading of a whole text as a number (file values): nullopt when the
 // text is not a finite number with a period as decimal separator.

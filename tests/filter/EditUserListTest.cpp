@@ -1,0 +1,234 @@
+#include "filter/EditUserList.h"
+
+#include "core/Catalogs.h"
+#include "filter/SearchUser.h"
+#include "platform/RecordSet.h"
+#include "support/RecordingMessenger.h"
+#include "support/UserCatalogFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace stelvane {
+namespace {
+
+using namespace userobjects;
+using test::RecordingMessenger;
+
+class EditUserListTest : public test::UserCatalogFixture
+{
+protected:
+    EditUserListTest() { state.Setup.DataFolder = dataFolder(); }
+
+    std::unique_ptr<EditUserList> open()
+    {
+        auto db = openUserCatalog(dataFolder());
+        EXPECT_TRUE(db.ok());
+        auto window = std::make_unique<EditUserList>(db.value(), state, messages);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return window;
+    }
+    template <typename W> static W* child(QWidget& parent, const char* name)
+    {
+        auto* w = parent.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static QString counter(QWidget& window) { return child<QLabel>(window, "datUserRS")->text(); }
+    // Types into a box and leaves it for the next one, as a user tabs on.
+    static void typeAndLeave(EditUserList& window, int field, const QString& text, int next)
+    {
+        window.field(field)->setFocus();
+        window.field(field)->selectAll();
+        QTest::keyClicks(window.field(field), text);
+        window.field(next)->setFocus();
+    }
+
+    ProgramState state;
+    RecordingMessenger messages;
+};
+
+TEST_F(EditUserListTest, AddShowsNewOfSixAndSaveStoresIt)
+{
+    writeObjects(5);
+    auto window = open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("User Supplied Objects"));
+    EXPECT_EQ(counter(*window), QStringLiteral(" Record: 1 of 5"));
+
+    child<QPushButton>(*window, "cmdAdd")->click();
+    EXPECT_EQ(counter(*window), QStringLiteral(" Record: New of 6"));
+    EXPECT_TRUE(window->field(Category)->hasFocus());
+    EXPECT_EQ(window->field(Magnitude)->text(), QStringLiteral(" "));
+    EXPECT_EQ(child<QPushButton>(*window, "cmdDecSign")->text(), QStringLiteral("+"));
+    for (const char* name : {"cmdAdd", "cmdDelete", "cmdFind", "cmdClose", "datUserRSNext"})
+        EXPECT_FALSE(child<QWidget>(*window, name)->isEnabled()) << name;
+    auto* refresh = child<QPushButton>(*window, "cmdRefresh");
+    EXPECT_EQ(refresh->text(), QStringLiteral("&Save"));
+
+    typeAndLeave(*window, Category, QStringLiteral("AAA"), ObjectNum);
+    typeAndLeave(*window, ObjectNum, QStringLiteral(" 42 "), RAHour);
+    EXPECT_EQ(window->field(ObjectNum)->text(), QStringLiteral("        42"));
+    typeAndLeave(*window, Name, QStringLiteral("My \"own\" galaxy"), Magnitude);
+    EXPECT_EQ(window->field(Name)->text(), QStringLiteral("My own galaxy"));
+    refresh->click();
+    EXPECT_TRUE(messages.messages.empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(refresh->text(), QStringLiteral("&Re-sort"));
+    EXPECT_EQ(counter(*window), QStringLiteral(" Record: 1 of 6"));
+    EXPECT_EQ(storedObjectNum(QStringLiteral("My own galaxy")), QStringLiteral("        42"));
+    EXPECT_TRUE(child<QWidget>(*window, "cmdClose")->isEnabled());
+}
+
+TEST_F(EditUserListTest, LeavingACoordinateBoxChecksItsRule)
+{
+    writeObjects(2);
+    auto window = open();
+    const struct
+    {
+        int field;
+        const char* typed;
+        const char* shown;
+        const char* message;
+    } cases[] = {
+        {RAHour, "23", "23", nullptr},
+        {RAHour, "23.5", "23.5", "RA Hour must be a value between 0 and 23"},
+        {RAHour, "-7", "7", nullptr},
+        {RAMinute, "60", "60", "RA Minute must be a value between 0 and 59.99"},
+        {DecDeg, "90", "90", nullptr},
+        {DecMinute, "0.5", "0.5", "Declination Minute must be a value of 0 when Degree is 90"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.messages.clear();
+        typeAndLeave(*window, c.field, QString::fromLatin1(c.typed), Name);
+        EXPECT_EQ(window->field(c.field)->text(), QString::fromLatin1(c.shown));
+        if (c.message) {
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(messages.messages[0].title, QStringLiteral("Error"));
+            EXPECT_EQ(messages.messages[0].text, QString::fromLatin1(c.message));
+            EXPECT_TRUE(window->field(c.field)->hasFocus());
+            window->field(c.field)->setText(QStringLiteral("0"));
+            window->editor().setBox(c.field, QStringLiteral("0"));
+        } else {
+            EXPECT_TRUE(messages.messages.empty());
+        }
+    }
+    // A bad value typed and left by a page key is refused at the move.
+    window->field(RAHour)->setFocus();
+    window->field(RAHour)->clear();
+    QTest::keyClicks(window->field(RAHour), QStringLiteral("25"));
+    QTest::keyClick(window->field(RAHour), Qt::Key_PageDown);
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("RA Hour must be a value between 0 and 23"));
+    EXPECT_EQ(counter(*window), QStringLiteral(" Record: 1 of 2"));
+    EXPECT_EQ(storedValue(objectName(0), QStringLiteral("RAHour")), QStringLiteral("1"));
+
+    child<QLineEdit>(*window, "txtSeconds")->setText(QStringLiteral("30"));
+    EXPECT_EQ(child<QLineEdit>(*window, "txtDecimal")->text(), QStringLiteral("0.5"));
+    child<QLineEdit>(*window, "txtSeconds")->setText(QStringLiteral("45"));
+    EXPECT_EQ(child<QLineEdit>(*window, "txtDecimal")->text(), QStringLiteral("0.75"));
+}
+
+TEST_F(EditUserListTest, DeleteAsksAndEscGivesUpANewObject)
+{
+    writeObjects(6);
+    auto window = open();
+    QTest::keyClick(window->field(Name), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(counter(*window), QStringLiteral(" Record: 6 of 6"));
+    messages.answers = {false};
+    child<QPushButton>(*window, "cmdDelete")->click();
+    EXPECT_EQ(messages.messages.back().text, QStringLiteral("Delete this object?"));
+    EXPECT_EQ(rowCount(), 6);
+    child<QPushButton>(*window, "cmdDelete")->click();
+    EXPECT_EQ(counter(*window), QStringLiteral(" Record: 5 of 5"));
+    EXPECT_EQ(rowCount(), 5);
+
+    const QByteArray before = catalogBytes();
+    child<QPushButton>(*window, "cmdAdd")->click();
+    QTest::keyClicks(window->field(Category), QStringLiteral("Pending"));
+    messages.answers = {true};
+    QTest::keyClick(window->field(Category), Qt::Key_Escape);
+    EXPECT_FALSE(window->editor().addMode());
+    EXPECT_EQ(counter(*window), QStringLiteral(" Record: 5 of 5"));
+    EXPECT_TRUE(window->isVisible());
+    child<QPushButton>(*window, "cmdClose")->click();
+    EXPECT_FALSE(window->isVisible());
+    window.reset();
+    EXPECT_EQ(catalogBytes(), before);
+}
+
+// What the list editor's User tab does after the user editor closes: its
+// own query, read again, shows the new object.
+TEST_F(EditUserListTest, AnObjectAddedShowsInAUserTabReadAgain)
+{
+    writeObjects(2);
+    auto db = openUserCatalog(dataFolder());
+    ASSERT_TRUE(db.ok());
+    RecordSet tab(db.value(), catalogQueryText(Catalog::User, unfilteredWhere(),
+                                               startCatalogQueries()[5].OrderBy));
+    ASSERT_FALSE(tab.requery().has_value());
+    EXPECT_EQ(tab.recordCount(), 2);
+
+    auto window = open();
+    child<QPushButton>(*window, "cmdAdd")->click();
+    typeAndLeave(*window, Name, QStringLiteral("Late addition"), Info);
+    child<QPushButton>(*window, "cmdRefresh")->click();
+    child<QPushButton>(*window, "cmdClose")->click();
+    ASSERT_FALSE(tab.requery().has_value());
+    EXPECT_EQ(tab.recordCount(), 3);
+}
+
+TEST_F(EditUserListTest, SearchRemembersItsTextAndColumnAndReportsAMissInItsLabel)
+{
+    writeObjects(12);
+    auto window = open();
+    {
+        SearchUser search(window->editor(), state, messages, window.get());
+        search.show();
+        EXPECT_TRUE(child<QRadioButton>(search, "Option1")->isChecked());
+        auto* text = child<QLineEdit>(search, "txtSearchString");
+        text->setText(QStringLiteral("11"));
+        // Enter runs Find First; the number search trims the stored blanks.
+        QTest::keyClick(text, Qt::Key_Return);
+        EXPECT_EQ(counter(*window), QStringLiteral(" Record: 11 of 12"));
+        EXPECT_FALSE(child<QLabel>(search, "Label3")->isVisible());
+        EXPECT_TRUE(child<QPushButton>(search, "cmdFindNext")->isDefault());
+
+        child<QRadioButton>(search, "Option2")->click();
+        text->setText(QStringLiteral("ject 1"));
+        QTest::keyClick(text, Qt::Key_Return); // Find First: "Object 1"
+        EXPECT_EQ(counter(*window), QStringLiteral(" Record: 1 of 12"));
+        QTest::keyClick(text, Qt::Key_Return); // Find Next: "Object 10"
+        EXPECT_EQ(counter(*window), QStringLiteral(" Record: 10 of 12"));
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClick(text, Qt::Key_Return);
+        EXPECT_EQ(counter(*window), QStringLiteral(" Record: 12 of 12"));
+        // Past the last match: no wrap, the label, no message box.
+        QTest::keyClick(text, Qt::Key_Return);
+        EXPECT_EQ(counter(*window), QStringLiteral(" Record: 12 of 12"));
+        EXPECT_TRUE(child<QLabel>(search, "Label3")->isVisible());
+        EXPECT_EQ(child<QLabel>(search, "Label3")->text(), QStringLiteral("Not found."));
+        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_TRUE(child<QPushButton>(search, "cmdClose")->isEnabled());
+        text->setText(QStringLiteral("it's"));
+        search.find(0);
+        EXPECT_TRUE(child<QLabel>(search, "Label3")->isVisible());
+        EXPECT_TRUE(messages.messages.empty());
+    }
+    EXPECT_EQ(state.SearchUserText, QStringLiteral("it's"));
+    EXPECT_EQ(state.SearchUserColumn, QStringLiteral("Name"));
+    SearchUser again(window->editor(), state, messages, window.get());
+    again.show();
+    EXPECT_EQ(child<QLineEdit>(again, "txtSearchString")->text(), QStringLiteral("it's"));
+    EXPECT_TRUE(child<QRadioButton>(again, "Option2")->isChecked());
+    EXPECT_FALSE(child<QLabel>(again, "Label3")->isVisible());
+}
+
+} // namespace
+} // namespace stelvane
