@@ -45,10 +45,10 @@ std::vector<Column> categoryLast(bool doubleStars)
     return columns;
 }
 
-std::vector<Column> categoryFirst()
+std::vector<Column> categoryFirst(int nameWidth)
 {
     std::vector<Column> columns{shown("Category", 1050), shown("ObjectNum", 1000, kNumber, kRight)};
-    for (Column& c : fieldsAfterNumber(2300))
+    for (Column& c : fieldsAfterNumber(nameWidth))
         columns.push_back(std::move(c));
     return columns;
 }
@@ -77,11 +77,12 @@ const std::vector<Column>& listGrid()
     return columns;
 }
 
-const std::vector<Column>& catalogGrid(GridLayoutKind kind)
+const std::vector<Column>& catalogGrid(GridLayoutKind kind, bool handControl)
 {
     static const std::vector<Column> last = categoryLast(false);
     static const std::vector<Column> doubles = categoryLast(true);
-    static const std::vector<Column> first = categoryFirst();
+    static const std::vector<Column> first = categoryFirst(2300);
+    static const std::vector<Column> firstHandControl = categoryFirst(2200);
     switch (kind) {
     case GridLayoutKind::CategoryLast:
         return last;
@@ -90,7 +91,7 @@ const std::vector<Column>& catalogGrid(GridLayoutKind kind)
     case GridLayoutKind::CategoryFirst:
         break;
     }
-    return first;
+    return handControl ? firstHandControl : first;
 }
 
 } // namespace stelvane::editorlayout

@@ -26,7 +26,9 @@ struct Column
 // another order is laid out alike.
 const std::vector<Column>& listGrid();
 
-// A catalog grid, in the order of the catalog's SELECT.
-const std::vector<Column>& catalogGrid(GridLayoutKind kind);
+// A catalog grid, in the order of the catalog's SELECT. The hand control's
+// deep-sky and user grids have a narrower Name column (2200 twips, 2300 in
+// the editor).
+const std::vector<Column>& catalogGrid(GridLayoutKind kind, bool handControl = false);
 
 } // namespace stelvane::editorlayout

@@ -21,6 +21,10 @@ struct MapStarsRead
     int skipped = 0; // rows whose coordinates are not numbers
 };
 
+// Where each star stands for one chart's site and sidereal time.
+std::vector<sky::Horizontal> starPositions(const std::vector<sky::Equatorial>& stars,
+                                           const SkyFrame& frame);
+
 // Reads the chart's stars from the table MapStars of the catalog database.
 // Rows with coordinates that are not numbers are skipped and counted.
 MapStarsRead readMapStars(const Database& catalog);
