@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Settings.h"
 #include "app/SetupValues.h"
+#include "core/Settings.h"
 
 #include <QColor>
 #include <QDialog>

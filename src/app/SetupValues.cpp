@@ -1,8 +1,8 @@
 #include "app/SetupValues.h"
 
-#include "sky/SkyComputations.h"
 #include "platform/NumberRules.h"
 #include "platform/ProgramFolder.h"
+#include "sky/SkyComputations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -111,8 +111,7 @@ std::variant<SetupSettings, Rejection> acceptForm(const SetupForm& form,
     }
 
     next.UseWindowsTimeZone = form.useSystemTimeZone;
-    next.MyTimeZone =
-        form.useSystemTimeZone ? 0.0F : static_cast<float>(numbers::val(form.myTimeZone));
+    next.MyTimeZone = form.useSystemTimeZone ? 0.0F : offsetFromText(form.myTimeZone);
 
     next.UseAltLimit = form.useAltLimit;
     if (form.useAltLimit) {
@@ -152,11 +151,30 @@ QString wholeNumberText(int value)
 
 QString offsetText(float hours)
 {
-    // Seven digits: the offset is kept in single precision, and 9.3 should
-    // not come back as 9.30000019073486.
+    // The fewest digits that read back as the same single-precision value:
+    // 9.3 rather than 9.30000019073486, and OK on an unchanged box stores
+    // exactly what was there.
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(hours == 0.0F ? 0.0 : static_cast<double>(hours), 'g', 7);
+    const double value = hours == 0.0F ? 0.0 : static_cast<double>(hours);
+    QString text;
+    for (int digits = 7; digits <= 9; ++digits) {
+        text = locale.toString(value, 'g', digits);
+        if (offsetFromText(text) == hours)
+            break;
+    }
+    return text;
+}
+
+float offsetFromText(const QString& text)
+{
+    // The box shows the offset in the user's number format ("5,5" under a
+    // comma locale); a period is read as well, as in the other boxes.
+    QString periodText = text;
+    const QString separator = QLocale().decimalPoint();
+    if (separator != QLatin1String("."))
+        periodText.replace(separator, QStringLiteral("."));
+    return static_cast<float>(numbers::val(periodText));
 }
 
 } // namespace stelvane::setup

@@ -79,5 +79,8 @@ std::variant<SetupSettings, Rejection> acceptForm(const SetupForm& form,
 // "5.5" or "-3.5" in the user's number format.
 QString wholeNumberText(int value);
 QString offsetText(float hours);
+// The offset a box holds: its leading number, with a period or the user's
+// decimal separator; no number gives 0.
+float offsetFromText(const QString& text);
 
 } // namespace stelvane::setup

@@ -22,6 +22,7 @@ class QToolButton;
 namespace stelvane {
 
 class HelpWindow;
+class ListWindow;
 class Messenger;
 class NightPalette;
 class QuickGotoBar;
@@ -55,10 +56,20 @@ public:
     // The services the list windows and tools share with the main window.
     SkyComputations& sky() const { return *m_sky; }
     ScopeLinks& scopeLinks() { return m_links; }
-    PlanetariumLink& planetarium() { return m_planetarium; }
+    CdcTcpLink& planetarium() { return m_planetarium; }
     QuickGotoBar* quickGotoBar() const { return m_quickGoto; }
     // The menu item or tool button of that name ("mnuNew", "cmdPrint").
     QAction* action(const QString& name) const;
+
+    // The active child window as a list window; none when there is no child
+    // or the active one is another kind (the alignment window).
+    ListWindow* activeListWindow() const;
+    // The list editor, opened by a list window's Edit List on that window's
+    // list (the active child); returns when the editor closed. Nothing opens
+    // while it is empty.
+    std::function<void(ListWindow& list)> showListEditor;
+    // Ctrl+F4: closes the active child window the way its close box does.
+    void closeActiveChild();
 
     // The commands that need an open list.
     void setListCommandsEnabled(bool enabled);
@@ -96,6 +107,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
@@ -111,8 +123,6 @@ private:
     void openListWindow(const QString& title, const QString& path);
     void listWindowClosed(const QString& title, const QString& path);
     ListWindowServices listWindowServices();
-    // Opens the list editor modally on the active list window's list.
-    void editActiveList();
 
     ProgramState& m_state;
     ProgramFolder m_folder;

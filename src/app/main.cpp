@@ -1,7 +1,7 @@
 #include "app/StelvaneMain.h"
-#include "telescope/QuickGotoBar.h"
 #include "platform/DialogMessenger.h"
 #include "platform/ProgramFolder.h"
+#include "telescope/QuickGotoBar.h"
 
 #include <QApplication>
 #include <QLineEdit>

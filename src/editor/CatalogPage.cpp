@@ -6,43 +6,41 @@
 #include "platform/RecordSetModel.h"
 #include "platform/Schema.h"
 #include "platform/Twips.h"
+#include "widgets/GridBinding.h"
+#include "widgets/GridColumns.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStylePainter>
 #include <QTableView>
-#include <QTimer>
 
 namespace stelvane {
 
 namespace {
 
-// The catalog grid reports each press with the cell it moved from and to,
-// so the page picks rows by the keys of that very press.
-class CatalogGrid : public QTableView
+// The Add button is narrower than its caption: the caption wraps onto a
+// second line, as the button's height allows, with its access key shown.
+class WrappingButton : public QPushButton
 {
 public:
-    explicit CatalogGrid(CatalogPage* page) : QTableView(page), m_page(page) {}
+    using QPushButton::QPushButton;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
-        const QModelIndex before = currentIndex();
-        QTableView::mousePressEvent(event);
-        const QModelIndex after = currentIndex();
-        if (after.isValid())
-            m_page->pressMoved(event->modifiers(), before.isValid() ? before.row() : -1,
-                               before.isValid() ? before.column() : -1, after.row(),
-                               after.column());
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.drawItemText(rect(), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                             palette(), isEnabled(), text());
     }
-
-private:
-    CatalogPage* m_page;
 };
 
 // The frame's controls in twips, relative to the page below its tab row
@@ -89,7 +87,6 @@ constexpr PagePlaces kHandControlPlaces{
     {90, 480, 1455, 285},
     {135, 2025 - kPageTop, 4800, 3405},
 };
-constexpr int kRowHeightTwips = 220;
 
 void place(QWidget* widget, const Place& p)
 {
@@ -126,6 +123,10 @@ void CatalogPage::buildControls()
 
     auto* frame = new QGroupBox(QStringLiteral("Search"), this);
     place(frame, at.frame);
+    // The frame's controls were sized for a small dialog font.
+    QFont small = frame->font();
+    small.setPointSizeF(std::min(small.pointSizeF(), 8.0));
+    frame->setFont(small);
     auto* label = new QLabel(QStringLiteral("Search for:"), frame);
     place(label, at.label);
     m_search = new QLineEdit(frame);
@@ -159,22 +160,21 @@ void CatalogPage::buildControls()
         connect(o, &QRadioButton::clicked, this, [this] { m_findFirst->setDefault(true); });
 
     if (m_options.adds) {
-        m_add = new QPushButton(QStringLiteral("Add <-"), this);
+        m_add = new WrappingButton(QStringLiteral("Add <-"), this);
         m_add->setObjectName(QStringLiteral("cmdAdd") + word);
         m_add->setAutoDefault(false);
         place(m_add, at.add);
         connect(m_add, &QPushButton::clicked, this, &CatalogPage::addRequested);
     }
 
-    auto* grid = new CatalogGrid(this);
-    m_grid = grid;
+    m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DB") + QString::fromLatin1(info().queryWord));
     place(m_grid, userPage ? at.userGrid : at.grid);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The page draws its own picked rows; the grid's own selection would
     // disagree with the order kept.
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
-    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    keepRowsOneLineHigh(*m_grid);
     m_grid->horizontalHeader()->setSectionsClickable(true);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &CatalogPage::headerClicked);
@@ -182,15 +182,6 @@ void CatalogPage::buildControls()
     connect(m_grid, &QTableView::doubleClicked, this, &CatalogPage::rowDoubleClicked);
     if (m_options.adds)
         connect(m_grid, &QTableView::doubleClicked, this, &CatalogPage::addRequested);
-    connect(m_grid->verticalHeader(), &QHeaderView::sectionResized, this,
-            [this](int section, int, int) {
-                // One resized row sets every row to the grid's fixed height.
-                const int height = twips::toPixels(kRowHeightTwips, m_grid);
-                QHeaderView* rows = m_grid->verticalHeader();
-                const QSignalBlocker quiet(rows);
-                rows->setDefaultSectionSize(height);
-                rows->resizeSection(section, height);
-            });
 }
 
 Status CatalogPage::open(DatabasePtr db)
@@ -202,37 +193,27 @@ Status CatalogPage::open(DatabasePtr db)
                                     QString::fromLatin1(info().table), this);
     const Status failed = m_records->requery();
     m_model = new RecordSetModel(m_records, this);
-    m_grid->setModel(m_model);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (m_syncing || !current.isValid())
-                    return;
-                m_syncing = true;
-                m_records->setCurrentRow(current.row());
-                m_syncing = false;
-                Q_EMIT gridUsed();
-            });
-    connect(m_records, &Records::currentRowChanged, this, [this](int row) {
-        if (m_syncing)
-            return;
-        m_syncing = true;
-        const int column = std::max(m_grid->currentIndex().column(), 0);
-        m_grid->setCurrentIndex(m_model->index(row, column));
-        m_syncing = false;
-        Q_EMIT gridUsed();
+    auto* binding = new GridBinding(m_grid, m_model, this);
+    // The keys of a press count for the move that press makes, and for no
+    // later one.
+    connect(binding, &GridBinding::mousePressed, this, [this](Qt::KeyboardModifiers keys) {
+        m_pressKeys = keys;
+        m_pressPending = true;
     });
-    connect(m_records, &Records::reset, this, [this] {
-        m_selection.clear();
-        m_syncing = true;
-        if (m_records->hasCurrent())
-            m_grid->setCurrentIndex(m_model->index(m_records->currentRow(), 0));
-        m_syncing = false;
+    for (QWidget* part : {m_grid->viewport(), static_cast<QWidget*>(m_grid->horizontalHeader()),
+                          static_cast<QWidget*>(m_grid->verticalHeader())})
+        part->installEventFilter(this);
+    connect(binding, &GridBinding::currentCellChanged, this, [this](const CellChange& change) {
+        if (m_pressPending) {
+            m_pressPending = false;
+            pressMoved(m_pressKeys, change.previousRow, change.previousColumn, change.row,
+                       change.column);
+        }
+        showSelection();
+        if (!m_requerying)
+            Q_EMIT gridUsed();
     });
-    if (m_records->hasCurrent()) {
-        m_syncing = true;
-        m_grid->setCurrentIndex(m_model->index(0, 0));
-        m_syncing = false;
-    }
+    connect(m_records, &Records::reset, this, [this] { clearSelection(); });
     return failed;
 }
 
@@ -240,9 +221,9 @@ Status CatalogPage::requery()
 {
     if (!m_records)
         return AppError::noCurrentRecord();
-    m_syncing = true;
+    m_requerying = true;
     const Status failed = m_records->requery(m_queryText(m_shared.OrderBy));
-    m_syncing = false;
+    m_requerying = false;
     return failed;
 }
 
@@ -258,15 +239,14 @@ void CatalogPage::headerClicked(int column)
     window()->repaint();
     const std::optional<CatalogSort> sort = headerClickSort(m_catalog, column, m_shared.SortKey);
     const QString orderBy = sort ? sort->OrderBy : m_shared.OrderBy;
-    m_syncing = true;
+    m_requerying = true;
     const Status failed = m_records->requery(m_queryText(orderBy));
-    m_syncing = false;
+    m_requerying = false;
     if (failed) {
         // The rows and the stored order stay those of the last query that
         // ran, so one refused clause does not spoil every later query.
         if (m_catalog == Catalog::User && m_options.userSortAlert)
-            m_messages.inform(QStringLiteral("Alert!"), userSortAlert(),
-                              Messenger::Icon::Information);
+            m_messages.inform(QStringLiteral("Alert!"), userSortAlert(), Messenger::Icon::None);
         else
             m_messages.showError(*failed);
         applyLayout();
@@ -305,14 +285,13 @@ void CatalogPage::find(Find kind)
         break;
     }
     m_grid->setFocus();
-    const int row = std::max(m_records->currentRow(), 0);
-    m_syncing = true;
-    m_grid->setCurrentIndex(m_model->index(row, searchColumn(m_catalog, option())));
-    m_syncing = false;
+    if (m_records->hasCurrent())
+        m_grid->setCurrentIndex(
+            m_model->index(m_records->currentRow(), searchColumn(m_catalog, option())));
     if (!found) {
         if (beep)
             beep();
-        m_messages.inform(QString(), QStringLiteral("Not Found."), Messenger::Icon::Information);
+        m_messages.inform(QString(), QStringLiteral("Not Found."), Messenger::Icon::None);
     }
     if (kind == Find::First)
         m_findNext->setDefault(true);
@@ -350,34 +329,34 @@ void CatalogPage::pressMoved(Qt::KeyboardModifiers keys, int fromRow, int fromCo
     showSelection();
 }
 
+bool CatalogPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press that moved no cell is over with its release.
+    if (event->type() == QEvent::MouseButtonRelease)
+        m_pressPending = false;
+    return QWidget::eventFilter(watched, event);
+}
+
 void CatalogPage::showSelection()
 {
     if (!m_model)
         return;
+    // The picked rows, and the current row as the grid marks it.
     QItemSelection rows;
     const int last = m_model->columnCount() - 1;
     for (int row : m_selection.rows())
         rows.select(m_model->index(row, 0), m_model->index(row, last));
+    if (m_records->hasCurrent())
+        rows.select(m_model->index(m_records->currentRow(), 0),
+                    m_model->index(m_records->currentRow(), last));
     m_grid->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
 }
 
 void CatalogPage::applyLayout()
 {
-    if (!m_model)
-        return;
-    m_model->clearLayout();
-    const std::vector<editorlayout::Column>& columns =
-        editorlayout::catalogGrid(info().layout, m_options.handControl);
-    for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
-        const editorlayout::Column& c = columns[static_cast<size_t>(column)];
-        if (c.caption)
-            m_model->setCaption(column, *c.caption);
-        if (c.alignment)
-            m_model->setAlignment(column, *c.alignment);
-        if (c.widthTwips)
-            m_grid->setColumnWidth(column, twips::toPixels(*c.widthTwips, m_grid));
-        m_grid->setColumnHidden(column, !c.visible);
-    }
+    if (m_model)
+        applyGridColumns(*m_grid, *m_model,
+                         editorlayout::catalogGrid(info().layout, m_options.handControl));
 }
 
 void CatalogPage::setAddAccessKey(bool on)

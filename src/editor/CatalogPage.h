@@ -114,6 +114,9 @@ Q_SIGNALS:
     // A click or a change of current row: the chart follows this catalog.
     void gridUsed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildControls();
     void showSelection();
@@ -125,7 +128,9 @@ private:
     QueryText m_queryText;
     Messenger& m_messages;
     CatalogSelection m_selection;
-    bool m_syncing = false;
+    bool m_requerying = false;
+    bool m_pressPending = false;
+    Qt::KeyboardModifiers m_pressKeys;
 
     KeysetRecordSet* m_records = nullptr;
     RecordSetModel* m_model = nullptr;

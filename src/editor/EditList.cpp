@@ -13,6 +13,9 @@
 #include "platform/Schema.h"
 #include "platform/Twips.h"
 #include "sky/SkyChart.h"
+#include "widgets/GridBinding.h"
+#include "widgets/GridColumns.h"
+#include "widgets/KeyPreview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +35,6 @@ namespace {
 
 constexpr int kClientWidth = 9255;
 constexpr int kClientHeight = 6735;
-constexpr int kRowHeightTwips = 220;
 
 // The tab order of the pages, which is the catalog table's order.
 constexpr std::array<Catalog, kCatalogCount> kTabs = {
@@ -90,7 +92,6 @@ EditList::EditList(EditListContext context, QWidget* parent)
 
 EditList::~EditList()
 {
-    qApp->removeEventFilter(this);
     if (m_context.editUserObjects)
         m_context.editUserObjects->setEnabled(true);
 }
@@ -128,14 +129,7 @@ void EditList::buildControls()
         m_selectedGrid = 1;
         plotCurrentObject();
     });
-    connect(m_listGrid->verticalHeader(), &QHeaderView::sectionResized, this,
-            [this](int section, int, int) {
-                const int height = twips::toPixels(kRowHeightTwips, m_listGrid);
-                QHeaderView* rows = m_listGrid->verticalHeader();
-                const QSignalBlocker quiet(rows);
-                rows->setDefaultSectionSize(height);
-                rows->resizeSection(section, height);
-            });
+    keepRowsOneLineHigh(*m_listGrid);
 
     struct ButtonPlace
     {
@@ -170,6 +164,7 @@ void EditList::buildControls()
     m_filterLabel->setObjectName(QStringLiteral("lblFilter"));
     m_filterLabel->setFont(QFont(QStringLiteral("Sans Serif"), 10, QFont::Bold));
     placeTwips(m_filterLabel, 4320, 6360, 1095, 300);
+    m_filterLabel->adjustSize();
     m_filterLabel->hide();
 
     buildTabs();
@@ -208,6 +203,7 @@ void EditList::buildTabs()
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, &EditList::tabChanged);
     m_tabs->tabBar()->installEventFilter(this);
+    new KeyPreview(this, [this](const QKeyEvent& key) { return previewKey(key); });
 }
 
 CatalogPage* EditList::page(Catalog catalog) const
@@ -226,8 +222,10 @@ void EditList::load()
         page(catalog)->selectFirstOption();
     auto fail = [this](const AppError& error) { m_context.messages.showError(error); };
 
+    // Filtered catalogs open slowly: the busy pointer shows until the
+    // activation has laid them out.
     if (m_context.state.FilterOn) {
-        BusyCursor busy;
+        showCustomBusyCursor();
         rebuildWhere();
     }
     if (m_context.editUserObjects)
@@ -242,15 +240,15 @@ void EditList::load()
     m_list = new RecordSet(listFile.value(), listedit::editorListQuery(), QStringLiteral("Objects"),
                            this);
     m_listModel = new RecordSetModel(m_list, this);
-    m_listGrid->setModel(m_listModel);
-    connect(m_listGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (!m_syncingList && current.isValid())
-                    m_list->setCurrentRow(current.row());
-            });
-    connect(m_list, &Records::currentRowChanged, this, &EditList::listRowChanged);
-    if (Status failed = m_list->requery())
-        return fail(*failed);
+    auto* binding = new GridBinding(m_listGrid, m_listModel, this);
+    connect(binding, &GridBinding::currentCellChanged, this, &EditList::listRowChanged);
+    // Opening is no move by the user: the chart keeps following the catalogs
+    // until the list is used.
+    m_syncingList = true;
+    const Status unread = m_list->requery();
+    m_syncingList = false;
+    if (unread)
+        return fail(*unread);
 
     setWindowTitle(QStringLiteral("Edit - ") + m_context.list.caption().mid(10, 2000).trimmed());
 
@@ -281,27 +279,17 @@ void EditList::showUserDate()
 {
     const QLocale locale = QLocale::system();
     const QDateTime& at = m_context.state.UserDate;
+    // Hours and minutes, whatever the locale's short form adds.
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    time.remove(QStringLiteral(":ss"));
     m_userDate->setText(locale.toString(at.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                        locale.toString(at.time(), QLocale::ShortFormat));
+                        locale.toString(at.time(), time));
 }
 
 void EditList::applyListLayout()
 {
-    if (!m_listModel)
-        return;
-    m_listModel->clearLayout();
-    for (const editorlayout::Column& c : editorlayout::listGrid()) {
-        const int column = m_listModel->fieldIndex(c.field);
-        if (column < 0)
-            continue;
-        if (c.caption)
-            m_listModel->setCaption(column, *c.caption);
-        if (c.alignment)
-            m_listModel->setAlignment(column, *c.alignment);
-        if (c.widthTwips)
-            m_listGrid->setColumnWidth(column, twips::toPixels(*c.widthTwips, m_listGrid));
-        m_listGrid->setColumnHidden(column, !c.visible);
-    }
+    if (m_listModel)
+        applyGridColumns(*m_listGrid, *m_listModel, editorlayout::listGrid());
 }
 
 void EditList::activate()
@@ -321,7 +309,6 @@ void EditList::activate()
         m_syncingList = true;
         m_list->moveLast();
         m_list->moveFirst();
-        m_listGrid->setCurrentIndex(m_listModel->index(0, m_listModel->fieldIndex("Name")));
         m_syncingList = false;
         m_counter->setText(listedit::recordCounterText(m_list->currentRow(), count));
         m_counterPending = false;
@@ -340,13 +327,6 @@ void EditList::listRowChanged()
 {
     if (m_syncingList)
         return;
-    m_syncingList = true;
-    if (m_list->hasCurrent()) {
-        const QModelIndex at = m_listGrid->currentIndex();
-        m_listGrid->setCurrentIndex(
-            m_listModel->index(m_list->currentRow(), at.isValid() ? at.column() : 0));
-    }
-    m_syncingList = false;
     m_selectedGrid = 1;
     plotCurrentObject();
     m_counter->setText(listedit::recordCounterText(m_list->currentRow(), m_list->recordCount()));
@@ -488,7 +468,7 @@ void EditList::changeChartDate()
     if (!changed)
         return;
     if (m_context.state.FilterOn) {
-        BusyCursor busy;
+        showCustomBusyCursor();
         rebuildWhere();
         requeryCatalogs();
     }
@@ -511,30 +491,27 @@ void EditList::requeryCatalogs()
 
 bool EditList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_tabs->tabBar() && event->type() == QEvent::FocusIn) {
+    // The tab row passes the focus on to the shown page's search box.
+    if (watched == m_tabs->tabBar() && event->type() == QEvent::FocusIn)
         tabChanged();
-        return false;
-    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool EditList::previewKey(const QKeyEvent& key)
+{
     // The window sees Ctrl+Tab before its controls, so the tabs cycle from
     // the list grid and the buttons as well as from inside a page.
-    if (event->type() == QEvent::KeyPress) {
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (widget && (widget == this || isAncestorOf(widget))) {
-            const Qt::KeyboardModifiers mods =
-                key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-            if (key->key() == Qt::Key_Tab && mods == Qt::ControlModifier) {
-                cycleTab(1);
-                return true;
-            }
-            if (key->key() == Qt::Key_Backtab &&
-                mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-                cycleTab(-1);
-                return true;
-            }
-        }
+    const Qt::KeyboardModifiers mods =
+        key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (key.key() == Qt::Key_Tab && mods == Qt::ControlModifier) {
+        cycleTab(1);
+        return true;
     }
-    return QDialog::eventFilter(watched, event);
+    if (key.key() == Qt::Key_Backtab && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        cycleTab(-1);
+        return true;
+    }
+    return false;
 }
 
 void EditList::showEvent(QShowEvent* event)
@@ -542,7 +519,6 @@ void EditList::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        qApp->installEventFilter(this);
         activate();
     }
 }
@@ -570,7 +546,6 @@ void EditList::resizeEvent(QResizeEvent* event)
 
 void EditList::done(int result)
 {
-    qApp->removeEventFilter(this);
     if (m_context.editUserObjects)
         m_context.editUserObjects->setEnabled(true);
     QDialog::done(result);

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -103,6 +104,7 @@ private:
     void drawSkyMap();
     void plotCurrentObject();
     void listRowChanged();
+    bool previewKey(const QKeyEvent& key);
     void rebuildWhere();
     void showUserDate();
 

@@ -7,15 +7,16 @@ namespace {
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 
-Column shown(const char* field, int width, std::optional<QString> caption = std::nullopt,
-             std::optional<Qt::Alignment> alignment = std::nullopt)
+GridColumn shown(const char* field, int width, std::optional<QString> caption = std::nullopt,
+                 std::optional<Qt::Alignment> alignment = std::nullopt)
 {
-    return {QString::fromLatin1(field), std::move(caption), width, alignment, true};
+    return {QString::fromLatin1(field), std::move(caption), width, alignment, false};
 }
 
-Column hidden(const char* field)
+GridColumn hidden(const char* field, int width = 0, std::optional<QString> caption = std::nullopt,
+                  std::optional<Qt::Alignment> alignment = std::nullopt)
 {
-    return {QString::fromLatin1(field), std::nullopt, std::nullopt, std::nullopt, false};
+    return {QString::fromLatin1(field), std::move(caption), width, alignment, true};
 }
 
 const QString kNumber = QStringLiteral("Number");
@@ -25,7 +26,7 @@ const QString kNone;
 
 // The eleven catalog fields after ObjectNum, in SELECT order. The sign is
 // right-aligned in the catalog grids (centred in the list grid).
-std::vector<Column> fieldsAfterNumber(int nameWidth)
+std::vector<GridColumn> fieldsAfterNumber(int nameWidth)
 {
     return {shown("Name", nameWidth),     shown("Type", 1650),
             shown("Constellation", 1250), shown("Magnitude", 1350),
@@ -34,30 +35,31 @@ std::vector<Column> fieldsAfterNumber(int nameWidth)
             shown("DecDeg", 600, kDec),   shown("DecMinute", 600, kDec)};
 }
 
-std::vector<Column> categoryLast(bool doubleStars)
+std::vector<GridColumn> categoryLast(bool doubleStars)
 {
-    Column number = shown("ObjectNum", 1000, kNumber, kRight);
-    number.visible = !doubleStars;
-    std::vector<Column> columns{number};
-    for (Column& c : fieldsAfterNumber(doubleStars ? 3300 : 2300))
+    // The double stars keep their number column, hidden.
+    std::vector<GridColumn> columns{doubleStars ? hidden("ObjectNum", 1000, kNumber, kRight)
+                                                : shown("ObjectNum", 1000, kNumber, kRight)};
+    for (GridColumn& c : fieldsAfterNumber(doubleStars ? 3300 : 2300))
         columns.push_back(std::move(c));
     columns.push_back(hidden("Category"));
     return columns;
 }
 
-std::vector<Column> categoryFirst(int nameWidth)
+std::vector<GridColumn> categoryFirst(int nameWidth)
 {
-    std::vector<Column> columns{shown("Category", 1050), shown("ObjectNum", 1000, kNumber, kRight)};
-    for (Column& c : fieldsAfterNumber(nameWidth))
+    std::vector<GridColumn> columns{shown("Category", 1050),
+                                    shown("ObjectNum", 1000, kNumber, kRight)};
+    for (GridColumn& c : fieldsAfterNumber(nameWidth))
         columns.push_back(std::move(c));
     return columns;
 }
 
 } // namespace
 
-const std::vector<Column>& listGrid()
+const std::vector<GridColumn>& listGrid()
 {
-    static const std::vector<Column> columns = {
+    static const std::vector<GridColumn> columns = {
         hidden("DisplayOrder"),
         hidden("Goto"),
         shown("Category", 1050),
@@ -77,12 +79,12 @@ const std::vector<Column>& listGrid()
     return columns;
 }
 
-const std::vector<Column>& catalogGrid(GridLayoutKind kind, bool handControl)
+const std::vector<GridColumn>& catalogGrid(GridLayoutKind kind, bool handControl)
 {
-    static const std::vector<Column> last = categoryLast(false);
-    static const std::vector<Column> doubles = categoryLast(true);
-    static const std::vector<Column> first = categoryFirst(2300);
-    static const std::vector<Column> firstHandControl = categoryFirst(2200);
+    static const std::vector<GridColumn> last = categoryLast(false);
+    static const std::vector<GridColumn> doubles = categoryLast(true);
+    static const std::vector<GridColumn> first = categoryFirst(2300);
+    static const std::vector<GridColumn> firstHandControl = categoryFirst(2200);
     switch (kind) {
     case GridLayoutKind::CategoryLast:
         return last;

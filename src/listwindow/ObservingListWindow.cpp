@@ -1,6 +1,7 @@
 #include "listwindow/ObservingListWindow.h"
 
 #include "core/ProgramState.h"
+#include "core/UserFiles.h"
 #include "listwindow/ClearGoto.h"
 #include "listwindow/ListOperations.h"
 #include "platform/BusyCursor.h"
@@ -9,7 +10,6 @@
 #include "platform/NumberRules.h"
 #include "platform/RecordSet.h"
 #include "platform/RecordSetModel.h"
-#include "platform/Schema.h"
 #include "platform/Twips.h"
 #include "sky/SkyChart.h"
 #include "telescope/ScopeControl.h"
@@ -129,6 +129,14 @@ void ObservingListWindow::buildControls()
         heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
     m_panel = std::make_unique<ObjectPanel>(*this, kPanelBoxes, kPanelLabels);
+    // A label has 180 twips above the box that overlaps it: a line of the
+    // window's 8-point font is a pixel taller, so its descenders would touch
+    // the box. Half a point less fits the whole text above.
+    for (QLabel* label : m_panel->labels()) {
+        QFont smaller = label->font();
+        smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+        label->setFont(smaller);
+    }
 
     m_counter = new QLineEdit(this);
     m_counter->setObjectName(QStringLiteral("txtRecordCounter"));
@@ -202,12 +210,9 @@ QLineEdit* ObservingListWindow::panelBox(int number) const
 
 Status ObservingListWindow::load()
 {
-    auto opened = Database::open(m_path, Database::Mode::UserFile);
+    auto opened = openListFile(m_path);
     if (!opened)
         return opened.error();
-    if (!opened.value()->hasTable(QStringLiteral("Objects"), schema::listEntryFields()))
-        return AppError::make(AppError::DatabaseError,
-                              QStringLiteral("The file holds no observing list"));
 
     m_records = new RecordSet(opened.value(), listrules::listQuery(m_sort.order),
                               QStringLiteral("Objects"), this);

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include "platform/JetSql.h"
+#include "platform/Schema.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
@@ -106,6 +107,87 @@ bool Database::hasTable(const QString& table, const QStringList& columns) const
         if (record.indexOf(column) < 0)
             return false;
     return true;
+}
+
+namespace {
+
+bool isStatisticsTable(const QString& name)
+{
+    return name.compare(QLatin1String("sqlite_stat1"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("sqlite_stat4"), Qt::CaseInsensitive) == 0;
+}
+
+// The table's columns, case-insensitively, all of them stored (no hidden or
+// generated column).
+bool hasExactlyColumns(const QSqlDatabase& db, const QString& table, const QStringList& columns)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?)"));
+    q.addBindValue(table);
+    if (!q.exec())
+        return false;
+    QStringList found;
+    while (q.next()) {
+        if (q.value(1).toInt() != 0)
+            return false;
+        found << q.value(0).toString().toLower();
+    }
+    QStringList wanted;
+    for (const QString& c : columns)
+        wanted << c.toLower();
+    found.sort();
+    wanted.sort();
+    return found == wanted;
+}
+
+// An index whose keys are columns of its table: no expression, no WHERE.
+bool isPlainIndex(const QSqlDatabase& db, const QString& table, const QString& index)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT partial FROM pragma_index_list(?) WHERE name = ?"));
+    q.addBindValue(table);
+    q.addBindValue(index);
+    if (!q.exec() || !q.next() || q.value(0).toInt() != 0)
+        return false;
+    q.prepare(QStringLiteral("SELECT count(*) FROM pragma_index_xinfo(?) WHERE key AND cid < 0"));
+    q.addBindValue(index);
+    return q.exec() && q.next() && q.value(0).toInt() == 0;
+}
+
+} // namespace
+
+bool Database::hasOwnSchema(const QString& table, const QStringList& columns) const
+{
+    const QSqlDatabase db = connection();
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master")))
+        return false;
+    bool tableFound = false;
+    while (q.next()) {
+        const QString type = q.value(0).toString();
+        const QString name = q.value(1).toString();
+        const QString owner = q.value(2).toString();
+        const bool ofTable = owner.compare(table, Qt::CaseInsensitive) == 0;
+        if (type == QLatin1String("table") && name.compare(table, Qt::CaseInsensitive) == 0) {
+            // A virtual table runs a module's code in place of storage.
+            if (!q.value(3).toString().startsWith(QLatin1String("CREATE TABLE"),
+                                                  Qt::CaseInsensitive))
+                return false;
+            tableFound = true;
+        } else if (type == QLatin1String("table") && isStatisticsTable(name)) {
+            continue;
+        } else if (type == QLatin1String("index") && ofTable) {
+            if (!isPlainIndex(db, table, name))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    if (!tableFound || !hasExactlyColumns(db, table, columns))
+        return false;
+    // The program finds its rows by rowid.
+    QSqlQuery rowid(db);
+    return rowid.exec(QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(schema::quoted(table)));
 }
 
 Status inTransaction(const QSqlDatabase& db, const std::function<Status()>& fn)

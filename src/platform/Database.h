@@ -45,6 +45,14 @@ public:
     // the given columns.
     bool hasTable(const QString& table, const QStringList& columns = {}) const;
 
+    // Whether the schema is exactly what the program makes for a file of
+    // its own: the table (a plain table, not a view) with exactly these
+    // columns, and beside it nothing but indexes on plain columns of that
+    // table and the statistics tables. A trigger, a view, an expression or
+    // partial index or any other table make it someone else's file, whose
+    // schema could act when the program writes a row.
+    bool hasOwnSchema(const QString& table, const QStringList& columns) const;
+
 private:
     Database(QString connectionName, QString path);
 

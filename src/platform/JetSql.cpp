@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 namespace stelvane::jetsql {
@@ -56,69 +58,197 @@ const QRegularExpression& altitudePattern()
     return pattern;
 }
 
-// Splits a text into alternating code and literal runs and applies fn to the
-// code runs only.
-template <typename Fn> QString mapCode(QStringView sql, Fn fn)
+// Stands for every character of a literal, quotes included, in a masked
+// text: no pattern of the translation matches it, so no rewrite can reach
+// into a literal.
+constexpr char16_t kMasked = u'\uFFFF';
+
+// The text with every literal ('...' or "...", a doubled quote inside)
+// masked, position for position, so that matches found in the mask can be
+// cut from the text itself.
+QString maskLiterals(QStringView sql)
 {
-    QString out;
-    QString code;
+    QString masked = sql.toString();
     qsizetype i = 0;
     while (i < sql.size()) {
-        const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            out += fn(code);
-            code.clear();
-            qsizetype j = i + 1;
-            while (j < sql.size()) {
-                if (sql[j] == c) {
-                    if (j + 1 < sql.size() && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            const qsizetype end = std::min(j + 1, sql.size());
-            out += sql.mid(i, end - i);
-            i = end;
-        } else {
-            code += c;
+        const QChar quote = sql[i];
+        if (quote != QLatin1Char('\'') && quote != QLatin1Char('"')) {
             ++i;
+            continue;
         }
+        qsizetype j = i + 1;
+        while (j < sql.size()) {
+            if (sql[j] == quote) {
+                if (j + 1 < sql.size() && sql[j + 1] == quote) {
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            ++j;
+        }
+        const qsizetype end = std::min(j + 1, sql.size());
+        for (qsizetype k = i; k < end; ++k)
+            masked[k] = QChar(kMasked);
+        i = end;
     }
-    out += fn(code);
-    return out;
+    return masked;
 }
 
-QString reorderBetween(const QString& code)
+// Replaces the matches of pattern that start at or after from, found in the
+// code only.
+QString replaceInCode(const QString& sql, const QRegularExpression& pattern, const QString& with,
+                      qsizetype from = 0)
 {
-    static const QRegularExpression between(
-        QStringLiteral("\\b(between)(\\s+)(-?\\s*[0-9]*\\.?[0-9]+(?:[eE][-+]?[0-9]+)?)(\\s+)(and)"
-                       "(\\s+)(-?\\s*[0-9]*\\.?[0-9]+(?:[eE][-+]?[0-9]+)?)"),
-        QRegularExpression::CaseInsensitiveOption);
+    const QString masked = maskLiterals(sql);
     QString out;
     qsizetype last = 0;
-    auto it = between.globalMatch(code);
+    auto it = pattern.globalMatch(masked, from);
     while (it.hasNext()) {
         const auto m = it.next();
-        out += QStringView(code).mid(last, m.capturedStart() - last);
-        QString low = m.captured(3);
-        QString high = m.captured(7);
-        if (numbers::val(low) > numbers::val(high))
-            std::swap(low, high);
-        out += m.captured(1) + m.captured(2) + low + m.captured(4) + m.captured(5) + m.captured(6) +
-               high;
+        out += QStringView(sql).mid(last, m.capturedStart() - last);
+        out += with;
         last = m.capturedEnd();
     }
-    out += QStringView(code).mid(last);
+    out += QStringView(sql).mid(last);
     return out;
 }
 
-QString translateCode(const QString& code)
+bool isWordChar(QChar c)
 {
-    QString out = reorderBetween(code);
-    out.replace(QLatin1Char('&'), QStringLiteral("||"));
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// The word (a name or a keyword) that starts at i, in lower case; empty when
+// none starts there.
+QString wordAt(const QString& masked, qsizetype i)
+{
+    if (i >= masked.size() || !(masked[i].isLetter() || masked[i] == QLatin1Char('_')))
+        return {};
+    if (i > 0 && isWordChar(masked[i - 1]))
+        return {};
+    qsizetype j = i;
+    while (j < masked.size() && isWordChar(masked[j]))
+        ++j;
+    return masked.mid(i, j - i).toLower();
+}
+
+// Words that end the upper bound of a Between: what follows belongs to the
+// enclosing condition or clause.
+bool endsBound(const QString& word)
+{
+    static const QStringList words = {
+        QStringLiteral("and"),     QStringLiteral("or"),     QStringLiteral("not"),
+        QStringLiteral("xor"),     QStringLiteral("eqv"),    QStringLiteral("imp"),
+        QStringLiteral("between"), QStringLiteral("is"),     QStringLiteral("in"),
+        QStringLiteral("like"),    QStringLiteral("escape"), QStringLiteral("order"),
+        QStringLiteral("group"),   QStringLiteral("having"), QStringLiteral("limit"),
+        QStringLiteral("union"),   QStringLiteral("then"),   QStringLiteral("else"),
+        QStringLiteral("when"),    QStringLiteral("end"),    QStringLiteral("asc"),
+        QStringLiteral("desc"),    QStringLiteral("from"),   QStringLiteral("where")};
+    return words.contains(word);
+}
+
+// Where an operand of a Between that starts at from ends: at the "And" that
+// follows the lower bound, or at what ends the upper one. -1 when the text
+// is not a complete Between.
+qsizetype boundEnd(const QString& masked, qsizetype from, bool lower)
+{
+    int depth = 0;
+    qsizetype i = from;
+    while (i < masked.size()) {
+        const QChar c = masked[i];
+        if (const QString word = wordAt(masked, i); !word.isEmpty()) {
+            if (depth == 0 && (lower ? word == QLatin1String("and") : endsBound(word)))
+                return i;
+            i += word.size();
+            continue;
+        }
+        if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            if (depth == 0)
+                return lower ? -1 : i;
+            --depth;
+        } else if (c == QLatin1Char('[')) {
+            // A bracketed name: its blanks and signs are no operators.
+            const qsizetype close = masked.indexOf(QLatin1Char(']'), i);
+            i = close < 0 ? masked.size() : close + 1;
+            continue;
+        } else if (depth == 0 && QStringView(u",;=<>!").contains(c)) {
+            return lower ? -1 : i;
+        }
+        ++i;
+    }
+    return lower ? -1 : masked.size();
+}
+
+struct Span
+{
+    qsizetype start;
+    qsizetype end;
+};
+
+Span trimmed(const QString& text, qsizetype start, qsizetype end)
+{
+    while (start < end && text[start].isSpace())
+        ++start;
+    while (end > start && text[end - 1].isSpace())
+        --end;
+    return {start, end};
+}
+
+bool isPlainNumber(QStringView text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[-+]?\\s*(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][-+]?[0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
+// Between takes its bounds in either order in the classic dialect, in
+// SQLite only in ascending order. Two plain numbers are put in order here;
+// any other bounds are ordered when the query runs, whole expression
+// against whole expression.
+QString orderBetweenBounds(const QString& sql)
+{
+    static const QRegularExpression between(QStringLiteral("\\bbetween\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString masked = maskLiterals(sql);
+    QString out;
+    qsizetype last = 0;
+    auto it = between.globalMatch(masked);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (m.capturedStart() < last)
+            continue; // inside a bound already written out
+        const qsizetype andAt = boundEnd(masked, m.capturedEnd(), true);
+        if (andAt < 0)
+            continue;
+        const qsizetype highFrom = andAt + 3;
+        const qsizetype highEnd = boundEnd(masked, highFrom, false);
+        const Span low = trimmed(sql, m.capturedEnd(), andAt);
+        const Span high = trimmed(sql, highFrom, highEnd);
+        if (low.start == low.end || high.start == high.end)
+            continue;
+        const QString lowText = sql.mid(low.start, low.end - low.start);
+        const QString highText = sql.mid(high.start, high.end - high.start);
+        QString lowOut = lowText;
+        QString highOut = highText;
+        if (isPlainNumber(lowText) && isPlainNumber(highText)) {
+            if (numbers::val(lowText) > numbers::val(highText))
+                std::swap(lowOut, highOut);
+        } else {
+            const QString both = lowText + QStringLiteral(", ") + highText;
+            lowOut = QStringLiteral("min(") + both + QLatin1Char(')');
+            highOut = QStringLiteral("max(") + both + QLatin1Char(')');
+        }
+        out += QStringView(sql).mid(last, low.start - last);
+        out += lowOut;
+        out += QStringView(sql).mid(low.end, high.start - low.end);
+        out += highOut;
+        last = high.end;
+    }
+    out += QStringView(sql).mid(last);
     return out;
 }
 
@@ -128,26 +258,36 @@ QString magnitudeByValue(const QString& sql)
     static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
     qsizetype at = -1;
-    auto it = orderBy.globalMatch(sql);
+    auto it = orderBy.globalMatch(maskLiterals(sql));
     while (it.hasNext())
         at = it.next().capturedEnd();
     if (at < 0)
         return sql;
     static const QRegularExpression magnitude(QStringLiteral("(?<![(\\w.\\[\"])Magnitude\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
-    QString tail = sql.mid(at);
-    tail.replace(magnitude, QStringLiteral("Val(Magnitude)"));
-    return sql.left(at) + tail;
+    return replaceInCode(sql, magnitude, QStringLiteral("Val(Magnitude)"), at);
 }
 
+QString concatenation(const QString& sql)
+{
+    static const QRegularExpression ampersand(QStringLiteral("&"));
+    return replaceInCode(sql, ampersand, QStringLiteral("||"));
+}
+
+// The composed altitude condition is code with literals of its own
+// ('1'); a match is taken only where it starts outside any literal, and
+// then its quotes are exactly the condition's own.
 QString replaceAltitude(QStringView sql)
 {
+    const QString text = sql.toString();
+    const QString masked = maskLiterals(text);
     QString out;
     qsizetype last = 0;
-    const QString text = sql.toString();
     auto it = altitudePattern().globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
+        if (masked[m.capturedStart()] == QChar(kMasked))
+            continue;
         out += QStringView(text).mid(last, m.capturedStart() - last);
         out += QStringLiteral("altitude(%1, %2, RAHour, RAMinute, DecSign, DecDeg, DecMinute)")
                    .arg(m.captured(u"L").trimmed(), m.captured(u"S").trimmed());
@@ -225,18 +365,35 @@ double sqrOp(double x)
     return x < 0 && x > -1e-12 ? 0.0 : std::sqrt(x);
 }
 
+// A whole-number argument as the classic runtime takes it: halves to even.
+// Values beyond any text's length are held at a bound that still says
+// "past the end"; NaN and infinities give nullopt.
+std::optional<qint64> wholeArgument(sqlite3_value* v)
+{
+    const double value = argNumber(v);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    constexpr double kBeyondAnyText = 1e15;
+    return static_cast<qint64>(
+        numbers::roundHalfEven(std::clamp(value, -kBeyondAnyText, kBeyondAnyText)));
+}
+
+// Mid(text, start[, length]): a start past the text gives "", a length past
+// the rest gives the rest; a start below 1, a negative length or a value
+// that is no finite number gives NULL.
 void fnMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (isNull(argv[0])) {
+    const std::optional<qint64> start = wholeArgument(argv[1]);
+    const std::optional<qint64> length =
+        argc > 2 ? wholeArgument(argv[2]) : std::optional<qint64>(std::numeric_limits<int>::max());
+    if (isNull(argv[0]) || !start || *start < 1 || !length || *length < 0) {
         sqlite3_result_null(ctx);
         return;
     }
     const QString s = argText(argv[0]);
-    const qsizetype start = std::max<qsizetype>(1, static_cast<qsizetype>(argNumber(argv[1])));
-    qsizetype length = s.size();
-    if (argc > 2)
-        length = std::max<qsizetype>(0, static_cast<qsizetype>(argNumber(argv[2])));
-    const QByteArray out = s.mid(start - 1, length).toUtf8();
+    const qint64 from = std::min<qint64>(*start - 1, s.size());
+    const qint64 count = std::min<qint64>(*length, s.size() - from);
+    const QByteArray out = s.mid(from, count).toUtf8();
     sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
@@ -362,13 +519,14 @@ bool itemMatches(QStringView p, qsizetype pi, QChar c, qsizetype& next)
 
 QString translate(QStringView jetSql)
 {
-    const QString withAltitude = replaceAltitude(jetSql);
-    return magnitudeByValue(mapCode(withAltitude, translateCode));
+    return magnitudeByValue(concatenation(orderBetweenBounds(replaceAltitude(jetSql))));
 }
 
 bool registerFunctions(sqlite3* db)
 {
-    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    // Direct-only: a view, trigger, index or check of a file cannot call
+    // them, so a file's schema never runs the program's code.
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY;
     struct Fn
     {
         const char* name;

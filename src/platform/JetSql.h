@@ -10,9 +10,11 @@ struct sqlite3;
 // Between with its bounds in either order). This layer runs them on SQLite.
 namespace stelvane::jetsql {
 
-// Rewrites a query text for SQLite just before it runs:
-//  - "&" becomes "||" outside literals;
-//  - "Between a And b" on number literals puts the lesser bound first;
+// Rewrites a query text for SQLite just before it runs. Nothing inside a
+// literal is ever rewritten: a name or a note may hold "&" or "order by".
+//  - "&" becomes "||";
+//  - "Between a And b" takes its bounds in either order: two plain numbers
+//    are put in order here, other bounds become min(a, b) and max(a, b);
 //  - the altitude condition that altitudeCondition() composes becomes one
 //    call of the registered altitude() function (same rows, a fraction of
 //    the cost);
@@ -21,7 +23,8 @@ namespace stelvane::jetsql {
 QString translate(QStringView jetSql);
 
 // Registers Val, Atn, Sqr, Mid, Sin, Cos, like() with the classic wildcards
-// (case-insensitive) and altitude() on a connection.
+// (case-insensitive) and altitude() on a connection, for the program's own
+// statements only: no view, trigger or index of a file can call them.
 bool registerFunctions(sqlite3* db);
 
 // The altitude of an object, in degrees, as the composed condition computes

@@ -1,5 +1,7 @@
 #include "platform/Records.h"
 
+#include "platform/Schema.h"
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -100,15 +102,16 @@ Status Records::addNew(const QVariantMap& values)
     QStringList columns;
     QStringList marks;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        columns << QLatin1Char('"') + it.key() + QLatin1Char('"');
+        columns << schema::quoted(it.key());
         marks << QStringLiteral("?");
     }
     QSqlQuery q(m_db->connection());
     const QString sql =
         columns.isEmpty()
-            ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(m_table)
-            : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                  .arg(m_table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(schema::quoted(m_table))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(schema::quoted(m_table), columns.join(QLatin1Char(',')),
+                       marks.join(QLatin1Char(',')));
     if (!q.prepare(sql))
         return databaseError(q.lastError().text());
     for (const QVariant& v : values)
@@ -130,10 +133,10 @@ Status Records::edit(int row, const QVariantMap& values)
         return std::nullopt;
     QStringList sets;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        sets << QStringLiteral("\"%1\" = ?").arg(it.key());
+        sets << schema::quoted(it.key()) + QStringLiteral(" = ?");
     QSqlQuery q(m_db->connection());
-    if (!q.prepare(QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid = ?")
-                       .arg(m_table, sets.join(QStringLiteral(", ")))))
+    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                       .arg(schema::quoted(m_table), sets.join(QStringLiteral(", ")))))
         return databaseError(q.lastError().text());
     for (const QVariant& v : values)
         q.addBindValue(v);
@@ -153,7 +156,7 @@ Status Records::remove(int row)
     if (Status s = requireWritable(row))
         return s;
     QSqlQuery q(m_db->connection());
-    if (!q.prepare(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(m_table)))
+    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(schema::quoted(m_table))))
         return databaseError(q.lastError().text());
     q.addBindValue(bookmark(row));
     if (!q.exec())

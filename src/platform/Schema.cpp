@@ -21,11 +21,17 @@ QString createTable(const QString& table, const QStringList& fields)
     QStringList columns;
     for (const QString& f : fields)
         columns << column(f);
-    return QStringLiteral("CREATE TABLE \"%1\" (%2)")
-        .arg(table, columns.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(quoted(table), columns.join(QStringLiteral(", ")));
 }
 
 } // namespace
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
 
 QStringList catalogTables()
 {

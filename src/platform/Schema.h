@@ -7,6 +7,10 @@
 // them; the database builder and the tests' fixtures do, from these texts.
 namespace stelvane::schema {
 
+// A table or column name as an SQL identifier: in double quotes, an inner
+// double quote doubled, so that no name can end the identifier early.
+QString quoted(const QString& name);
+
 // The seven catalog tables of the supplied catalog database.
 QStringList catalogTables();
 

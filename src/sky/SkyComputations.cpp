@@ -242,6 +242,27 @@ OffsetSpan offsetSpan(const QTimeZone& zone, const QDateTime& instant)
     return span;
 }
 
+// A wall-clock time that a spring-forward change skips names no instant;
+// it takes the offset in force just after the gap (02:30 on the night
+// Berlin moves from +1 to +2 reads as +2).
+std::optional<int> offsetAfterGap(const QTimeZone& zone, qint64 wallKey)
+{
+    // Offsets lie within -14 h and +14 h, so the change lies within a day
+    // of the wall-clock time read as UTC.
+    constexpr qint64 kDay = kMsPerDay;
+    const auto transitions =
+        zone.transitions(QDateTime::fromMSecsSinceEpoch(wallKey - kDay, Qt::UTC),
+                         QDateTime::fromMSecsSinceEpoch(wallKey + kDay, Qt::UTC));
+    for (const QTimeZone::OffsetData& change : transitions) {
+        const qint64 at = change.atUtc.toMSecsSinceEpoch();
+        const qint64 before = qint64(zone.offsetFromUtc(change.atUtc.addMSecs(-1))) * 1000;
+        const qint64 after = qint64(change.offsetFromUtc) * 1000;
+        if (wallKey >= at + before && wallKey < at + after)
+            return change.offsetFromUtc;
+    }
+    return std::nullopt;
+}
+
 struct NowCache
 {
     qint64 fromUtc = 0;
@@ -353,7 +374,7 @@ std::optional<int> SkyComputations::systemOffsetSeconds(const QDateTime& localTi
 
     const QDateTime instant(localTime.date(), localTime.time(), m_zone);
     if (!instant.isValid())
-        return std::nullopt;
+        return offsetAfterGap(m_zone, key);
     const OffsetSpan span = offsetSpan(m_zone, instant);
     m_offsetSeconds = span.offsetSeconds;
     // A wall-clock key inside this stretch maps back, with this offset, to an

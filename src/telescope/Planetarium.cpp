@@ -1,9 +1,9 @@
 #include "telescope/Planetarium.h"
 
-#include "telescope/ScopeCommands.h"
 #include "platform/Messenger.h"
 #include "platform/NumberRules.h"
 #include "platform/PlanetariumLink.h"
+#include "telescope/ScopeCommands.h"
 
 namespace stelvane {
 
@@ -28,13 +28,16 @@ QString CDCMoveCommand(double raHour, double raMinute, const QString& decSign, d
 bool CDCMove(double raHour, double raMinute, const QString& decSign, double decDeg,
              double decMinute, double fov, PlanetariumLink& link, Messenger& messages)
 {
-    if (link.send(CDCMoveCommand(raHour, raMinute, decSign, decDeg, decMinute, fov))) {
-        messages.inform(QStringLiteral("Error"),
-                        QStringLiteral("Start CDC before using this feature."),
-                        Messenger::Icon::Critical);
-        return false;
-    }
-    return true;
+    const Status failed =
+        link.send(CDCMoveCommand(raHour, raMinute, decSign, decDeg, decMinute, fov));
+    if (!failed)
+        return true;
+    messages.inform(QStringLiteral("Error"),
+                    failed->number == PlanetariumLink::kNotDone
+                        ? QStringLiteral("Unable to communicate with CDC -\r") + failed->description
+                        : QStringLiteral("Start CDC before using this feature."),
+                    Messenger::Icon::Critical);
+    return false;
 }
 
 bool CDCMove(const ScopeTarget& target, double fov, PlanetariumLink& link, Messenger& messages)

@@ -1,7 +1,7 @@
 #include "widgets/GridBinding.h"
 
-#include "platform/RecordSet.h"
 #include "platform/RecordSetModel.h"
+#include "platform/Records.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -14,8 +14,7 @@ GridBinding::GridBinding(QTableView* grid, RecordSetModel* model, QObject* paren
 {
     grid->setModel(model);
     auto* records = model->records();
-    connect(records, &std::remove_pointer_t<decltype(records)>::currentRowChanged, this,
-            &GridBinding::recordsMoved);
+    connect(records, &Records::currentRowChanged, this, &GridBinding::recordsMoved);
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { gridMoved(current); });
     // A header click names the column the user looks at: the rows that come

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/RecordSet.h"
 #include "platform/RecordSetModel.h"
+#include "platform/Records.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "widgets/GridColumns.h"
 
-#include "platform/RecordSet.h"
 #include "platform/RecordSetModel.h"
+#include "platform/Records.h"
 #include "platform/Twips.h"
 
 #include <QHeaderView>

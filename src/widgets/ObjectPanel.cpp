@@ -1,5 +1,7 @@
 #include "widgets/ObjectPanel.h"
 
+#include "platform/Records.h"
+
 #include <QLabel>
 #include <QLineEdit>
 
@@ -33,6 +35,13 @@ void ObjectPanel::show(const std::function<QVariant(const QString& field)>& fiel
         m_boxes[i]->setText(v.isNull() ? QString() : v.toString());
         m_boxes[i]->setCursorPosition(0);
     }
+}
+
+void ObjectPanel::showCurrent(const Records* records)
+{
+    if (!records || !records->hasCurrent())
+        return show([](const QString&) { return QVariant(); });
+    show([records](const QString& field) { return records->value(field); });
 }
 
 QLineEdit* ObjectPanel::box(const QString& name) const

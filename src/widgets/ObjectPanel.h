@@ -13,6 +13,8 @@ class QWidget;
 
 namespace stelvane {
 
+class Records;
+
 // A read-only box of an object panel and the record field it shows; a box
 // without a field is filled by the window itself (an altitude, say).
 struct PanelBox
@@ -43,13 +45,9 @@ public:
     // Fills every box that has a field with fieldValue(field), from its
     // start; a null value gives an empty box.
     void show(const std::function<QVariant(const QString& field)>& fieldValue);
-    // The current row of a record set (any kind), or empty boxes without one.
-    template <typename Records> void showCurrent(const Records* records)
-    {
-        if (!records || !records->hasCurrent())
-            return show([](const QString&) { return QVariant(); });
-        show([records](const QString& field) { return records->value(field); });
-    }
+    // The current row of a record set (in memory or keyset), or empty boxes
+    // without one.
+    void showCurrent(const Records* records);
 
     QLineEdit* box(const QString& name) const;
     const std::vector<QLineEdit*>& boxes() const { return m_boxes; }

@@ -2,6 +2,7 @@
 // serial layer to the telescope simulator and marks the entry in the file.
 #include "app/StelvaneMain.h"
 #include "listwindow/ObservingListWindow.h"
+#include "support/FakePlanetarium.h"
 #include "support/FixtureDatabase.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessenger.h"
@@ -99,4 +100,39 @@ TEST_F(ListWindowGotoTest, AnAnsweredNoToTheAltitudeAlertSendsNothing)
     EXPECT_TRUE(simulator.receivedBytes().isEmpty());
     EXPECT_EQ(test::storedColumn(listPath, QStringLiteral("Goto")),
               QStringList{QStringLiteral("<null>")});
+}
+
+// The CDC button through the real link: the main window steps aside only
+// when the planetarium answered "OK!".
+TEST_F(ListWindowGotoTest, OnlyAPlanetariumThatAnswersOkMinimisesTheMainWindow)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<QByteArray> answer;
+        const char* message;
+    } cases[] = {
+        {"refused", QByteArray("Failed! not found"),
+         "Unable to communicate with CDC -\rFailed! not found"},
+        {"silent", std::nullopt, "Unable to communicate with CDC -\rNo answer within 2 seconds."},
+        {"OK", QByteArray("OK!"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakePlanetarium server;
+        server.setAnswer(c.answer);
+        window->planetarium().setPort(server.port());
+        messages.messages.clear();
+        window->showNormal();
+        list->findChild<QPushButton*>(QStringLiteral("cmdCDC"))->click();
+        EXPECT_EQ(window->isMinimized(), c.message == nullptr);
+        if (c.message) {
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(messages.messages[0].title, QStringLiteral("Error"));
+            EXPECT_EQ(messages.messages[0].text, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_TRUE(messages.messages.empty())
+                << messages.texts().join(QLatin1Char('|')).toStdString();
+        }
+    }
 }

@@ -263,6 +263,41 @@ TEST_F(SetupDialogTest, SiteAndTimeZoneAreStored)
     EXPECT_EQ(second->settings().MyTimeZone, 0.0F);
 }
 
+// Under a comma locale the box shows "5,5"; OK without an edit must store
+// 5.5 again, not 5 (which moved every altitude by about 7.5 degrees).
+TEST_F(SetupDialogTest, AnOffsetSurvivesOkUnderACommaLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    settings.UseWindowsTimeZone = false;
+    for (const float offset : {5.5F, -3.5F, 9.3F, 5.75F, -9.123457F}) {
+        SCOPED_TRACE(offset);
+        settings.MyTimeZone = offset;
+        auto dialog = open();
+        EXPECT_TRUE(dialog->form().txtMyTimeZone->text().contains(QLatin1Char(',')))
+            << dialog->form().txtMyTimeZone->text().toStdString();
+        dialog->form().OKButton->click();
+        EXPECT_EQ(dialog->settings().MyTimeZone, offset);
+        EXPECT_EQ(readBack().MyTimeZone, offset);
+    }
+    // Either separator reads.
+    for (const char* typed : {"-3,5", "-3.5", "-3,5 h"}) {
+        SCOPED_TRACE(typed);
+        auto dialog = open();
+        dialog->form().txtMyTimeZone->setText(QString::fromLatin1(typed));
+        dialog->form().OKButton->click();
+        EXPECT_EQ(readBack().MyTimeZone, -3.5F);
+    }
+    QLocale::setDefault(before);
+}
+
+TEST_F(SetupDialogTest, TheTimeZoneBoxNamesTheSystem)
+{
+    auto dialog = open();
+    EXPECT_EQ(dialog->form().chkUseWindowsTimeZone->text(),
+              QStringLiteral("Use System Time Zone Setting?"));
+}
+
 TEST_F(SetupDialogTest, ImmediateControlsTakeEffectAtOnceAndSurviveCancel)
 {
     auto dialog = open();

@@ -5,14 +5,19 @@
 #include "platform/Schema.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 namespace stelvane {
 namespace {
@@ -174,6 +179,218 @@ TEST_F(CatalogContent, SiriusAndPolarisByTheirSaoNumbers)
     EXPECT_FALSE(q.next()) << "Polaris is one star";
 }
 
+struct KnownStar
+{
+    const char* name;
+    const char* sao;
+    double magnitude;
+};
+
+TEST_F(CatalogContent, BrightStarsHaveTheSaoNumberNameAndMagnitudeObserversKnow)
+{
+    const KnownStar known[] = {
+        {"Polaris", "308", 2.0},
+        {"Vega", "67174", 0.03},
+        {"Sirius", "151881", -1.46},
+        {"Betelgeuse", "113271", 0.5},
+        {"Albireo", "87301", 3.1},
+        {"Mizar", "28737", 2.2},
+        {"Castor", "60198", 1.6},
+        {"Acrux", "251904", 0.8},
+        {"Rigil Kentaurus", "252838", 0.0},
+    };
+    for (const KnownStar& k : known) {
+        SCOPED_TRACE(k.name);
+        const auto star = object(QStringLiteral("StarObjects"), QString::fromLatin1(k.sao));
+        ASSERT_TRUE(star);
+        EXPECT_TRUE(star->value("Name").toString().startsWith(QLatin1String(k.name)))
+            << star->value("Name").toString().toStdString();
+        EXPECT_NEAR(star->value("Magnitude").toString().toDouble(), k.magnitude, 0.2);
+    }
+    // Mizar is the primary, not its companion's line of the cross-identification.
+    const auto mizar = object(QStringLiteral("StarObjects"), QStringLiteral("28737"));
+    ASSERT_TRUE(mizar);
+    EXPECT_EQ(mizar->value("Info").toString(), "HD 116656, HR 5054");
+}
+
+// The Bright Star Catalogue extract beside the sources: HR, HD, SAO, J2000
+// RA (hours) and Dec (degrees), V, GCVS type.
+struct BrightStar
+{
+    int hr;
+    int sao;
+    double ra;
+    double dec;
+};
+
+std::vector<BrightStar> brightStars()
+{
+    std::vector<BrightStar> out;
+    QFile file(QDir(QStringLiteral(STELVANE_CATALOG_SOURCE_DIR))
+                   .filePath(QStringLiteral("BrightStars.tsv")));
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    file.readLine();
+    while (!file.atEnd()) {
+        const QList<QByteArray> cells = file.readLine().trimmed().split('\t');
+        if (cells.size() >= 6)
+            out.push_back(
+                {cells[0].toInt(), cells[2].toInt(), cells[3].toDouble(), cells[4].toDouble()});
+    }
+    return out;
+}
+
+double separationArcmin(double ra1, double dec1, double ra2, double dec2)
+{
+    const double k = std::acos(-1.0) / 180.0;
+    const double c = std::sin(dec1 * k) * std::sin(dec2 * k) +
+                     std::cos(dec1 * k) * std::cos(dec2 * k) * std::cos((ra1 - ra2) * 15.0 * k);
+    return std::acos(std::clamp(c, -1.0, 1.0)) / k * 60.0;
+}
+
+TEST_F(CatalogContent, EveryBrightStarCatalogueStarIsOneRowAtItsPlace)
+{
+    const std::vector<BrightStar> bright = brightStars();
+    ASSERT_GT(bright.size(), 9000u);
+    // SAO number -> the HR number and place of its row.
+    struct Row
+    {
+        int hr;
+        double ra, dec;
+    };
+    QHash<int, Row> rows;
+    QSqlQuery q = run("SELECT ObjectNum, Info, RAHour, RAMinute, DecSign, DecDeg, DecMinute "
+                      "FROM StarObjects");
+    while (q.next()) {
+        const QString info = q.value(1).toString();
+        const qsizetype at = info.indexOf(QLatin1String("HR "));
+        const double dec = (q.value(5).toDouble() + q.value(6).toDouble() / 60.0) *
+                           (q.value(4).toString() == QLatin1String("-") ? -1 : 1);
+        rows.insert(q.value(0).toString().trimmed().toInt(),
+                    {at < 0 ? 0 : info.mid(at + 3).toInt(),
+                     q.value(2).toDouble() + q.value(3).toDouble() / 60.0, dec});
+    }
+    for (const BrightStar& b : bright) {
+        if (!b.sao)
+            continue;
+        SCOPED_TRACE("HR " + std::to_string(b.hr));
+        ASSERT_TRUE(rows.contains(b.sao)) << "no row for SAO " << b.sao;
+        const Row& row = rows[b.sao];
+        // The catalogue numbers a few close pairs as one star, giving the SAO
+        // number to one component or both: the row is then the other
+        // component's, within a minute of arc.
+        if (row.hr != b.hr) {
+            const auto other = std::find_if(bright.begin(), bright.end(),
+                                            [&](const BrightStar& o) { return o.hr == row.hr; });
+            ASSERT_NE(other, bright.end()) << "SAO " << b.sao << " is on HR " << row.hr;
+            EXPECT_LT(separationArcmin(other->ra, other->dec, b.ra, b.dec), 1.0);
+            continue;
+        }
+        EXPECT_LT(separationArcmin(row.ra, row.dec, b.ra, b.dec), 1.0);
+    }
+    // Each number is on one row only.
+    EXPECT_EQ(count("SELECT count(*) - count(DISTINCT ObjectNum) FROM StarObjects"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM (SELECT substr(Info, instr(Info, 'HR ')) AS hr FROM "
+                    "StarObjects WHERE instr(Info, 'HR ') > 0 GROUP BY hr HAVING count(*) > 1)"),
+              0);
+    EXPECT_EQ(count("SELECT count(*) FROM (SELECT substr(Info || ',', 1, instr(Info || ',', ',')) "
+                    "AS hd FROM StarObjects WHERE Info LIKE 'HD %' GROUP BY hd "
+                    "HAVING count(*) > 1)"),
+              0);
+}
+
+TEST_F(CatalogContent, DeepSkyMagnitudesAreVisualAndAlikeInEveryTable)
+{
+    const auto magnitude = [](const QString& table, const QString& number) {
+        const auto row = object(table, number);
+        return row ? row->value("Magnitude").toString() : QStringLiteral("missing");
+    };
+    EXPECT_LT(magnitude("MessierObjects", "49").toDouble(), 9.0);
+    EXPECT_LT(magnitude("NGCObjects", "6822").toDouble(), 10.0);
+    EXPECT_GT(magnitude("MessierObjects", "15").toDouble(), 6.0);
+
+    // An object with its NGC or IC number in its Messier or Caldwell name
+    // reads alike in both tables.
+    const QRegularExpression designation(QStringLiteral("\\b(NGC|IC) (\\d+)\\b"));
+    int compared = 0;
+    for (const char* table : {"MessierObjects", "CaldwellObjects"}) {
+        QSqlQuery q = run(
+            QStringLiteral("SELECT ObjectNum, Name, Magnitude FROM %1").arg(QLatin1String(table)));
+        while (q.next()) {
+            const QRegularExpressionMatch m = designation.match(q.value(1).toString());
+            if (!m.hasMatch())
+                continue;
+            const QString other = m.captured(1) == QLatin1String("NGC")
+                                      ? QStringLiteral("NGCObjects")
+                                      : QStringLiteral("ICObjects");
+            SCOPED_TRACE(std::string(table) + " " + q.value(0).toString().trimmed().toStdString());
+            EXPECT_EQ(magnitude(other, m.captured(2)), q.value(2).toString());
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 150);
+}
+
+TEST_F(CatalogContent, MessierAndCaldwellObjectsPassTheDefaultFilter)
+{
+    const auto type = [](const QString& table, const QString& number) {
+        const auto row = object(table, number);
+        return row ? row->value("Type").toString() : QStringLiteral("missing");
+    };
+    EXPECT_EQ(type("NGCObjects", "6523"), "Nebula");
+    EXPECT_EQ(type("NGCObjects", "1404"), "Galaxy");
+
+    const QString fiveTypes = QStringLiteral(
+        "Type IN ('Galaxy', 'Globular Cluster', 'Open Cluster', 'Planetary Nebula', 'Nebula')");
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MessierObjects WHERE NOT %1 AND "
+                                   "trim(ObjectNum) <> '40'")
+                        .arg(fiveTypes)),
+              0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT count(*) FROM CaldwellObjects WHERE NOT %1").arg(fiveTypes)),
+        0);
+    // The default filter: every type on, magnitudes from 0 to 12, no
+    // altitude condition.
+    const QString passes =
+        fiveTypes + QStringLiteral(" AND Magnitude IS NOT NULL AND CAST(Magnitude AS REAL) "
+                                   "BETWEEN 0 AND 12 AND ObjectNum = ?");
+    const struct
+    {
+        const char* table;
+        std::initializer_list<const char*> numbers;
+    } once[] = {{"MessierObjects", {"1", "16", "17", "20", "24", "45"}},
+                {"CaldwellObjects", {"4", "19", "33", "34", "68", "99", "103"}}};
+    for (const auto& t : once) {
+        for (const char* number : t.numbers) {
+            SCOPED_TRACE(std::string(t.table) + " " + number);
+            QSqlQuery q(s_db->connection());
+            q.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                          .arg(QLatin1String(t.table), passes));
+            q.addBindValue(QString::fromLatin1(number).rightJustified(10));
+            ASSERT_TRUE(q.exec() && q.next());
+            EXPECT_EQ(q.value(0).toInt(), 1);
+        }
+    }
+}
+
+TEST_F(CatalogContent, ShowpiecesCarryTheNamesObserversUse)
+{
+    const auto name = [](const QString& table, const QString& number) {
+        const auto row = object(table, number);
+        return row ? row->value("Name").toString() : QString();
+    };
+    EXPECT_TRUE(name("CaldwellObjects", "92").contains("Eta Carinae"))
+        << name("CaldwellObjects", "92").toStdString();
+    EXPECT_TRUE(name("CaldwellObjects", "80").contains("Omega Centauri"))
+        << name("CaldwellObjects", "80").toStdString();
+    EXPECT_FALSE(name("MessierObjects", "4").contains("Crab"));
+    EXPECT_FALSE(name("MessierObjects", "100").contains("Blowdryer"));
+    // A group's name names no member.
+    EXPECT_EQ(count("SELECT count(*) FROM NGCObjects WHERE Name LIKE '%Leo Triplet%' OR "
+                    "Name LIKE '%Markarian''s Chain%'"),
+              0);
+}
+
 TEST_F(CatalogContent, AlignmentStarsAreBrightNamedAndSpreadOverTheSky)
 {
     const qint64 aligned = count("SELECT count(*) FROM MapStars WHERE Alignment = 1");
@@ -227,6 +444,14 @@ TEST_F(CatalogContent, ShowpieceDoublesHaveTheirMagnitudesAndSeparations)
         {"Mizar", "13239+5456", 2.2, 3.9, 14.4, 0.5},
         {"epsilon Lyrae", "18443+3940", 4.6, 4.7, 208.5, 2.0},
         {"gamma Andromedae", "02039+4220", 2.2, 5.0, 9.6, 0.5},
+        {"61 Cygni", "21069+3845", 5.2, 6.0, 30.5, 2.5},
+        // alpha Centauri A and B, not A and Proxima two degrees away.
+        {"alpha Centauri", "14396-6050", 0.0, 1.3, 15.5, 9.0},
+        {"eta Cassiopeiae", "00491+5749", 3.5, 7.4, 13.0, 1.0},
+        // Companions lost in the primary's glare in the star data.
+        {"Polaris", "02318+8916", 2.0, 8.7, 18.2, 1.0},
+        {"Rigel", "05145-0812", 0.2, 6.7, 9.5, 0.5},
+        {"Antares", "16294-2626", 1.1, 5.5, 2.7, 0.5},
     };
     for (const Showpiece& s : showpieces) {
         SCOPED_TRACE(s.name);
@@ -266,6 +491,27 @@ TEST_F(CatalogContent, DoubleStarMagnitudesAndSeparationsReadAsNumbers)
                     "CAST(substr(Magnitude, instr(Magnitude, ',') + 1) AS REAL)"),
               0)
         << "the brighter star comes first";
+    // A wide pair is one the catalogue measured, not two stars of one system
+    // degrees apart.
+    EXPECT_EQ(count("SELECT count(*) FROM DoubleStarObjects WHERE ObjectNum = '14396-6050' AND "
+                    "CAST(Info AS REAL) > 25"),
+              0);
+}
+
+TEST_F(CatalogContent, NoMagnitudeReadsMinusZeroAndNoObjectSitsAtAPlaceholder)
+{
+    for (const QString& table : kCatalogTables) {
+        SCOPED_TRACE(table.toStdString());
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE ',' || Magnitude || ',' "
+                                       "GLOB '*,-0.0,*' OR ',' || Magnitude || ',' GLOB "
+                                       "'*,-0.00,*'")
+                            .arg(table)),
+                  0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE RAHour = 0 AND "
+                                       "RAMinute = 0 AND DecDeg = 0 AND DecMinute = 0")
+                            .arg(table)),
+                  0);
+    }
 }
 
 TEST_F(CatalogContent, EveryRowHasATenCharacterNumberAndAValidPosition)
@@ -334,9 +580,16 @@ TEST_F(CatalogContent, DeepSkyTypesAreTheFilterTextsOrKnownStems)
             EXPECT_TRUE(kFilterTypes.contains(type) || kOtherTypes.contains(type))
                 << type.toStdString();
         }
-        if (table == QLatin1String("NGCObjects") || table == QLatin1String("MessierObjects")) {
+        if (table == QLatin1String("NGCObjects")) {
             for (const QString& type : kFilterTypes)
                 EXPECT_TRUE(seen.contains(type)) << type.toStdString();
+        }
+        // The filter selects Messier objects by five types: a cluster in
+        // nebulosity is a nebula there.
+        if (table == QLatin1String("MessierObjects")) {
+            for (const QString& type : kFilterTypes)
+                EXPECT_EQ(seen.contains(type), type != QLatin1String("Cluster Nebulosity"))
+                    << type.toStdString();
         }
     }
     EXPECT_EQ(count("SELECT count(*) FROM StarObjects WHERE Type <> 'Star'"), 0);

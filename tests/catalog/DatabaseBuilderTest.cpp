@@ -20,6 +20,12 @@ const QString kMapStarsHeader =
     QStringLiteral("Name\tMagnitude\tRAHour\tRAMinute\tDecSign\tDecDeg\t"
                    "DecMinute\tAlignment\tautoalignment\tAlignmentName\n");
 
+// The Bright Star Catalogue extract the star checks compare with: Polaris
+// and Mira (a long-period variable).
+const QString kBrightStars = QStringLiteral("HR\tHD\tSAO\tRA\tDec\tV\tVariable\n"
+                                            "424\t8890\t308\t2.5303\t89.2642\t2.02\t\n"
+                                            "681\t14386\t129825\t2.3225\t-2.9775\t3.04\tM\n");
+
 const QStringList kCatalogTables = {
     QStringLiteral("MessierObjects"),   QStringLiteral("CaldwellObjects"),
     QStringLiteral("NGCObjects"),       QStringLiteral("ICObjects"),
@@ -39,6 +45,7 @@ protected:
                              "42.74\t+\t41\t16.1\n");
         write("MapStars", kMapStarsHeader + "Sirius\t-1.44\t6\t45.15\t-\t16\t43\t1\t1\tSirius\n"
                                             "Mirach\t2.07\t1\t9.73\t+\t35\t37.2\t0\t0\t\n");
+        write("BrightStars", kBrightStars);
     }
 
     QString source(const QString& table) const
@@ -202,6 +209,26 @@ const BadSource kBadSources[] = {
      "Name\tMagnitude\tRAHour\tRAMinute\tDecSign\tDecDeg\tDecMinute\tAlignment\tautoalignment\t"
      "AlignmentName\nVega\t0.03\t18\t36.9\t+\t38\t47\tY\t1\tVega\n",
      "Alignment \"Y\"", true},
+    {"missing star extract", "BrightStars", nullptr, "BrightStars.tsv", false},
+    // What the build checks of the content names the row.
+    {"placeholder position", "NGCObjects",
+     "NGC\t      6991\t\tOpen Cluster\tCygnus\t\t\t0\t0\t+\t0\t0\n",
+     "NGCObjects 6991 is at the placeholder", false},
+    {"negative zero magnitude", "DoubleStarObjects",
+     "Double Star\t14396-6050\t\tDouble Star\tCentaurus\t-0.0,1.4\t15.4\t14\t39.6\t-\t60\t50\n",
+     "14396-6050 has the magnitude text \"-0.0\"", false},
+    {"HR star fainter than the catalogue", "StarObjects",
+     "SAO\t       308\tPolaris\tStar\tUrsa Minor\t3.10\tHD 8890, HR 424\t2\t31.8\t+\t89\t15.8\n",
+     "StarObjects 308 is an HR star too faint", false},
+    {"HR star fainter than 8", "StarObjects",
+     "SAO\t       308\tPolaris\tStar\tUrsa Minor\t8.10\tHR 4240\t2\t31.8\t+\t89\t15.8\n",
+     "StarObjects 308 is an HR star too faint", false},
+    {"Messier type outside the filter", "MessierObjects",
+     "Messier\t         1\tCrab Nebula\tSupernova Remnant\tTaurus\t8.4\t\t5\t34.5\t+\t22\t0.9\n",
+     "MessierObjects 1 has a type the filter does not select", false},
+    {"Caldwell without magnitude", "CaldwellObjects",
+     "Caldwell\t        99\tCoalsack\tNebula\tCrux\t\t\t12\t50\t-\t62\t30\n",
+     "CaldwellObjects 99 has a type the filter does not select, or no magnitude", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, DatabaseBuilderBadSource, ::testing::ValuesIn(kBadSources),
@@ -211,6 +238,23 @@ INSTANTIATE_TEST_SUITE_P(Sources, DatabaseBuilderBadSource, ::testing::ValuesIn(
                              name.remove(QLatin1Char('-'));
                              return name.toStdString();
                          });
+
+TEST_F(DatabaseBuilderTest, ContentChecksSpareWhatIsRight)
+{
+    // M40 is a double star, outside the filter's types; Mira is far fainter
+    // than the catalogue's V at most times; a magnitude of 0.0 is no "-0.0".
+    write("MessierObjects",
+          kCatalogHeader +
+              "Messier\t        40\tWinnecke 4\tStar\tUrsa Major\t9.6\t\t12\t22.2\t+\t58\t5\n");
+    write("StarObjects",
+          kCatalogHeader +
+              "SAO\t    129825\tMira\tStar\tCetus\t6.47\tHD 14386, HR 681\t2\t19.3\t-\t2\t58.7\n"
+              "SAO\t        67\t\tStar\tLyra\t0.00\tHR 4240\t18\t36.9\t+\t38\t47.1\n");
+    write("DoubleStarObjects", kCatalogHeader +
+                                   "Double Star\t14396-6050\t\tDouble "
+                                   "Star\tCentaurus\t0.0,1.4\t15.4\t14\t39.6\t-\t60\t50\n");
+    EXPECT_EQ(build(), QString());
+}
 
 TEST_F(DatabaseBuilderTest, FailedFirstBuildLeavesNoDatabaseBehind)
 {

@@ -171,6 +171,25 @@ TEST_F(EditListTest, PickedRowsAreAddedInPickingOrderAfterTheLastEntry)
     EXPECT_EQ(listNames().last(), "M1");
 }
 
+TEST_F(EditListTest, MousePressesPickRowsWithTheKeysOfThatPress)
+{
+    open();
+    QTableView* grid = page(Catalog::Messier).grid();
+    auto click = [grid](int row, Qt::KeyboardModifiers keys) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, keys, cell.center());
+    };
+    click(1, Qt::NoModifier);
+    click(4, Qt::ShiftModifier);
+    EXPECT_EQ(page(Catalog::Messier).selection().rows(), (std::vector<int>{1, 2, 3, 4}));
+    click(4, Qt::ControlModifier); // moves no cell: adds nothing, now or later
+    QTest::keyClick(grid, Qt::Key_Down);
+    click(0, Qt::ControlModifier);
+    EXPECT_EQ(page(Catalog::Messier).selection().rows(), (std::vector<int>{1, 2, 3, 4, 0}));
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(3, {}));
+    EXPECT_EQ(editor->selectedGrid(), 2);
+}
+
 TEST_F(EditListTest, TabsCycleWithCtrlTabAndAltAAddsFromTheShownTab)
 {
     open();
@@ -191,6 +210,7 @@ TEST_F(EditListTest, TabsCycleWithCtrlTabAndAltAAddsFromTheShownTab)
     editor->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
     QTest::keyClick(editor.get(), Qt::Key_A, Qt::AltModifier);
+    QTest::qWait(300); // an access key presses its button as a click would, after a moment
     EXPECT_EQ(listNames(), QStringList{"Andromeda"});
     // The activation after a dialog keeps the shown page's access key.
     editor->activate();

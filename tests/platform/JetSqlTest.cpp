@@ -205,9 +205,90 @@ TEST_F(JetSqlTest, BetweenTakesItsBoundsInEitherOrder)
     EXPECT_EQ(descending.size(), 9);
     EXPECT_EQ(rows("(val(Magnitude) between  12 and -2)"),
               rows("(val(Magnitude) between -2 and  12)"));
-    // Literals are left alone.
-    EXPECT_EQ(jetsql::translate(u"Name = 'between 9 and 1'"),
-              QStringLiteral("Name = 'between 9 and 1'"));
+
+    // Bounds that are expressions are ordered whole, never by their leading
+    // number ("12 And 2 * 3" is not "2 And 12 * 3").
+    const QStringList sixToTwelve = rows("val(Magnitude) Between 6 And 12");
+    ASSERT_EQ(sixToTwelve.size(), 12);
+    for (const char* where :
+         {"val(Magnitude) Between 12 And 2 * 3", "val(Magnitude) Between 2 * 3 And 12",
+          "val(Magnitude) Between Val('12') And (6) and Type <> 'x'",
+          "val(Magnitude) Between 12 And Val('6' & '') Or Name = 'nobody'",
+          "(val(Magnitude) Between Sqr(144) And 6)"}) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(rows(where), sixToTwelve);
+    }
+    // Two plain numbers are put in order in the text itself.
+    EXPECT_EQ(jetsql::translate(u"x Between 12 And -2 and y = 1"),
+              QStringLiteral("x Between -2 And 12 and y = 1"));
+}
+
+// Names and notes are free text: whatever a literal holds reaches SQLite
+// byte for byte, and the query still finds its row.
+TEST_F(JetSqlTest, NothingInsideALiteralIsRewritten)
+{
+    const char* literals[] = {
+        "'a & b'",
+        "'*nebula*'",
+        "'order by magnitude'",
+        "'Order By Name, Magnitude'",
+        "'between 12 and 2 * 3'",
+        "'it''s & between 9 and 1 order by magnitude'",
+        "'(Atn((Sin(0.4) & ''1'''",
+    };
+    for (const char* literal : literals) {
+        const QString text = QString::fromLatin1(literal);
+        SCOPED_TRACE(literal);
+        const QString sql = QStringLiteral("SELECT %1 FROM NGCObjects WHERE Name = %1 OR "
+                                           "ObjectNum = '         1' ORDER BY Magnitude, %1")
+                                .arg(text);
+        const QString translated = jetsql::translate(sql);
+        EXPECT_EQ(translated.count(text), sql.count(text)) << translated.toStdString();
+        QString expected = text.mid(1, text.size() - 2);
+        expected.replace(QStringLiteral("''"), QStringLiteral("'"));
+        EXPECT_EQ(column(sql), QStringList{expected});
+    }
+    EXPECT_EQ(jetsql::translate(u"Name = \"x & y\" & 'z'"),
+              QStringLiteral("Name = \"x & y\" || 'z'"));
+    EXPECT_EQ(jetsql::translate(u"SELECT Name FROM T WHERE Info = 'order by magnitude'"),
+              QStringLiteral("SELECT Name FROM T WHERE Info = 'order by magnitude'"));
+}
+
+TEST_F(JetSqlTest, MidKeepsWithinTheText)
+{
+    const struct
+    {
+        const char* call;
+        QVariant result; // null for NULL
+    } cases[] = {
+        {"Mid('abcdef', 2, 2)", QStringLiteral("bc")},
+        {"Mid('abcdef', 3)", QStringLiteral("cdef")},
+        {"Mid('abcdef', 7)", QStringLiteral("")},
+        {"Mid('abcdef', 1e300)", QStringLiteral("")},
+        {"Mid('abcdef', 3, 1e300)", QStringLiteral("cdef")},
+        {"Mid('abcdef', 5, 10)", QStringLiteral("ef")},
+        {"Mid('abcdef', 2.5, 1)", QStringLiteral("b")},
+        {"Mid('abcdef', 3.5, 1)", QStringLiteral("d")},
+        {"Mid('abcdef', 2, 0)", QStringLiteral("")},
+        {"Mid('abcdef', 0)", QVariant()},
+        {"Mid('abcdef', -1e300)", QVariant()},
+        {"Mid('abcdef', 2, -1)", QVariant()},
+        {"Mid('abcdef', 1e999)", QVariant()},
+        {"Mid('abcdef', 1, 1e999)", QVariant()},
+        {"Mid('abcdef', -1e999)", QVariant()},
+        {"Mid(NULL, 1)", QVariant()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        QSqlQuery q(db->connection());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT ") + QString::fromLatin1(c.call)))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).isNull(), c.result.isNull());
+        if (!c.result.isNull()) {
+            EXPECT_EQ(q.value(0).toString(), c.result.toString());
+        }
+    }
 }
 
 TEST_F(JetSqlTest, DialectFunctionsWork)

@@ -151,3 +151,27 @@ TEST_F(RecordSetTest, ModelShowsFieldsAndFollowsEdits)
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(model.data(model.index(1, 2)).toString(), QStringLiteral("Y"));
 }
+
+// A column name reaches the INSERT and UPDATE texts as one quoted name,
+// whatever it holds: a quote inside it cannot end the name early.
+TEST(RecordSetNames, AQuoteInsideAColumnNameStaysInsideTheName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("names.db"));
+    test::runStatements(path, {QStringLiteral("CREATE TABLE \"Odd\"\"Table\" (\"Say \"\"hi\"\"\", "
+                                              "Plain)")});
+    auto opened = Database::open(path, Database::Mode::UserFile);
+    ASSERT_TRUE(opened.ok());
+    RecordSet records(opened.value(), QStringLiteral("SELECT * FROM \"Odd\"\"Table\""),
+                      QStringLiteral("Odd\"Table"));
+    ASSERT_FALSE(records.requery());
+    const QString odd = QStringLiteral("Say \"hi\"");
+    ASSERT_FALSE(records.addNew({{odd, QStringLiteral("one")}, {QStringLiteral("Plain"), 1}}));
+    ASSERT_FALSE(records.edit(0, {{odd, QStringLiteral("two")}}));
+    QSqlQuery q(opened.value()->connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT \"Say \"\"hi\"\"\", Plain FROM \"Odd\"\"Table\"")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("two"));
+    EXPECT_EQ(q.value(1).toInt(), 1);
+    EXPECT_FALSE(q.next());
+}

@@ -298,6 +298,29 @@ TEST_F(SkyTest, SystemZoneOffsetIsTakenAtTheInstantComputed)
     EXPECT_TRUE(messages.messages.empty());
 }
 
+// 02:30 on 29 March 2026 does not exist in Berlin (the clocks go from 02:00
+// to 03:00): a chart for it uses the offset after the gap, with no box.
+TEST_F(SkyTest, AChartDateInsideADaylightSavingGapTakesTheOffsetAfterIt)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid()) << "the tzdata package provides the zone database";
+    const SkyPosition vega{18, 36.9, QStringLiteral("+"), 38, 47};
+    for (const QTime inGap : {QTime(2, 0), QTime(2, 30), QTime(2, 59)}) {
+        SCOPED_TRACE(inGap.toString().toStdString());
+        state.UserDate = QDateTime(QDate(2026, 3, 29), inGap);
+        state.Setup.UseWindowsTimeZone = true;
+        SkyComputations sky = makeSky([berlin] { return berlin; });
+        EXPECT_EQ(sky.zoneOffsetHours(state.UserDate), 2.0F);
+        const double altitude = sky.AltitudeAtUserDate(vega);
+        const double azimuth = sky.AzimuthAtUserDate(vega);
+        EXPECT_TRUE(messages.messages.empty()) << messages.texts().join(u'|').toStdString();
+        state.Setup.UseWindowsTimeZone = false;
+        state.Setup.MyTimeZone = 2;
+        EXPECT_DOUBLE_EQ(sky.AltitudeAtUserDate(vega), altitude);
+        EXPECT_DOUBLE_EQ(sky.AzimuthAtUserDate(vega), azimuth);
+    }
+}
+
 TEST_F(SkyTest, UnreadableSystemZoneIsReportedOnceAndCountsAsUtc)
 {
     state.Setup.UseWindowsTimeZone = true;

@@ -60,6 +60,12 @@ QByteArray FakePlanetarium::received() const
     return m_received;
 }
 
+void FakePlanetarium::setAnswer(std::optional<QByteArray> answer)
+{
+    const std::lock_guard lock(m_mutex);
+    m_answer = std::move(answer);
+}
+
 int FakePlanetarium::connections() const
 {
     const std::lock_guard lock(m_mutex);
@@ -109,15 +115,17 @@ void FakePlanetarium::run()
                 continue;
             }
             int lines = 0;
+            std::optional<QByteArray> answer;
             {
                 const std::lock_guard lock(m_mutex);
                 const qsizetype before = m_received.count("\r\n");
                 m_received.append(buffer, n);
                 lines = static_cast<int>(m_received.count("\r\n") - before);
+                answer = m_answer;
             }
             m_arrived.notify_all();
-            for (int l = 0; l < lines; ++l)
-                sendAll(client, "OK!\r\n");
+            for (int l = 0; l < lines && answer; ++l)
+                sendAll(client, *answer + "\r\n");
         }
     }
     for (int c : clients)

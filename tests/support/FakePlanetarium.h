@@ -5,14 +5,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace stelvane::test {
 
 // A planetarium command server on the local host, on a port of its own:
-// greets each connection as Cartes du Ciel does, answers "OK!" to each line
-// and records everything it receives.
+// greets each connection as Cartes du Ciel does, answers each line as told
+// ("OK!" unless told otherwise) and records everything it receives.
 class FakePlanetarium
 {
 public:
@@ -22,6 +23,10 @@ public:
     FakePlanetarium& operator=(const FakePlanetarium&) = delete;
 
     quint16 port() const { return m_port; }
+
+    // The line sent back for each command line received, without its line
+    // end; nullopt sends nothing back.
+    void setAnswer(std::optional<QByteArray> answer);
 
     // Everything received, in order, over all connections.
     QByteArray received() const;
@@ -40,6 +45,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_arrived;
     QByteArray m_received;
+    std::optional<QByteArray> m_answer = QByteArray("OK!");
     int m_connections = 0;
 
     std::atomic<bool> m_stop{false};

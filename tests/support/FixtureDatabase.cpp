@@ -62,11 +62,22 @@ void writeListTemplate(const QString& path)
     withConnection(path, [&](QSqlDatabase& db) { exec(db, schema::listTable()); });
 }
 
+void runStatements(const QString& path, const QStringList& statements)
+{
+    withConnection(path, [&](QSqlDatabase& db) {
+        for (const QString& sql : statements)
+            exec(db, sql);
+    });
+}
+
 void insertEntries(const QString& listPath, const std::vector<Entry>& entries)
 {
     auto db = Database::open(listPath, Database::Mode::UserFile);
     ASSERT_TRUE(db.ok());
-    QSqlQuery q(db.value()->connection());
+    QSqlDatabase connection = db.value()->connection();
+    // One transaction: a list of hundreds of entries is written in one go.
+    ASSERT_TRUE(connection.transaction());
+    QSqlQuery q(connection);
     ASSERT_TRUE(q.prepare(QStringLiteral(
         "INSERT INTO Objects (DisplayOrder, Goto, Observed, Category, ObjectNum, Name, Type, "
         "Constellation, Magnitude, Info, RAHour, RAMinute, DecSign, DecDeg, DecMinute) "
@@ -80,6 +91,7 @@ void insertEntries(const QString& listPath, const std::vector<Entry>& entries)
             q.addBindValue(v);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
     }
+    ASSERT_TRUE(connection.commit());
 }
 
 QStringList storedColumn(const QString& listPath, const QString& field)

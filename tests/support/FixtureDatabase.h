@@ -38,6 +38,10 @@ struct Entry
     QString objectNum = QStringLiteral("         1");
 };
 
+// Runs statements on a database file as any other program could (a file
+// someone sent, changed with another tool).
+void runStatements(const QString& path, const QStringList& statements);
+
 void insertEntries(const QString& listPath, const std::vector<Entry>& entries);
 // One field of every row, in stored order.
 QStringList storedColumn(const QString& listPath, const QString& field);

@@ -1,10 +1,10 @@
 // The MOVE command and its delivery to a planetarium command server.
 #include "telescope/Planetarium.h"
 
-#include "telescope/ScopeCommands.h"
 #include "platform/PlanetariumLink.h"
 #include "support/FakePlanetarium.h"
 #include "support/RecordingMessenger.h"
+#include "telescope/ScopeCommands.h"
 
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -79,6 +79,49 @@ TEST(CDCMove, NoServerAsksToStartTheProgram)
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].title, "Error");
     EXPECT_EQ(messages.messages[0].text, "Start CDC before using this feature.");
+}
+
+} // namespace
+} // namespace stelvane
+
+namespace stelvane {
+namespace {
+
+// Only "OK!" is success: a refusal or silence is reported with what the
+// server said, or that it said nothing.
+TEST(CDCMove, OnlyAnOkAnswerIsSuccess)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<QByteArray> answer;
+        bool result;
+        const char* message;
+    } cases[] = {
+        {"OK", QByteArray("OK!"), true, nullptr},
+        {"refused", QByteArray("Failed! not found"), false,
+         "Unable to communicate with CDC -\rFailed! not found"},
+        {"silent", std::nullopt, false,
+         "Unable to communicate with CDC -\rNo answer within 2 "
+         "seconds."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakePlanetarium server;
+        server.setAnswer(c.answer);
+        CdcTcpLink link(server.port());
+        test::RecordingMessenger messages;
+        EXPECT_EQ(CDCMove(5, 34.5, "+", 22, 1.6, 5, link, messages), c.result);
+        if (c.message) {
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(messages.messages[0].title, QStringLiteral("Error"));
+            EXPECT_EQ(messages.messages[0].text, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_TRUE(messages.messages.empty());
+        }
+        // The degree signs go out in UTF-8.
+        EXPECT_TRUE(server.received().contains("DEC:+22\xC2\xB0"));
+    }
 }
 
 } // namespace

@@ -28,6 +28,19 @@ MAPSTAR_FIELDS = ["Name", "Magnitude", "RAHour", "RAMinute", "DecSign", "DecDeg"
 MAX_LEN = {"Category": 15, "ObjectNum": 10, "Name": 60, "Type": 30, "Magnitude": 20,
            "Constellation": 30, "Info": 60}
 
+# Two stars of one double-star system further apart than this are a pair only
+# where the catalogue measured them so (arcseconds).
+WIDE_PAIR_LIMIT = 600.0
+
+# Showpiece pairs whose companion, lost in the primary's glare, is in neither
+# star list: position angle, separation (WDS) and the companion's V.
+PUBLISHED_COMPANIONS = {"02318+8916": (231.0, 18.2, 8.7),   # Polaris, STF 93 AB
+                        "05145-0812": (202.0, 9.7, 6.7),    # Rigel, STF 668 AB
+                        "16294-2626": (275.0, 2.8, 5.5)}    # Antares, GNT 1 AB
+
+# Years from the Hipparcos epoch 1991.25 to J2000.
+PM_YEARS = 8.75
+
 # Stars of the chart to this magnitude; the printed charts use those to 4.5.
 MAPSTAR_LIMIT = 5.5
 
@@ -68,7 +81,7 @@ GREEK = {"α": "alpha", "β": "beta", "γ": "gamma", "δ": "delta", "ε": "epsil
 
 # Discoverer codes of the double-star names file in their WDS spelling.
 DISCOVERERS = [("ΟΣΣ", "STTA"), ("ΟΣ", "STT"), ("Σ_I_", "STFA_"), ("Σ_II_", "STFB_"),
-               ("Σ", "STF"), ("β", "BU")]
+               ("Σ", "STF"), ("β", "BU"), ("φ", "FIN"), ("λ", "SEE")]
 
 
 class SourceError(Exception):
@@ -135,6 +148,13 @@ def split_position(ra_h, dec_d):
     dmin = round(arc - deg * 60, 1)
     sign = "-" if dec_d < 0 and arc > 0 else "+"
     return hour, minute, sign, deg, dmin
+
+
+def magnitude_text(v, decimals):
+    """A magnitude with the given decimals; a value that rounds to zero is
+    "0.0", never "-0.0"."""
+    text = "%.*f" % (decimals, v)
+    return text[1:] if text.startswith("-") and float(text) == 0.0 else text
 
 
 def num(v):
@@ -393,13 +413,24 @@ def read_kstars_magnitudes(path):
 
 class Star:
     __slots__ = ("hip", "ra", "dec", "mag", "vec", "sao", "hd", "hr", "names", "bayer",
-                 "codes", "components")
+                 "codes", "components", "from_bsc")
 
     def __init__(self, hip, ra, dec, mag):
         self.hip, self.ra, self.dec, self.mag = hip, ra, dec, mag
         self.vec = radec_to_vec(ra, dec)
         self.sao = self.hd = self.hr = None
         self.names, self.bayer, self.codes, self.components = [], [], [], []
+        self.from_bsc = False
+
+    def move(self, pm_ra, pm_dec, years):
+        """Moves the star by its proper motion (mas/yr, pmRA with cos Dec)."""
+        ra, dec = math.radians(self.ra * 15.0), math.radians(self.dec)
+        east = (-math.sin(ra), math.cos(ra), 0.0)
+        north = (-math.sin(dec) * math.cos(ra), -math.sin(dec) * math.sin(ra), math.cos(dec))
+        k = math.radians(years / 3600000.0)
+        v = tuple(self.vec[i] + k * (pm_ra * east[i] + pm_dec * north[i]) for i in range(3))
+        self.ra, self.dec = vec_to_radec(*v)
+        self.vec = radec_to_vec(self.ra, self.dec)
 
 
 def designation(text):
@@ -453,6 +484,35 @@ def load_stars(st, ks):
 
     # Finer magnitudes where KStars lists the same star.
     kmag = read_kstars_magnitudes(os.path.join(ks, "stars.dat"))
+
+    # The zone files hold J2000 places, but a few fast stars sit at their
+    # Hipparcos place of epoch 1991.25, up to a minute of arc off. A fast star
+    # that KStars' J2000 list does not find where it stands but finds, closer,
+    # where its proper motion brings it is moved there.
+    path = os.path.join(sdir, "hip_pm.dat")
+    for n, line in enumerate(read_text(path), 1):
+        if line.startswith("#") or not line.strip():
+            continue
+        try:
+            hip, pm_ra, pm_dec = line.split("\t")[:3]
+            hip, pm_ra, pm_dec = int(hip), float(pm_ra), float(pm_dec)
+        except ValueError:
+            raise SourceError(path, "line %d is not HIP, pmRA, pmDE" % n)
+        s = stars.get(hip)
+        if not s or math.hypot(pm_ra, pm_dec) * PM_YEARS < 2000.0:
+            continue
+
+        def nearest(v, radius):
+            return min([sep for sep, mag in kmag.near(v, radius) if abs(mag - s.mag) <= 0.5],
+                       default=radius)
+
+        moved = Star(hip, s.ra, s.dec, s.mag)
+        moved.move(pm_ra, pm_dec, PM_YEARS)
+        at_place, at_motion = nearest(s.vec, 70.0), nearest(moved.vec, 70.0)
+        if at_place >= 2.0 and at_motion < 5.0 and at_motion < at_place - 1.0:
+            for member in [s] + s.components:
+                member.move(pm_ra, pm_dec, PM_YEARS)
+
     for s in stars.values():
         best = None
         for sep, mag in kmag.near(s.vec, 2.0):
@@ -462,6 +522,7 @@ def load_stars(st, ks):
             s.mag = best[1]
 
     path = os.path.join(sdir, "cross-id.dat")
+    crossed = set()
     for n, line in enumerate(read_text(path), 1):
         if line.startswith("#") or not line.strip():
             continue
@@ -471,7 +532,10 @@ def load_stars(st, ks):
             sao, hd, hr = (int(c) if c.strip() else None for c in (cells[2], cells[3], cells[4]))
         except (ValueError, IndexError):
             raise SourceError(path, "line %d is not HIP, SAO, HD, HR" % n)
-        if hip in stars:
+        # A star resolved into components has a line per component; the
+        # first (component A or none) is the star itself.
+        if hip in stars and hip not in crossed:
+            crossed.add(hip)
             stars[hip].sao, stars[hip].hd, stars[hip].hr = sao, hd, hr
 
     path = os.path.join(st, "skycultures", "western", "star_names.fab")
@@ -500,6 +564,147 @@ def load_stars(st, ks):
     return stars, faint
 
 
+# ---------------------------------------------------------------- Bright Star Catalogue
+
+BRIGHT_STAR_FIELDS = ["HR", "HD", "SAO", "RA", "Dec", "V", "Variable"]
+BSC_GREEK = {"Alp": "alpha", "Bet": "beta", "Gam": "gamma", "Del": "delta", "Eps": "epsilon",
+             "Zet": "zeta", "Eta": "eta", "The": "theta", "Iot": "iota", "Kap": "kappa",
+             "Lam": "lambda", "Mu": "mu", "Nu": "nu", "Xi": "xi", "Omi": "omicron", "Pi": "pi",
+             "Rho": "rho", "Sig": "sigma", "Tau": "tau", "Ups": "upsilon", "Phi": "phi",
+             "Chi": "chi", "Psi": "psi", "Ome": "omega"}
+BSC_LINE = re.compile(r'^\s*(-?\d+\.\d+)\s+(\d+\.\d+)\s+(-?\d+\.\d+)\s+"(.{10})"'
+                      r'\s+(\d+)\s+(\d+)\s+(\d+)\s*$')
+# A Bright Star Catalogue star is the Hipparcos star within this of its place.
+BSC_MATCH_ARCSEC = 60.0
+BSC_MATCH_MAG = 1.0
+
+
+class BrightStar:
+    __slots__ = ("hr", "hd", "sao", "ra", "dec", "v", "label", "star", "variable")
+
+    def __init__(self, hr, hd, sao, ra, dec, v, label):
+        self.hr, self.hd, self.sao, self.ra, self.dec, self.v = hr, hd, sao, ra, dec, v
+        self.label, self.star, self.variable = label, None, ""
+
+
+def large_amplitude(gcvs_type):
+    """Miras, semiregular and slow irregular variables and novae: their
+    magnitude in one catalogue may be far from another's."""
+    return bool(re.match(r"^(M|SR|L|N)", gcvs_type or ""))
+
+
+def bsc_designation(text):
+    """'  9Alp CMa' -> 'alpha CMa', ' 58Alp1Ori' -> 'alpha1 Ori', ' 24    Cnc' -> '24 Cnc'."""
+    flamsteed, bayer, index, con = text[0:3].strip(), text[3:6].strip(), text[6].strip(), \
+        text[7:10].strip()
+    if not con:
+        return None
+    if bayer in BSC_GREEK:
+        return "%s%s %s" % (BSC_GREEK[bayer], index, con)
+    return "%s %s" % (flamsteed, con) if flamsteed else None
+
+
+def read_bright_stars(path):
+    """xplanet's extract of the Bright Star Catalogue (5th revised edition):
+    J2000 Dec and RA, V, Bayer/Flamsteed name, HR, HD and SAO (0 for none)."""
+    out = []
+    for n, line in enumerate(read_text(path), 1):
+        if line.startswith("#") or not line.strip():
+            continue
+        m = BSC_LINE.match(line)
+        if not m:
+            raise SourceError(path, "line %d is not Dec, RA, V, name, HR, HD, SAO" % n)
+        dec, ra, v = float(m.group(1)), float(m.group(2)), float(m.group(3))
+        hr, hd, sao = (int(m.group(i)) or None for i in (5, 6, 7))
+        out.append(BrightStar(hr, hd, sao, ra, dec, v, bsc_designation(m.group(4))))
+    if len(out) < 9000:
+        raise SourceError(path, "only %d stars" % len(out))
+    return out
+
+
+def read_variables(path):
+    """GCVS types of the Hipparcos stars, as stellarium lists them."""
+    types = {}
+    for n, line in enumerate(read_text(path), 1):
+        if line.startswith("#") or not line.strip():
+            continue
+        cells = line.split("\t")
+        try:
+            types[int(cells[0])] = cells[2].strip()
+        except (ValueError, IndexError):
+            raise SourceError(path, "line %d is not HIP, name, type" % n)
+    return types
+
+
+def attach_bright_stars(stars, bright, variables):
+    """Gives each Bright Star Catalogue star's HR, HD and SAO numbers to the
+    Hipparcos star (or resolved component) at its place and magnitude, takes
+    them from any other star the cross-identification gave them to, and
+    returns the catalogue stars that no Hipparcos star stands for."""
+    index = SkyIndex()
+    for s in stars.values():
+        index.add(s.vec, s)
+        for c in s.components:
+            index.add(c.vec, c)
+    taken = set()
+    for b in sorted(bright, key=lambda x: x.v):
+        best = None
+        for sep, s in index.near(radec_to_vec(b.ra, b.dec), BSC_MATCH_ARCSEC):
+            same_hd = bool(b.hd and s.hd == b.hd)
+            # The HD number names the star whatever its magnitude (a nova's
+            # catalogue magnitude is its outburst's).
+            if id(s) in taken or (abs(s.mag - b.v) > BSC_MATCH_MAG and not same_hd
+                                  and not large_amplitude(variables.get(s.hip, ""))):
+                continue
+            rank = (0 if same_hd else 1, sep / BSC_MATCH_ARCSEC + abs(s.mag - b.v))
+            if best is None or rank < best[0]:
+                best = (rank, s)
+        if best:
+            b.star = best[1]
+            taken.add(id(b.star))
+            b.variable = variables.get(b.star.hip, "") if b.star.hip else ""
+    # A catalogue star that no Hipparcos star stands for is taken from the
+    # catalogue itself.
+    alone = []
+    for b in bright:
+        if not b.star and b.sao:
+            b.star = Star(0, b.ra, b.dec, b.v)
+            b.star.bayer = [b.label] if b.label else []
+            alone.append(b.star)
+    owner = {}
+    for b in bright:
+        if b.star:
+            for kind, number in (("sao", b.sao), ("hd", b.hd), ("hr", b.hr)):
+                if number:
+                    owner[(kind, number)] = b.star
+    everyone = [m for s in stars.values() for m in [s] + s.components]
+    for s in everyone:
+        for kind in ("sao", "hd", "hr"):
+            number = getattr(s, kind)
+            holder = owner.get((kind, number), s) if number else s
+            # A number the catalogue gives to a star's own companion stays
+            # with the star (the catalogue numbers close pairs alike).
+            if holder is not s and not (kind == "sao" and holder in s.components):
+                setattr(s, kind, None)
+    by_hr = {b.hr: b for b in bright}
+    for s in everyone:
+        # An HR number the catalogue places elsewhere (or cannot place) is wrong.
+        if s.hr and (s.hr not in by_hr or by_hr[s.hr].star is not s):
+            s.hr = None
+    for b in bright:
+        if b.star:
+            b.star.hr, b.star.from_bsc = b.hr, True
+            b.star.sao = b.sao or b.star.sao
+            b.star.hd = b.hd or b.star.hd
+    return alone
+
+
+def bright_star_rows(bright):
+    return [[str(b.hr), str(b.hd) if b.hd else None, str(b.sao) if b.sao else None,
+             "%.4f" % b.ra, "%.4f" % b.dec, "%.2f" % b.v, b.variable or None]
+            for b in sorted(bright, key=lambda x: x.hr)]
+
+
 def join_names(parts, limit=MAX_LEN["Name"]):
     out = []
     for p in parts:
@@ -518,15 +723,33 @@ def catalog_row(category, number, name, typ, con, mag, info, ra, dec):
             str(h), num(m), sign, str(d), num(dm)]
 
 
-def star_tables(stars, faint, cons, wds_path):
-    star_rows = []
-    for s in sorted(stars.values(), key=lambda x: x.sao or 0):
-        if not s.sao:
+def numbered_stars(stars, alone):
+    """The stars that get a row, each SAO, HD and HR number on one star only:
+    the Bright Star Catalogue's stars first, then the brighter."""
+    candidates = [m for s in stars.values() for m in [s] + s.components if m.sao] + alone
+    candidates.sort(key=lambda x: (not x.from_bsc, x.mag, x.hip))
+    seen = set()
+    out = []
+    for s in candidates:
+        if ("sao", s.sao) in seen:
             continue
+        for kind in ("sao", "hd", "hr"):
+            number = getattr(s, kind)
+            if number and (kind, number) in seen:
+                setattr(s, kind, None)
+            elif number:
+                seen.add((kind, number))
+        out.append(s)
+    return sorted(out, key=lambda x: x.sao)
+
+
+def star_tables(stars, faint, cons, wds_path, alone=()):
+    star_rows = []
+    for s in numbered_stars(stars, list(alone)):
         info = ", ".join(t for t in ("HD %d" % s.hd if s.hd else "",
                                      "HR %d" % s.hr if s.hr else "") if t) or None
         star_rows.append(catalog_row("SAO", s.sao, star_label(s), "Star", cons.name(s.ra, s.dec),
-                                     "%.2f" % s.mag, info, s.ra, s.dec))
+                                     magnitude_text(s.mag, 2), info, s.ra, s.dec))
 
     # Doubles: the Hipparcos stars that the WDS lists, each with its companion.
     index = SkyIndex()
@@ -558,34 +781,54 @@ def star_tables(stars, faint, cons, wds_path):
         bayer = [n for m in named for n in m.bayer][:1]
         double_rows.append(catalog_row(
             "Double Star", wds, join_names(codes + names + bayer), "Double Star",
-            cons.name(a.ra, a.dec), "%.1f,%.1f" % (a.mag, b.mag), "%.1f" % sep, a.ra, a.dec))
+            cons.name(a.ra, a.dec), magnitude_text(a.mag, 1) + "," + magnitude_text(b.mag, 1),
+            "%.1f" % sep, a.ra, a.dec))
 
     for wds, members in sorted(systems.items()):
         before = len(double_rows)
         hips = sorted({m[0].hip: m[0] for m in members}.values(), key=lambda x: x.mag)
-        # A Hipparcos star with a resolved companion of its own: the close pair.
+        measured = {m[0].hip: (m[1], m[2]) for m in members if 0.0 < m[2] < 999.0 and m[1] >= 0}
+        # A Hipparcos star with a resolved companion of its own: the close
+        # pair. Where the catalogue measured the pair elsewhere, the companion
+        # stands where it was measured.
         for s in hips:
             if s.components:
-                add_pair(wds, s, min(s.components, key=lambda x: x.mag), [s])
-        # Two Hipparcos stars of one system: the wide pair.
+                c = min(s.components, key=lambda x: x.mag)
+                if s.hip in measured:
+                    pa, sep = measured[s.hip]
+                    apart = separation_arcsec(s.vec, c.vec)
+                    # The measure of this pair, not of a wider member.
+                    if 1.0 <= apart and sep <= 4.0 * apart \
+                            and abs(apart - sep) > max(2.0, 0.3 * sep):
+                        c = Star(0, *offset_position(s.ra, s.dec, sep, pa), c.mag)
+                add_pair(wds, s, c, [s])
+        # Two Hipparcos stars of one system: the wide pair, unless they are
+        # further apart than the catalogue's measures allow (Proxima and
+        # alpha Centauri share a system but are no pair at the eyepiece).
         if len(hips) >= 2:
-            add_pair(wds, hips[0], hips[1], hips[:2])
+            reach = max([sep for _pa, sep in measured.values()] + [WIDE_PAIR_LIMIT])
+            if separation_arcsec(hips[0].vec, hips[1].vec) <= reach:
+                add_pair(wds, hips[0], hips[1], hips[:2])
         if len(double_rows) > before:
             continue
         # Otherwise the companion at the WDS separation and angle, else the
         # brightest star close by.
-        primary, pa, sep = members[0]
+        primary = hips[0]
         companion = None
-        if 0.0 < sep < 999.0 and pa >= 0.0:
+        if primary.hip in measured:
+            pa, sep = measured[primary.hip]
             ra2, dec2 = offset_position(primary.ra, primary.dec, sep, pa)
             hits = sorted((d, id(c), c) for d, c in
-                          index.near(radec_to_vec(ra2, dec2), max(1.5, 0.1 * sep))
+                          index.near(radec_to_vec(ra2, dec2), max(2.0, 0.2 * sep))
                           if c is not primary)
             companion = hits[0][2] if hits else None
         if companion is None:
-            hits = sorted((c.mag, id(c), c) for d, c in index.near(primary.vec, 30.0)
+            hits = sorted((c.mag, id(c), c) for d, c in index.near(primary.vec, 60.0)
                           if c is not primary and d >= 1.0)
             companion = hits[0][2] if hits else None
+        if companion is None and wds in PUBLISHED_COMPANIONS:
+            pa, sep, mag = PUBLISHED_COMPANIONS[wds]
+            companion = Star(0, *offset_position(primary.ra, primary.dec, sep, pa), mag)
         if companion is not None:
             add_pair(wds, primary, companion, [primary])
     return star_rows, double_rows
@@ -614,8 +857,8 @@ def map_star_rows(stars, star_names_path):
             continue
         h, m, sign, d, dm = split_position(s.ra, s.dec)
         shown = align.get(s.hip)
-        rows.append([star_label(s) or "HIP %d" % s.hip, "%.2f" % s.mag, str(h), num(m), sign,
-                     str(d), num(dm), "1" if shown else "0",
+        rows.append([star_label(s) or "HIP %d" % s.hip, magnitude_text(s.mag, 2), str(h),
+                     num(m), sign, str(d), num(dm), "1" if shown else "0",
                      "1" if shown and s.mag <= AUTO_ALIGN_LIMIT else "0", shown])
     return rows
 
@@ -716,9 +959,58 @@ def read_dso_names(path):
         if not m:
             raise SourceError(path, "line %d is not prefix, number, _(\"name\")" % n)
         key = (m.group(1).strip(), m.group(2).strip())
-        if m.group(3).isascii():
-            names[key].append(m.group(3))
+        text = plain_name(m.group(3))
+        if text.isascii() and text not in UNUSED_NAMES:
+            names[key].append(text)
+    for key, name in PREFERRED_NAMES.items():
+        names[key] = [name] + [n for n in names[key] if n != name]
     return names
+
+
+def plain_name(text):
+    """'η Car Nebula' -> 'eta Car Nebula', 'Dragon’s Head' -> "Dragon's Head"."""
+    for g, latin in GREEK.items():
+        text = text.replace(g, latin)
+    return text.replace("’", "'").replace("‘", "'")
+
+
+def drop_shared_names(names, objects):
+    """A name given to more than one object names a group (the Leo Triplet,
+    Markarian's Chain) or is ambiguous: it names none of them."""
+    holder = {}
+    for o in objects:
+        for key in NAMED_KEYS:
+            if o.get(key):
+                holder.setdefault((key, str(o[key])), id(o))
+    owners = defaultdict(set)
+    for key, given in names.items():
+        for n in given:
+            owners[n].add(holder.get(key, key))
+    return {key: [n for n in given if len(owners[n]) == 1] for key, given in names.items()}
+
+
+# Names observers use, before the names file's own first choice.
+PREFERRED_NAMES = {("NGC", "3372"): "Eta Carinae Nebula", ("NGC", "5139"): "Omega Centauri",
+                   ("MEL", "20"): "Alpha Persei Cluster"}
+# Names the names file gives that observers do not use for the object (a
+# part of it, or a nickname from a single book).
+UNUSED_NAMES = {"Homunculus Nebula", "Crab Globular Cluster", "Spider Globular Cluster",
+                "Blowdryer Galaxy", "Little Cloud of Pirates"}
+
+# Published visual magnitudes where the sources have none: the R CrA nebula
+# (C68) and the Coalsack (C99), which as a dark nebula has no brightness of
+# its own; it takes the naked-eye Milky Way's around it, as observing lists do.
+PUBLISHED_MAGNITUDES = {("NGC", 6729): 9.7, ("C", 99): 6.0}
+
+# The filter selects Messier and Caldwell objects by five types; the finer
+# class of the others goes to Info.
+# Clusters in nebulosity that observers seek as clusters (the Pleiades).
+CLUSTER_FIRST = {("M", 45)}
+FILTER_TYPES = {"Galaxy", "Globular Cluster", "Open Cluster", "Planetary Nebula", "Nebula"}
+FILTER_TYPE_OF = {"Cluster Nebulosity": "Nebula", "Supernova Remnant": "Nebula",
+                  "Dark Nebula": "Nebula", "Star Cloud": "Open Cluster",
+                  "Stellar Association": "Open Cluster", "Asterism": "Open Cluster",
+                  "Quasar": "Galaxy", "Galaxy Cluster": "Galaxy"}
 
 
 def dso_type(o):
@@ -727,16 +1019,6 @@ def dso_type(o):
     if typ == "Open Cluster" and "cloud" in o["mtype"].lower():
         return "Star Cloud"
     return typ
-
-
-def dso_magnitude(o):
-    # A dark nebula's number in the magnitude fields is its opacity.
-    if DSO_TYPES[o["type"]] == "Dark Nebula":
-        return None
-    for key in ("vmag", "bmag"):
-        if o[key] < 50.0:
-            return "%.1f" % o[key]
-    return None
 
 
 def dso_info(o):
@@ -806,10 +1088,75 @@ def size_text(major, minor):
     return "%s'" % num(round(major, 1))
 
 
+NAMED_KEYS = ("M", "C", "NGC", "IC") + tuple(k for _c, k, _p in DEEP_CATALOGS)
+
+
+def openngc_record(o, openngc):
+    for key in ("NGC", "IC"):
+        if o and o[key] > 0 and (key, o[key]) in openngc:
+            return openngc[(key, o[key])]
+    return None
+
+
+def object_type(o, x):
+    """The type of an object from the catalogue that classifies it: OpenNGC
+    for NGC and IC objects, refined by stellarium's finer classes where the
+    two agree; stellarium's own for the others."""
+    finer = dso_type(o) if o and DSO_TYPES[o["type"]] not in ("Unknown", "Region") else None
+    if not x or x["type"] == "Unknown":
+        return finer or (x["type"] if x else "Unknown")
+    refines = {"Open Cluster": ("Cluster Nebulosity", "Stellar Association", "Star Cloud"),
+               "Nebula": ("Cluster Nebulosity", "Dark Nebula", "Supernova Remnant"),
+               "Star": ("Double Star",)}
+    return finer if finer in refines.get(x["type"], ()) else x["type"]
+
+
+def object_magnitude(o, x, keys=()):
+    """The visual magnitude where a source has one, else the blue one, as
+    text; None for a dark nebula (its number there is its opacity)."""
+    for key in keys:
+        if key in PUBLISHED_MAGNITUDES:
+            return magnitude_text(PUBLISHED_MAGNITUDES[key], 1)
+    if o:
+        if DSO_TYPES[o["type"]] == "Dark Nebula":
+            return None
+        for field in ("vmag", "bmag"):
+            if o[field] < 50.0:
+                return magnitude_text(o[field], 1)
+    if x and x["mag"] is not None and x["mag"] < 50.0:
+        return magnitude_text(x["mag"], 1)
+    return None
+
+
+def object_keys(o, category=None, number=None):
+    keys = [(k, o[k]) for k in ("M", "C", "NGC", "IC") if o and o[k] > 0]
+    return keys + ([(category, number)] if category else [])
+
+
+DESIGNATION = re.compile(r"^(M|C|NGC|IC) \d+$")
+
+
+def unique_names(rows):
+    """Drops a common name that two rows of one table share (a pair's or a
+    group's name, such as the Mice Galaxies): it names neither."""
+    name_at = CATALOG_FIELDS.index("Name")
+    count = defaultdict(int)
+    for r in rows:
+        for part in (r[name_at] or "").split(", "):
+            count[part] += 1
+    for r in rows:
+        if r[name_at]:
+            parts = [p for p in r[name_at].split(", ") if DESIGNATION.match(p) or count[p] == 1]
+            r[name_at] = ", ".join(parts) or None
+    return rows
+
+
 def deep_sky_tables(objects, names, openngc, cons):
+    names = drop_shared_names(names, objects)
+
     def common(o):
         out = []
-        for key in ("M", "C", "NGC", "IC") + tuple(k for _, k, _p in DEEP_CATALOGS):
+        for key in NAMED_KEYS:
             v = o.get(key)
             if v:
                 out += names.get((key, str(v)), [])
@@ -819,54 +1166,66 @@ def deep_sky_tables(objects, names, openngc, cons):
         return ["%s %s" % (SHORT[k], o[k]) for k in ("M", "C", "NGC", "IC")
                 if k != skip and o[k]]
 
+    # One stellarium record per Messier, Caldwell, NGC and IC number: the one
+    # with a magnitude, so that the object reads alike in every table.
+    chosen = {}
+    for o in objects:
+        mag = object_magnitude(o, None)
+        rank = (0 if o["M"] or o["C"] else 1, float(mag) if mag else 99.0)
+        for key in ("M", "C", "NGC", "IC"):
+            n = o[key]
+            if n > 0 and ((key, n) not in chosen or rank < chosen[(key, n)][0]):
+                chosen[(key, n)] = (rank, o)
+    chosen = {k: o for k, (_rank, o) in chosen.items()}
+
     tables = {}
     for category, key, _prefix in MAIN_CATALOGS[:2]:
-        best = {}
-        for o in objects:
-            n = o[key]
-            if n <= 0:
-                continue
-            mag = dso_magnitude(o)
-            rank = float(mag) if mag else 99.0
-            if n not in best or rank < best[n][0]:
-                best[n] = (rank, o)
         rows = []
-        for n in sorted(best):
-            o = best[n][1]
+        for (k, n), o in sorted(chosen.items(), key=lambda i: (i[0][0], i[0][1])):
+            if k != key:
+                continue
+            x = openngc_record(o, openngc)
+            typ = object_type(o, x)
+            info = dso_info(o)
+            if (key, n) in CLUSTER_FIRST:
+                info = ", ".join(p for p in (typ, info) if p)[:MAX_LEN["Info"]]
+                typ = "Open Cluster"
+            elif typ in FILTER_TYPE_OF:
+                info = ", ".join(p for p in (typ, info) if p)[:MAX_LEN["Info"]]
+                typ = FILTER_TYPE_OF[typ]
             ra, dec = (math.degrees(o["ra"]) / 15.0) % 24.0, math.degrees(o["dec"])
             rows.append(catalog_row(category, n, join_names(common(o)[:1] + designations(o, key)),
-                                    dso_type(o), cons.name(ra, dec), dso_magnitude(o),
-                                    dso_info(o), ra, dec))
+                                    typ, cons.name(ra, dec),
+                                    object_magnitude(o, x, object_keys(o, key, n)), info,
+                                    ra, dec))
         tables[category] = rows
 
     # NGC and IC from OpenNGC, named as stellarium names them.
-    by_number = {}
-    for o in objects:
-        for key in ("NGC", "IC"):
-            if o[key] > 0:
-                by_number.setdefault((key, o[key]), o)
     for category in ("NGC", "IC"):
         rows = []
         for (cat, n), x in sorted(openngc.items()):
             if cat != category:
                 continue
-            o = by_number.get((cat, n))
+            o = chosen.get((cat, n))
             given = common(o)[:1] + designations(o, category) if o else \
                 names.get((cat, str(n)), [])[:1]
-            given += [p.strip() for p in x["long_name"].split(",")
-                      if p.strip().isascii() and not IDENTIFIER.match(p.strip())]
-            mag = "%.1f" % x["mag"] if x["mag"] is not None and x["mag"] < 50 else None
-            # Stellarium tells clusters with nebulosity apart; OpenNGC as KStars
-            # ships it does not.
-            typ = x["type"]
-            if o and DSO_TYPES[o["type"]] not in ("Unknown", "Region"):
-                typ = dso_type(o)
+            given += [plain_name(p.strip()) for p in x["long_name"].split(",")
+                      if not IDENTIFIER.match(p.strip())]
+            given = [g for g in given if g.isascii() and g not in UNUSED_NAMES]
+            ra, dec = x["ra"], x["dec"]
+            # OpenNGC's placeholder for an object it cannot place: take
+            # stellarium's place, or leave the object out.
+            if ra == 0.0 and dec == 0.0:
+                if not o:
+                    continue
+                ra, dec = (math.degrees(o["ra"]) / 15.0) % 24.0, math.degrees(o["dec"])
             info = ", ".join(p for p in (size_text(x["major"], x["minor"]),
                                          o["mtype"] if o and o["mtype"].isascii() else "") if p)
-            rows.append(catalog_row(category, n, join_names(given), typ,
-                                    cons.name(x["ra"], x["dec"]), mag,
-                                    info[:MAX_LEN["Info"]] or None, x["ra"], x["dec"]))
-        tables[category] = rows
+            rows.append(catalog_row(category, n, join_names(given), object_type(o, x),
+                                    cons.name(ra, dec),
+                                    object_magnitude(o, x, object_keys(o, cat, n)),
+                                    info[:MAX_LEN["Info"]] or None, ra, dec))
+        tables[category] = unique_names(rows)
 
     rows = []
     for category, key, _prefix in DEEP_CATALOGS:
@@ -875,14 +1234,15 @@ def deep_sky_tables(objects, names, openngc, cons):
             n = o[key]
             if not n or str(n) in seen or len(str(n)) > 10:
                 continue
-            mag = dso_magnitude(o)
+            x = openngc_record(o, openngc)
+            mag = object_magnitude(o, x, object_keys(o))
             # Keep the galaxies and galaxy clusters a visual observer can reach.
             if key in ("UGC", "ACO") and (mag is None or float(mag) > 14.0):
                 continue
             seen.add(str(n))
             ra, dec = (math.degrees(o["ra"]) / 15.0) % 24.0, math.degrees(o["dec"])
             rows.append(catalog_row(category, n, join_names(common(o)[:1] + designations(o, None)),
-                                    dso_type(o), cons.name(ra, dec), mag, dso_info(o),
+                                    object_type(o, x), cons.name(ra, dec), mag, dso_info(o),
                                     ra, dec))
     tables["DeepSky"] = rows
     return tables
@@ -922,7 +1282,7 @@ def write_tables(out_dir, tables):
                 os.remove(temp)
 
 
-def convert(st, ks, out_dir):
+def convert(st, ks, xp, out_dir):
     cons = Constellations(os.path.join(st, "data", "constellation_boundaries.dat"),
                           os.path.join(st, "skycultures", "western",
                                        "constellation_names.eng.fab"))
@@ -931,9 +1291,12 @@ def convert(st, ks, out_dir):
     openngc = read_openngc(os.path.join(ks, "OpenNGC.kscat"))
     dso = deep_sky_tables(objects, names, openngc, cons)
     stars, faint = load_stars(st, ks)
+    bright = read_bright_stars(os.path.join(xp, "stars", "BSC"))
+    alone = attach_bright_stars(stars, bright, read_variables(
+        os.path.join(st, "stars", "default", "gcvs_hip_part.dat")))
     star_rows, double_rows = star_tables(stars, faint, cons,
                                          os.path.join(st, "stars", "default",
-                                                      "wds_hip_part.dat"))
+                                                      "wds_hip_part.dat"), alone)
     map_rows = map_star_rows(stars, os.path.join(st, "skycultures", "western",
                                                  "star_names.fab"))
     tables = {
@@ -945,6 +1308,7 @@ def convert(st, ks, out_dir):
         "StarObjects": (CATALOG_FIELDS, star_rows),
         "DoubleStarObjects": (CATALOG_FIELDS, double_rows),
         "MapStars": (MAPSTAR_FIELDS, map_rows),
+        "BrightStars": (BRIGHT_STAR_FIELDS, bright_star_rows(bright)),
     }
     write_tables(out_dir, tables)
     return {t: len(r) for t, (_f, r) in tables.items()}
@@ -954,10 +1318,11 @@ def main(argv=None):
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--stellarium", required=True, help="usr/share/stellarium of stellarium-data")
     p.add_argument("--kstars", required=True, help="usr/share/kstars of kstars-data")
+    p.add_argument("--xplanet", required=True, help="usr/share/xplanet of xplanet")
     p.add_argument("--out", required=True, help="the folder of the source tables")
     a = p.parse_args(argv)
     try:
-        counts = convert(a.stellarium, a.kstars, a.out)
+        counts = convert(a.stellarium, a.kstars, a.xplanet, a.out)
     except SourceError as e:
         print("convert.py: %s" % e, file=sys.stderr)
         return 1

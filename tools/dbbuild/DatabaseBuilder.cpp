@@ -98,6 +98,21 @@ const std::vector<Field>& mapStarFields()
     return fields;
 }
 
+// The Bright Star Catalogue extract the star checks compare with.
+const std::vector<Field>& brightStarFields()
+{
+    static const std::vector<Field> fields = {
+        integerField("HR", 1, 9110),
+        {"HD", Kind::Integer, false, 0, 0, 1, 400000},
+        {"SAO", Kind::Integer, false, 0, 0, 1, 258997},
+        numberField("RA", 0, 24),
+        numberField("Dec", -90, 90.0001),
+        numberField("V", -2, 9),
+        textField("Variable", 20),
+    };
+    return fields;
+}
+
 QString exec(sqlite3* db, const QString& sql)
 {
     char* message = nullptr;
@@ -166,7 +181,7 @@ QString bindCell(sqlite3_stmt* stmt, int index, const Field& field, const QByteA
 // Loads one source table into the open database. The header must name the
 // table's fields in its order.
 QString loadTable(sqlite3* db, const QString& sourceDir, const QString& table,
-                  const std::vector<Field>& fields)
+                  const std::vector<Field>& fields, const QString& target = {})
 {
     const QString path = QDir(sourceDir).filePath(table + QStringLiteral(".tsv"));
     QFile file(path);
@@ -186,9 +201,9 @@ QString loadTable(sqlite3* db, const QString& sourceDir, const QString& table,
         return QStringLiteral("%1:1: the header is not the fields %2")
             .arg(path, expected.join(QStringLiteral(", ")));
 
-    const QString insert =
-        QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-            .arg(table, expected.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(target.isEmpty() ? QStringLiteral("\"%1\"").arg(table) : target,
+                                    expected.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, insert.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
         return QStringLiteral("%1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db)));
@@ -273,6 +288,80 @@ QString createIndexes(sqlite3* db, const QString& table)
                         .arg(table));
 }
 
+// What the build can check of the content itself; each problem names the row.
+QString checkContent(sqlite3* db, const QString& sourceDir)
+{
+    QString p = exec(db, QStringLiteral("CREATE TEMP TABLE BrightStars (HR INTEGER PRIMARY KEY, "
+                                        "HD INTEGER, SAO INTEGER, RA REAL, Dec REAL, V REAL, "
+                                        "Variable TEXT)"));
+    if (p.isEmpty())
+        p = loadTable(db, sourceDir, QStringLiteral("BrightStars"), brightStarFields(),
+                      QStringLiteral("temp.BrightStars"));
+    if (!p.isEmpty())
+        return p;
+
+    struct Rule
+    {
+        QString sql; // yields the offending rows' table, number and a note
+        QString problem;
+    };
+    QStringList placeholders;
+    QStringList negativeZero;
+    for (const QString& table : kCatalogTables) {
+        placeholders << QStringLiteral("SELECT '%1', ObjectNum, '' FROM \"%1\" WHERE RAHour = 0 "
+                                       "AND RAMinute = 0 AND DecDeg = 0 AND DecMinute = 0")
+                            .arg(table);
+        negativeZero << QStringLiteral("SELECT '%1', ObjectNum, Magnitude FROM \"%1\" WHERE "
+                                       "',' || Magnitude || ',' GLOB '*,-0.0,*' OR "
+                                       "',' || Magnitude || ',' GLOB '*,-0.00,*' OR "
+                                       "',' || Magnitude || ',' GLOB '*,-0,*'")
+                            .arg(table);
+    }
+    // Stars whose brightness swings by magnitudes (Miras, semiregular and
+    // slow irregular variables, novae) are not held to the catalogue's V.
+    const QString steady = QStringLiteral(
+        "(b.Variable IS NULL OR NOT (b.Variable GLOB 'M*' OR b.Variable GLOB 'SR*' OR "
+        "b.Variable GLOB 'L*' OR b.Variable GLOB 'N*'))");
+    const QString filterTypes = QStringLiteral(
+        "('Galaxy', 'Globular Cluster', 'Open Cluster', 'Planetary Nebula', 'Nebula')");
+    const Rule rules[] = {
+        {placeholders.join(QStringLiteral(" UNION ALL ")),
+         QStringLiteral("is at the placeholder position 0h 0m +0 0'")},
+        {negativeZero.join(QStringLiteral(" UNION ALL ")),
+         QStringLiteral("has the magnitude text \"-0.0\"")},
+        {QStringLiteral("SELECT 'StarObjects', s.ObjectNum, s.Magnitude || ' (V ' || b.V || ')' "
+                        "FROM StarObjects s LEFT JOIN temp.BrightStars b ON b.HR = "
+                        "CAST(substr(s.Info, instr(s.Info, 'HR ') + 3) AS INTEGER) "
+                        "WHERE instr(s.Info, 'HR ') > 0 AND %1 AND "
+                        "(CAST(s.Magnitude AS REAL) > 8.0 OR CAST(s.Magnitude AS REAL) > b.V + 1)")
+             .arg(steady),
+         QStringLiteral("is an HR star too faint for the Bright Star Catalogue")},
+        {QStringLiteral("SELECT 'MessierObjects', ObjectNum, Type FROM MessierObjects WHERE "
+                        "(Type NOT IN %1 AND trim(ObjectNum) <> '40') OR Magnitude IS NULL "
+                        "UNION ALL SELECT 'CaldwellObjects', ObjectNum, Type FROM CaldwellObjects "
+                        "WHERE Type NOT IN %1 OR Magnitude IS NULL")
+             .arg(filterTypes),
+         QStringLiteral("has a type the filter does not select, or no magnitude")},
+    };
+    for (const Rule& rule : rules) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db, rule.sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
+            return QString::fromUtf8(sqlite3_errmsg(db));
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+        if (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+            const auto text = [&](int i) {
+                return QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), i)));
+            };
+            const QString table = text(0);
+            return QStringLiteral("%1: %2 %3 %4 (%5)")
+                .arg(QDir(sourceDir).filePath(table + QStringLiteral(".tsv")), table,
+                     text(1).trimmed(), rule.problem, text(2));
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 QString buildDatabases(const QString& sourceDir, const QString& outputDir,
@@ -299,6 +388,8 @@ QString buildDatabases(const QString& sourceDir, const QString& outputDir,
                 p = loadTable(db, sourceDir, QStringLiteral("MapStars"), mapStarFields());
             if (p.isEmpty())
                 p = exec(db, schema::mapStarsView());
+            if (p.isEmpty())
+                p = checkContent(db, sourceDir);
             return p;
         });
     if (!problem.isEmpty())

@@ -1,0 +1,148 @@
+// List windows as the main window frames them: the compact frame, Ctrl+F4,
+// the active list window and the Edit hook. Run offscreen by CTest, and once
+// more under a real X server with a window manager (ctrl_f4_under_wm.sh),
+// where the key comes through the window system as a user presses it.
+#include "app/StelvaneMain.h"
+#include "listwindow/ObservingListWindow.h"
+#include "sky/SkyChart.h"
+#include "support/FixtureDatabase.h"
+#include "support/QtPrinters.h"
+#include "support/RecordingMessenger.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace stelvane;
+
+namespace {
+
+class ListWindowFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        test::writeListTemplate(dir.filePath(QStringLiteral("StelvaneTemplate.tmp")));
+        test::writeCatalogDatabase(dir.filePath(QStringLiteral("Stelvane.mdb")),
+                                   QStringLiteral("MessierObjects"), {});
+        window = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), messages);
+        window->showSetup = [](QWidget*) {};
+        window->load();
+        window->pickExistingListFile = [this](QWidget*, const QString&, const QString&,
+                                              const QString&) { return nextPick; };
+        window->resize(1000, 800);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+
+    ObservingListWindow* open(const QString& name, int screenHeightTwips)
+    {
+        nextPick = dir.filePath(name);
+        test::writeListTemplate(nextPick);
+        test::insertEntries(nextPick, {test::Entry{1, {}, {}, QStringLiteral("M31")}});
+        window->screenHeightTwips = [screenHeightTwips] { return screenHeightTwips; };
+        window->openExistingList();
+        QApplication::processEvents();
+        QMdiSubWindow* active = window->mdiArea()->activeSubWindow();
+        return active ? qobject_cast<ObservingListWindow*>(active->widget()) : nullptr;
+    }
+
+    QTemporaryDir dir;
+    ProgramState state;
+    test::RecordingMessenger messages;
+    std::unique_ptr<StelvaneMain> window;
+    QString nextPick;
+};
+
+TEST_F(ListWindowFrameTest, CompactFrameHasNoMinMaxButtonNorSizingBorderAndStillStretches)
+{
+    ObservingListWindow* compact = open(QStringLiteral("low.svl"), 9000);
+    ASSERT_NE(compact, nullptr);
+    ASSERT_EQ(compact->kind(), ObservingListWindow::Kind::CurrentListFixed);
+    auto* frame = qobject_cast<QMdiSubWindow*>(compact->parentWidget());
+    const Qt::WindowFlags flags = frame->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::MSWindowsFixedSizeDialogHint); // no sizing border
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+
+    ObservingListWindow* standard = open(QStringLiteral("high.svl"), 12000);
+    ASSERT_NE(standard, nullptr);
+    auto* standardFrame = qobject_cast<QMdiSubWindow*>(standard->parentWidget());
+    EXPECT_TRUE(standardFrame->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    // Maximised (as the area maximises a child), the compact window
+    // stretches: its grid takes the width less the panel and the chart.
+    window->resize(1200, 800);
+    frame->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->width(), window->mdiArea()->viewport()->width());
+    EXPECT_NEAR(compact->grdDataGrid()->width(), (frame->width() * 15 - 8205) / 15.0, 1.0);
+    EXPECT_NEAR(compact->sky()->x(), (frame->width() * 15 - 4140) / 15.0, 1.0);
+}
+
+TEST_F(ListWindowFrameTest, ActiveChildIsTheListWindowAndEditOpensTheEditorOnIt)
+{
+    EXPECT_EQ(window->activeListWindow(), nullptr);
+    ObservingListWindow* list = open(QStringLiteral("a.svl"), 12000);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(window->activeListWindow(), list);
+    QString edited;
+    bool timerOff = false;
+    window->showListEditor = [&](ListWindow& l) {
+        edited = l.txtDataSource();
+        timerOff = !l.altitudeTimerEnabled();
+    };
+    list->findChild<QPushButton*>(QStringLiteral("cmdEdit"))->click();
+    EXPECT_EQ(edited, list->txtDataSource());
+    EXPECT_TRUE(timerOff);
+    EXPECT_TRUE(list->altitudeTimerEnabled());
+}
+
+// Presses Ctrl+F4 as the user does: through the X server when one runs (the
+// window manager sees the key first), else straight to the focused control.
+void pressCtrlF4(QWidget* focused)
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QTest::qWait(300); // the window manager maps and focuses the window
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                    {QStringLiteral("key"), QStringLiteral("ctrl+F4")}),
+                  0);
+        QTest::qWait(500);
+        QApplication::processEvents();
+        return;
+    }
+    QTest::keyClick(focused, Qt::Key_F4, Qt::ControlModifier);
+}
+
+TEST_F(ListWindowFrameTest, CtrlF4ClosesTheActiveListWindowIntoTheRecentLists)
+{
+    ObservingListWindow* first = open(QStringLiteral("first.svl"), 12000);
+    ObservingListWindow* second = open(QStringLiteral("second.svl"), 12000);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const QString path = second->txtDataSource();
+    window->activateWindow();
+    second->grdDataGrid()->setFocus();
+    pressCtrlF4(second->grdDataGrid());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(window->mdiArea()->subWindowList().size(), 1);
+    ASSERT_FALSE(state.MRUList.empty());
+    EXPECT_EQ(state.MRUList[0].path, path);
+    QFile mru(dir.filePath(QStringLiteral("STVLMRU.dat")));
+    ASSERT_TRUE(mru.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(mru.readAll().contains("second.svl"));
+    EXPECT_EQ(state.OpenListCount, 1);
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+// The editor on the supplied catalog database with the altitude filter on.
+// With STELVANE_SHOW_MS set, the window stays on screen that long, so that a
+// person can look at it under a real display.
+#include "EditorFixture.h"
+#include "platform/Records.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace stelvane;
+using namespace stelvane::test;
+
+TEST(EditListOnSuppliedCatalog, TheFilteredSaoTabShowsOnlyStarsAboveTheLimit)
+{
+    const QDir program(QStringLiteral(STELVANE_PROGRAM_DIR));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FakeListWindow list;
+    list.path = dir.filePath("Summer doubles.svl");
+    list.title = "Summer doubles.svl";
+    ASSERT_TRUE(QFile::copy(program.filePath("StelvaneTemplate.tmp"), list.path));
+    QFile::setPermissions(list.path, QFile::ReadOwner | QFile::WriteOwner);
+
+    ProgramState state;
+    state.UserDate = QDateTime(QDate(2026, 7, 15), QTime(22, 0));
+    state.FilterOn = true;
+    for (const CatalogInfo& info : catalogs())
+        state.query(info.id).FilterWhere = QStringLiteral("WHERE True");
+    RecordingMessenger messages;
+    SkyComputations sky(state, messages);
+    EditList editor(EditListContext{list, state, sky, messages, program.filePath("Stelvane.mdb"),
+                                    program.filePath("StelvaneUserList.mdb"), nullptr});
+    editor.show();
+    editor.tabs()->setCurrentIndex(indexOf(Catalog::SAOStars));
+    EXPECT_TRUE(messages.messages.empty()) << messages.texts().join('|').toStdString();
+
+    const Records& stars = *editor.page(Catalog::SAOStars)->records();
+    QSqlQuery all(stars.database()->connection());
+    ASSERT_TRUE(all.exec("SELECT count(*) FROM StarObjects") && all.next());
+    EXPECT_GT(stars.recordCount(), 1000);
+    EXPECT_LT(stars.recordCount(), all.value(0).toInt() / 2);
+    for (int row = 0; row < stars.recordCount(); row += 97) {
+        const SkyPosition at{stars.value(row, "RAHour"), stars.value(row, "RAMinute"),
+                             stars.value(row, "DecSign"), stars.value(row, "DecDeg"),
+                             stars.value(row, "DecMinute")};
+        // The query's constants differ from the chart's in the fifth digit.
+        EXPECT_GE(sky.AltitudeAtUserDate(at), 19.9) << row;
+    }
+    if (const int ms = qEnvironmentVariableIntValue("STELVANE_SHOW_MS"))
+        QTest::qWait(ms);
+}
