@@ -29,6 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 
 namespace stelvane {
 
@@ -145,7 +146,12 @@ HandControl::HandControl(HandControlContext context, QWidget* parent)
     connect(m_timer, &QTimer::timeout, this, &HandControl::tick);
 
     load();
-    const QSize design(twips::toPixels(kClientWidth, this), twips::toPixels(kClientHeight, this));
+    // The coordinate rows need the width their texts take in this desktop's
+    // font, which may be more than the design gave them.
+    const int barLeft = twips::toPixels(4080, this);
+    const QSize design(std::max(twips::toPixels(kClientWidth, this),
+                                barLeft + m_quickGoto->minimumSizeHint().width() + 2),
+                       twips::toPixels(kClientHeight, this));
     setMinimumSize(design);
     resize(design);
     layoutControls();
