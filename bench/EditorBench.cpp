@@ -1,6 +1,7 @@
 // The list editor on the supplied catalog database: opening with all eight
 // catalogs filtered by altitude, finds by name over the SAO stars, a header
 // sort of the SAO tab, adding 100 picked SAO rows, AutoSort of 1,000 entries.
+#include "BenchWindows.h"
 #include "core/ProgramState.h"
 #include "editor/CatalogPage.h"
 #include "editor/EditList.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace stelvane;
+using namespace stelvane::bench;
 
 namespace {
 
@@ -29,32 +31,6 @@ QString programFile(const char* name)
 {
     return QDir(QStringLiteral(STELVANE_PROGRAM_DIR)).filePath(QString::fromLatin1(name));
 }
-
-class SilentMessenger : public Messenger
-{
-public:
-    void inform(const QString&, const QString&, Icon) override { ++shown; }
-    bool ask(const QString&, const QString&) override { return true; }
-    int shown = 0;
-};
-
-class BenchListWindow : public ListWindow
-{
-public:
-    QString path;
-    QString txtDataSource() const override { return path; }
-    QString txtStelvaneTitle() const override { return QStringLiteral("bench.svl"); }
-    QString caption() const override { return QStringLiteral("Objects - bench.svl"); }
-    void refresh() override {}
-    bool altitudeTimerEnabled() const override { return false; }
-    void setAltitudeTimerEnabled(bool) override {}
-    RecordSet* datPrimary() override { return nullptr; }
-    QTableView* grdDataGrid() override { return nullptr; }
-    QLineEdit* txtRecordCounter() override { return nullptr; }
-    void applyListGridLayout() override {}
-    Status requeryToFirstEntry() override { return std::nullopt; }
-    QWidget* widget() override { return nullptr; }
-};
 
 // An editor on a fresh list with the altitude filter on, as after the
 // filter dialog's OK with its default values.

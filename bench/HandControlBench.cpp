@@ -2,6 +2,7 @@
 // on: opening with its eight catalogs, a one-minute tick (chart and panel),
 // the 21st tick's rebuild of all eight catalogs, and the memory the program
 // holds with the hand control and the list editor both open.
+#include "BenchWindows.h"
 #include "core/ProgramState.h"
 #include "editor/CatalogPage.h"
 #include "editor/EditList.h"
@@ -24,6 +25,7 @@
 #include <string>
 
 using namespace stelvane;
+using namespace stelvane::bench;
 
 namespace {
 
@@ -31,31 +33,6 @@ QString programFile(const char* name)
 {
     return QDir(QStringLiteral(STELVANE_PROGRAM_DIR)).filePath(QString::fromLatin1(name));
 }
-
-class SilentMessenger : public Messenger
-{
-public:
-    void inform(const QString&, const QString&, Icon) override {}
-    bool ask(const QString&, const QString&) override { return true; }
-};
-
-class BenchListWindow : public ListWindow
-{
-public:
-    QString path;
-    QString txtDataSource() const override { return path; }
-    QString txtStelvaneTitle() const override { return QStringLiteral("bench.svl"); }
-    QString caption() const override { return QStringLiteral("Objects - bench.svl"); }
-    void refresh() override {}
-    bool altitudeTimerEnabled() const override { return false; }
-    void setAltitudeTimerEnabled(bool) override {}
-    RecordSet* datPrimary() override { return nullptr; }
-    QTableView* grdDataGrid() override { return nullptr; }
-    QLineEdit* txtRecordCounter() override { return nullptr; }
-    void applyListGridLayout() override {}
-    Status requeryToFirstEntry() override { return std::nullopt; }
-    QWidget* widget() override { return nullptr; }
-};
 
 // The filter on with its default values, as after the filter dialog's OK.
 struct HandControlWorld

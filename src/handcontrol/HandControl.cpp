@@ -53,35 +53,6 @@ constexpr std::array<Catalog, kCatalogCount> kLayoutOrder = {
     Catalog::Caldwell, Catalog::Messier, Catalog::NGC,  Catalog::IC,
     Catalog::SAOStars, Catalog::Doubles, Catalog::User, Catalog::DSO};
 
-constexpr PanelBox kPanelBoxes[] = {
-    {"Text1", "Category"},
-    {"Text2", "ObjectNum"},
-    {"Text3", "Name"},
-    {"Text4", "Type"},
-    {"Text5", "Constellation"},
-    {"Text6", "Magnitude"},
-    {"Text7", "RAHour", Qt::AlignRight},
-    {"Text8", "RAMinute", Qt::AlignRight},
-    {"Text9", "DecSign", Qt::AlignHCenter},
-    {"Text10", "DecDeg", Qt::AlignRight},
-    {"Text11", "DecMinute", Qt::AlignRight},
-    {"Text12", "Info"},
-    {"Text13", nullptr, Qt::AlignHCenter},
-};
-
-constexpr PanelLabel kPanelLabels[] = {
-    {"Label4", "Category"},
-    {"Label5", "Number"},
-    {"Label6", "Common/Alt Name"},
-    {"Label7", "Type (sub-category)"},
-    {"Label8", "Constellation"},
-    {"Label9", "Magnitude"},
-    {"Label10", "Right Ascension"},
-    {"Label12", "Declination"},
-    {"Label13", "Additional Information"},
-    {"Label11", "Current Altitude"},
-};
-
 // The window's controls at the design size (twips). The resize moves the
 // rows below the tabs with the bottom edge and grows the tabs.
 constexpr ControlPlace kPlaces[] = {
@@ -172,7 +143,7 @@ void HandControl::buildControls()
     auto* shape = new QFrame(this);
     shape->setObjectName(QStringLiteral("Shape1"));
     shape->setFrameShape(QFrame::Box);
-    m_panel = std::make_unique<ObjectPanel>(*this, kPanelBoxes, kPanelLabels);
+    m_panel = std::make_unique<ObjectPanel>(*this, catalogObjectBoxes(), catalogObjectLabels());
 
     buildTabs();
 

@@ -81,21 +81,7 @@ protected:
 
     void addRows(const QString& table, const std::vector<FixtureObject>& rows)
     {
-        auto db = Database::open(catalogPath, Database::Mode::UserFile);
-        ASSERT_TRUE(db.ok());
-        QSqlQuery q(db.value()->connection());
-        ASSERT_TRUE(q.prepare(
-            QStringLiteral("INSERT INTO %1 (Category, ObjectNum, Name, Type, Constellation, "
-                           "Magnitude, Info, RAHour, RAMinute, DecSign, DecDeg, DecMinute) "
-                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
-                .arg(table)));
-        for (const FixtureObject& o : rows) {
-            for (const QVariant& v :
-                 {o.category, o.objectNum, o.name, o.type, o.constellation, o.magnitude, o.info,
-                  o.raHour, o.raMinute, o.decSign, o.decDeg, o.decMinute})
-                q.addBindValue(v);
-            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        }
+        insertCatalogRows(catalogPath, table, rows);
     }
 
     void open()

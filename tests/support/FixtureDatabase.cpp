@@ -44,9 +44,20 @@ void writeCatalogDatabase(const QString& path, const QString& table,
             exec(db, schema::catalogTable(QString::fromLatin1(t)));
         exec(db, schema::mapStarsTable());
         exec(db, schema::mapStarsView());
+    });
+    insertCatalogRows(path, table, rows);
+}
+
+void insertCatalogRows(const QString& path, const QString& table,
+                       const std::vector<FixtureObject>& rows)
+{
+    withConnection(path, [&](QSqlDatabase& db) {
         QSqlQuery q(db);
-        ASSERT_TRUE(q.prepare(
-            QStringLiteral("INSERT INTO %1 VALUES (?,?,?,?,?,?,?,?,?,?,?,?)").arg(table)));
+        ASSERT_TRUE(
+            q.prepare(QStringLiteral("INSERT INTO %1 (Category, ObjectNum, Name, Type, "
+                                     "Constellation, Magnitude, Info, RAHour, RAMinute, DecSign, "
+                                     "DecDeg, DecMinute) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
+                          .arg(table)));
         for (const FixtureObject& o : rows) {
             for (const QVariant& v :
                  {o.category, o.objectNum, o.name, o.type, o.constellation, o.magnitude, o.info,

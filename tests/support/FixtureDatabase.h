@@ -18,6 +18,9 @@ struct FixtureObject
 // (and the other catalog tables empty).
 void writeCatalogDatabase(const QString& path, const QString& table,
                           const std::vector<FixtureObject>& rows);
+// Appends rows to a catalog table of an existing catalog database.
+void insertCatalogRows(const QString& path, const QString& table,
+                       const std::vector<FixtureObject>& rows);
 // Writes an empty list file (a copy of what the template holds).
 void writeListTemplate(const QString& path);
 
