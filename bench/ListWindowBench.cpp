@@ -2,7 +2,7 @@
 // opening it with its chart, redrawing the chart, moving to the next entry.
 #include "core/ProgramState.h"
 #include "listwindow/ObservingListWindow.h"
-#include "platform/Messenger.h"
+#include "SilentMessenger.h"
 #include "platform/Schema.h"
 #include "sky/SkyComputations.h"
 
@@ -16,13 +16,6 @@
 using namespace stelvane;
 
 namespace {
-
-class SilentMessenger : public Messenger
-{
-public:
-    void inform(const QString&, const QString&, Icon) override {}
-    bool ask(const QString&, const QString&) override { return true; }
-};
 
 const QString kCatalog = QStringLiteral(STELVANE_PROGRAM_DIR "/Stelvane.mdb");
 

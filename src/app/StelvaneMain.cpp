@@ -2,8 +2,10 @@
 
 #include "app/HandControlCommand.h"
 #include "app/InfoWindows.h"
+#include "app/PrintCommands.h"
 #include "app/SetupDialog.h"
 #include "app/ToolIcons.h"
+#include "app/TransferCommands.h"
 #include "app/UserListCommand.h"
 #include "core/Catalogs.h"
 #include "core/OpenLists.h"
@@ -50,6 +52,14 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     setCentralWidget(m_mdi);
     buildMenus();
     buildToolBar();
+    m_printCommands = new PrintCommands(
+        PrintContext{m_state, m_messages, *m_sky,
+                     m_folder.suppliedFile(QStringLiteral("Stelvane.mdb"))},
+        m_mdi, [this] { return activeListWindow(); }, this);
+    connect(action(QStringLiteral("mnuPrint")), &QAction::triggered, m_printCommands,
+            &PrintCommands::printActiveList);
+    connect(action(QStringLiteral("mnuAlignStars")), &QAction::triggered, m_printCommands,
+            &PrintCommands::showAlignStars);
     setListCommandsEnabled(false);
     refreshRecentLists();
 
@@ -100,6 +110,7 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
                                        m_folder.suppliedFile(QStringLiteral("Stelvane.mdb")),
                                        m_state, m_messages, listWindowServices());
     };
+    connectTransferCommands(*this);
     // Ctrl+F4 is the child window's close key on every MDI desktop, but the
     // desktop-neutral key scheme of Qt on X11 gives the child's close only
     // Ctrl+W; the main window therefore takes Ctrl+F4 itself.

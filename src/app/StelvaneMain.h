@@ -7,6 +7,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SerialLink.h"
 #include "telescope/ScopeControl.h"
+#include "transfer/ExportDialogs.h"
+#include "transfer/ImportDialogs.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -25,6 +27,7 @@ class HelpWindow;
 class ListWindow;
 class Messenger;
 class NightPalette;
+class PrintCommands;
 class QuickGotoBar;
 class SkyComputations;
 
@@ -58,6 +61,8 @@ public:
     ScopeLinks& scopeLinks() { return m_links; }
     CdcTcpLink& planetarium() { return m_planetarium; }
     QuickGotoBar* quickGotoBar() const { return m_quickGoto; }
+    // The print and alignment-star commands.
+    PrintCommands* printCommands() const { return m_printCommands; }
     // The menu item or tool button of that name ("mnuNew", "cmdPrint").
     QAction* action(const QString& name) const;
 
@@ -95,6 +100,16 @@ public:
     void openExistingList();
     void openRecentList(int index);
 
+    // File > Export to: writes the active list window's list.
+    void exportList(transfer::ExportKind kind);
+    // File > Import: into the active list window's list (CSV or tour file),
+    // or into the user catalog.
+    void ImportCurrent();
+    void ImporthcTourCurrent();
+    void ImportUserList();
+    // How the import file is picked; replaceable for tests.
+    ImportFilePicker pickImportFile = importFileDialog();
+
     // Ends the run at once: the list windows are not closed one by one.
     void exitProgram();
     void toggleRedScreen();
@@ -123,6 +138,7 @@ private:
     void openListWindow(const QString& title, const QString& path);
     void listWindowClosed(const QString& title, const QString& path);
     ListWindowServices listWindowServices();
+    void importIntoActiveList(bool tourFile);
 
     ProgramState& m_state;
     ProgramFolder m_folder;
@@ -134,6 +150,7 @@ private:
     ScopeLinks m_links;
     NightPalette* m_nightPalette = nullptr;
     QuickGotoBar* m_quickGoto = nullptr;
+    PrintCommands* m_printCommands = nullptr;
     QPointer<HelpWindow> m_help;
     QMdiArea* m_mdi;
     QMenu* m_windowMenu = nullptr;

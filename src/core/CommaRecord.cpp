@@ -143,6 +143,18 @@ Status Reader::read(const Field& field)
     return status;
 }
 
+Status Reader::readRaw(RawValue* value)
+{
+    qsizetype end = 0;
+    auto token = peekToken(&end);
+    if (!token)
+        return AppError::inputPastEnd();
+    value->text = std::move(token->text);
+    value->quoted = token->quoted;
+    m_pos = end;
+    return std::nullopt;
+}
+
 Status Reader::read(const std::vector<Field>& fields, int* readCount)
 {
     int count = 0;

@@ -16,6 +16,20 @@ namespace stelvane::comma {
 // A typed place for one value of a record.
 using Field = std::variant<QString*, bool*, qint16*, qint32*, float*, double*>;
 
+// One value as the file has it, before any conversion: exchange files are
+// read this way because their columns mix texts, numbers and #NULL#.
+struct RawValue
+{
+    QString text;
+    bool quoted = false;
+
+    // The bare token #NULL#: a field that held no value.
+    bool isNull() const
+    {
+        return !quoted && text.compare(QLatin1String("#NULL#"), Qt::CaseInsensitive) == 0;
+    }
+};
+
 class Reader
 {
 public:
@@ -29,6 +43,9 @@ public:
     // Reads the fields in order; stops at the first failure. readCount tells
     // how many were read.
     Status read(const std::vector<Field>& fields, int* readCount = nullptr);
+    // Reads the next value as it stands; "Input past end of file" when none
+    // is left.
+    Status readRaw(RawValue* value);
     // No value is left (only blanks and line ends).
     bool atEnd() const;
 

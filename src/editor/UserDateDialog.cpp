@@ -35,12 +35,6 @@ private:
     int m_digits;
 };
 
-QRect twipsRect(int left, int top, int width, int height, const QWidget* w)
-{
-    return {twips::toPixels(left, w), twips::toPixels(top, w), twips::toPixels(width, w),
-            twips::toPixels(height, w)};
-}
-
 } // namespace
 
 QDateTime chartDate(const QDate& day, int hour, int minute)
@@ -58,14 +52,14 @@ UserDateDialog::UserDateDialog(const QDateTime& userDate, QWidget* parent)
 
     m_date = new QCalendarWidget(this);
     m_date->setObjectName(QStringLiteral("PickDate"));
-    m_date->setGeometry(twipsRect(90, 45, 2700, 2370, this));
+    twips::setGeometry(m_date, 90, 45, 2700, 2370);
     m_date->setSelectedDate(userDate.date());
     m_date->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
 
     m_hour = new TimeBox(23, 1, this);
     m_hour->setObjectName(QStringLiteral("PickTimeHour"));
     m_hour->setValue(userDate.time().hour());
-    m_hour->setGeometry(twipsRect(2880, 120, 615, 285, this));
+    twips::setGeometry(m_hour, 2880, 120, 615, 285);
 
     auto* colon = new QLabel(QStringLiteral(":"), this);
     colon->setObjectName(QStringLiteral("Label1"));
@@ -73,20 +67,20 @@ UserDateDialog::UserDateDialog(const QDateTime& userDate, QWidget* parent)
     QFont bold = colon->font();
     bold.setBold(true);
     colon->setFont(bold);
-    colon->setGeometry(twipsRect(3480, 120, 135, 255, this));
+    twips::setGeometry(colon, 3480, 120, 135, 255);
 
     m_minute = new TimeBox(59, 2, this);
     m_minute->setObjectName(QStringLiteral("PickTimeMinute"));
     m_minute->setValue(userDate.time().minute());
-    m_minute->setGeometry(twipsRect(3600, 120, 615, 285, this));
+    twips::setGeometry(m_minute, 3600, 120, 615, 285);
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("OKButton"));
-    m_ok->setGeometry(twipsRect(3030, 1620, 1215, 375, this));
+    twips::setGeometry(m_ok, 3030, 1620, 1215, 375);
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    m_cancel->setGeometry(twipsRect(3030, 2025, 1215, 375, this));
+    twips::setGeometry(m_cancel, 3030, 2025, 1215, 375);
 
     setTabOrder(m_ok, m_cancel);
     setTabOrder(m_cancel, m_date);

@@ -1,5 +1,7 @@
 #include "platform/RtfText.h"
 
+#include "platform/Windows1252.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -9,20 +11,6 @@
 namespace stelvane::rtf {
 
 namespace {
-
-// The upper half of Windows code page 1252, which \'hh escapes use; 0x80 to
-// 0x9F differ from Latin-1.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-QChar fromCp1252(unsigned char byte)
-{
-    if (byte >= 0x80 && byte <= 0x9F)
-        return QChar(kCp1252High[byte - 0x80]);
-    return QChar(byte);
-}
 
 // Groups whose text is not part of the document's body.
 bool isSkippedDestination(QByteArrayView word)
@@ -93,7 +81,7 @@ public:
             case '\n':
                 break; // line ends in the file carry no meaning
             default:
-                emitChar(fromCp1252(static_cast<unsigned char>(c)));
+                emitChar(cp1252::toChar(static_cast<unsigned char>(c)));
                 break;
             }
         }
@@ -182,7 +170,7 @@ private:
                 const int low = hexValue(m_in[m_pos + 1]);
                 if (high >= 0 && low >= 0) {
                     m_pos += 2;
-                    emitChar(fromCp1252(static_cast<unsigned char>(high * 16 + low)));
+                    emitChar(cp1252::toChar(static_cast<unsigned char>(high * 16 + low)));
                 }
             }
             break;

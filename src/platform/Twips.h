@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPaintDevice>
+#include <QWidget>
 #include <cmath>
 
 // Window sizes and positions are kept in twips: 1440 to the logical inch of
@@ -28,6 +29,14 @@ inline int toPixels(double twips, const QPaintDevice* device)
 inline int fromPixels(double pixels, const QPaintDevice* device)
 {
     return static_cast<int>(std::lround(pixels * perPixel(device)));
+}
+
+// Places a control by its position and size in twips of its window.
+inline void setGeometry(QWidget* widget, int left, int top, int width, int height)
+{
+    const QWidget* window = widget->window();
+    widget->setGeometry(toPixels(left, window), toPixels(top, window), toPixels(width, window),
+                        toPixels(height, window));
 }
 
 } // namespace stelvane::twips

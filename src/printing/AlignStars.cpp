@@ -29,12 +29,6 @@ constexpr int kMaximisedWidth = 9180;
 constexpr int kMaximisedHeight = 6825;
 constexpr double kChartLeft = 30;
 
-void placeTwips(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(twips::toPixels(left, w), twips::toPixels(top, w), twips::toPixels(width, w),
-                   twips::toPixels(height, w));
-}
-
 } // namespace
 
 AlignStars::AlignStars(PrintContext& context, QWidget* parent) : QWidget(parent), m_context(context)
@@ -61,16 +55,16 @@ AlignStars::AlignStars(PrintContext& context, QWidget* parent) : QWidget(parent)
     m_date->setObjectName(QStringLiteral("lblUserDate"));
     m_date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_date->setAttribute(Qt::WA_TranslucentBackground);
-    placeTwips(m_date, 2160 - 600, 6120, 3120 + 600, 195);
+    twips::setGeometry(m_date, 2160 - 600, 6120, 3120 + 600, 195);
     m_chart->addLabel(m_date);
 
     auto* change = new QPushButton(QStringLiteral("<- Change"), m_chart);
     change->setObjectName(QStringLiteral("cmdUserDate"));
-    placeTwips(change, 5400, 6120, 960, 240);
+    twips::setGeometry(change, 5400, 6120, 960, 240);
 
     m_autoOnly = new QCheckBox(QStringLiteral("Auto Align/GPS Align Stars Only"), this);
     m_autoOnly->setObjectName(QStringLiteral("chkAutoAlignment"));
-    placeTwips(m_autoOnly, 120, 6480, 3375, 195);
+    twips::setGeometry(m_autoOnly, 120, 6480, 3375, 195);
     m_autoOnly->resize(std::max(m_autoOnly->width(), m_autoOnly->sizeHint().width()),
                        std::max(m_autoOnly->height(), m_autoOnly->sizeHint().height()));
 
@@ -89,13 +83,13 @@ AlignStars::AlignStars(PrintContext& context, QWidget* parent) : QWidget(parent)
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
         button->setObjectName(QString::fromLatin1(b.name));
-        placeTwips(button, b.left, 6435, b.width, 375);
+        twips::setGeometry(button, b.left, 6435, b.width, 375);
         if (b.action)
             connect(button, &QPushButton::clicked, this, b.action);
         else
             close = button;
     }
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close, &QPushButton::clicked, this, &AlignStars::closeWindow);
     connect(change, &QPushButton::clicked, this, &AlignStars::changeDate);
     connect(m_autoOnly, &QCheckBox::toggled, this, &AlignStars::redraw);
     setTabOrder(close, m_chart);
@@ -123,11 +117,9 @@ AlignStars::AlignStars(PrintContext& context, QWidget* parent) : QWidget(parent)
     restoreDefaultCursor();
 }
 
-AlignStars::~AlignStars()
-{
-    if (m_printDialog)
-        m_printDialog->close();
-}
+// The print dialog belongs to the main window and may outlive this window:
+// it prints from the catalog, not from what is shown here.
+AlignStars::~AlignStars() = default;
 
 QPushButton* AlignStars::button(const QString& name) const
 {
@@ -176,7 +168,8 @@ void AlignStars::listAlignmentPairs()
     DrawSurface s = m_pairs->draw();
     s.clear(palette().color(QPalette::Window));
     s.setForeColor(palette().color(QPalette::WindowText));
-    s.setFont(font());
+    // The window's small sans-serif font of the lists.
+    s.setFont(QFont(QStringLiteral("Arial"), 8));
     const auto heading = [&s](double x, double y, const QString& text) {
         s.setFontBold(true);
         s.moveTo({x, y});
@@ -212,6 +205,15 @@ void AlignStars::listAlignmentPairs()
     }
 }
 
+void AlignStars::closeWindow()
+{
+    // Inside the main window the frame goes, and the window with it.
+    if (m_subWindow)
+        m_subWindow->close();
+    else
+        close();
+}
+
 void AlignStars::toggleNames()
 {
     m_showNames = !m_showNames;
@@ -244,14 +246,14 @@ void AlignStars::keyPressEvent(QKeyEvent* event)
     // Close is the default and the cancel button: Esc closes, and so does
     // Enter unless another button has the focus.
     if (event->key() == Qt::Key_Escape) {
-        close();
+        closeWindow();
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (auto* focused = qobject_cast<QPushButton*>(focusWidget()))
             focused->click();
         else
-            close();
+            closeWindow();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -268,6 +270,9 @@ void AlignStars::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ParentChange)
         watchSubWindow();
+    // The night palette recolours the horizon, the rings and the lists.
+    if (event->type() == QEvent::PaletteChange && isVisible())
+        redraw();
     if (event->type() == QEvent::ActivationChange && !m_subWindow && isActiveWindow())
         redraw();
 }

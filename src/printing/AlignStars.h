@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlignmentStars.h"
+#include "PrintDialogs.h"
 #include "PrintJobs.h"
 
 #include <QPointer>
@@ -15,7 +16,6 @@ class QTimer;
 
 namespace stelvane {
 
-class AlignPrintOptions;
 class PictureBox;
 class SkyChart;
 
@@ -51,6 +51,7 @@ public:
     void toggleNames();
     void changeDate();
     void openPrintDialog();
+    void closeWindow();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

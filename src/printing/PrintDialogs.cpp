@@ -21,16 +21,6 @@
 
 namespace stelvane {
 
-namespace {
-
-void placeTwips(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(twips::toPixels(left, w), twips::toPixels(top, w), twips::toPixels(width, w),
-                   twips::toPixels(height, w));
-}
-
-} // namespace
-
 PrintingWait::PrintingWait(std::function<void()> job, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_job(std::move(job))
@@ -126,13 +116,18 @@ PrintDialogBase::PrintDialogBase(PrintContext& context, const QString& caption, 
 
 void PrintDialogBase::placeControls(int copiesTop, int buttonsLeft)
 {
-    placeTwips(m_outputLabel, 240, 120, 855, 255);
-    placeTwips(m_printer, 120, 360, 3375, 315);
-    placeTwips(m_copiesLabel, 240, copiesTop, 1335, 255);
-    placeTwips(m_copies, 1680, copiesTop, 375, 285);
-    placeTwips(m_upDown, 2040, copiesTop, 240, 285);
-    placeTwips(m_ok, buttonsLeft, 120, 1215, 375);
-    placeTwips(m_cancel, buttonsLeft, 600, 1215, 375);
+    twips::setGeometry(m_outputLabel, 240, 120, 855, 255);
+    twips::setGeometry(m_printer, 120, 360, 3375, 315);
+    twips::setGeometry(m_copiesLabel, 240, copiesTop, 1335, 255);
+    twips::setGeometry(m_copies, 1680, copiesTop, 375, 285);
+    twips::setGeometry(m_upDown, 2040, copiesTop, 240, 285);
+    twips::setGeometry(m_ok, buttonsLeft, 120, 1215, 375);
+    twips::setGeometry(m_cancel, buttonsLeft, 600, 1215, 375);
+    // Labels measured for another font would cut their last letters.
+    for (QWidget* label : {m_outputLabel, m_copiesLabel})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    m_copies->move(std::max(m_copies->x(), m_copiesLabel->geometry().right() + 4), m_copies->y());
+    m_upDown->move(m_copies->geometry().right() + 1, m_upDown->y());
 }
 
 bool PrintDialogBase::takeCopies()
@@ -195,7 +190,7 @@ PrintOptions::PrintOptions(PrintContext& context, ListWindow& list, QWidget* par
 
     auto* frame = new QGroupBox(QStringLiteral("Print Style"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    placeTwips(frame, 120, 780, 3375, 1425);
+    twips::setGeometry(frame, 120, 780, 3375, 1425);
     auto* column = new QVBoxLayout(frame);
     const struct
     {

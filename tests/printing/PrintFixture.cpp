@@ -10,11 +10,6 @@
 
 namespace stelvane::test {
 
-QString FakeListWindow::txtStelvaneTitle() const
-{
-    return QFileInfo(m_path).fileName();
-}
-
 void writeAlignmentStars(const QString& catalogPath, const std::vector<AlignmentRow>& rows)
 {
     auto db = Database::open(catalogPath, Database::Mode::UserFile);

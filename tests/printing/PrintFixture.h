@@ -4,6 +4,7 @@
 #include "listwindow/ListWindow.h"
 #include "printing/PrintJobs.h"
 #include "sky/SkyComputations.h"
+#include "support/FakeListWindow.h"
 #include "support/FixtureDatabase.h"
 #include "support/RecordingMessenger.h"
 
@@ -12,30 +13,6 @@
 #include <memory>
 
 namespace stelvane::test {
-
-// The list window as printing sees it: a file and a repaint.
-class FakeListWindow : public ListWindow
-{
-public:
-    explicit FakeListWindow(QString path) : m_path(std::move(path)) {}
-    QString txtDataSource() const override { return m_path; }
-    QString txtStelvaneTitle() const override;
-    QString caption() const override { return QStringLiteral("Objects - ") + txtStelvaneTitle(); }
-    void refresh() override { ++refreshes; }
-    bool altitudeTimerEnabled() const override { return true; }
-    void setAltitudeTimerEnabled(bool) override {}
-    RecordSet* datPrimary() override { return nullptr; }
-    QTableView* grdDataGrid() override { return nullptr; }
-    QLineEdit* txtRecordCounter() override { return nullptr; }
-    void applyListGridLayout() override {}
-    Status requeryToFirstEntry() override { return std::nullopt; }
-    QWidget* widget() override { return nullptr; }
-
-    int refreshes = 0;
-
-private:
-    QString m_path;
-};
 
 // One map-star row with the alignment fields.
 struct AlignmentRow

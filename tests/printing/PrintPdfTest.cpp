@@ -274,3 +274,57 @@ TEST_F(ListPrinting, TwoHundredObjectsGiveOneHundredEightyTableEntries)
             ++entriesInTable;
     EXPECT_EQ(entriesInTable, 180);
 }
+
+namespace {
+
+// A printer that takes the first copy and fails on the second.
+class FailingPrinter : public PrintTarget
+{
+public:
+    explicit FailingPrinter(QStringList& log) : m_log(log), m_page(816, 1056, QImage::Format_RGB32)
+    {}
+    DrawSurface* beginCopy() override
+    {
+        if (++m_copies > 1) {
+            m_log << QStringLiteral("refused");
+            return nullptr;
+        }
+        m_surface.emplace(&m_page);
+        return &*m_surface;
+    }
+    bool endCopy() override
+    {
+        m_surface.reset();
+        m_log << QStringLiteral("ended");
+        return true;
+    }
+    void abort() override
+    {
+        m_surface.reset();
+        m_log << QStringLiteral("aborted");
+    }
+    QString errorText() const override { return QStringLiteral("The printer is out of paper."); }
+
+private:
+    QStringList& m_log;
+    int m_copies = 0;
+    QImage m_page;
+    std::optional<DrawSurface> m_surface;
+};
+
+} // namespace
+
+TEST_F(ListPrinting, AFailedPrintIsAbortedAndSaidSo)
+{
+    writeEntries(3);
+    QStringList log;
+    context->target = [&log](const QString&, const QString&) {
+        return std::make_unique<FailingPrinter>(log);
+    };
+    printThroughDialog(printstyle::Compact, QStringLiteral("3"));
+    EXPECT_EQ(log, (QStringList{"ended", "refused", "aborted"})) << "no third copy";
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("Printing failed.\nThe printer is out of paper."));
+}

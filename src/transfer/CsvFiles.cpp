@@ -1,0 +1,178 @@
+#include "transfer/CsvFiles.h"
+
+#include "core/CommaRecord.h"
+#include "platform/NumberRules.h"
+
+#include <QStringList>
+#include <array>
+
+namespace stelvane::transfer {
+
+namespace {
+
+const QStringList& columnTitles()
+{
+    static const QStringList titles = {
+        QStringLiteral("Category"),      QStringLiteral("Object Number"),
+        QStringLiteral("Name"),          QStringLiteral("Type"),
+        QStringLiteral("Magnitude"),     QStringLiteral("Constellation"),
+        QStringLiteral("RA Hour"),       QStringLiteral("RA Minute"),
+        QStringLiteral("Dec Sign"),      QStringLiteral("Dec Degree"),
+        QStringLiteral("Dec Arcminute"), QStringLiteral("Info")};
+    return titles;
+}
+
+void titles(comma::Writer& line)
+{
+    for (const QString& title : columnTitles())
+        line.text(title);
+}
+
+// The handheld's reader cannot unescape a quote inside a text.
+void text(comma::Writer& line, const QVariant& field, bool trimmed = true)
+{
+    if (field.isNull()) {
+        line.null();
+        return;
+    }
+    QString value = trimmed ? field.toString().trimmed() : field.toString();
+    line.text(value.replace(QLatin1Char('"'), QLatin1Char('\'')));
+}
+
+void number(comma::Writer& line, const QVariant& field)
+{
+    if (field.isNull())
+        line.null();
+    else
+        line.number(numberOf(field));
+}
+
+void objectValues(comma::Writer& line, const ListObject& o)
+{
+    text(line, o.Category);
+    text(line, o.ObjectNum);
+    text(line, o.Name);
+    text(line, o.Type);
+    text(line, o.Magnitude, false);
+    text(line, o.Constellation);
+    number(line, o.RAHour);
+    number(line, o.RAMinute);
+    text(line, o.DecSign);
+    number(line, o.DecDeg);
+    number(line, o.DecMinute);
+    text(line, o.Info);
+}
+
+// A value that is a decimal number apart from the blanks around it.
+std::optional<double> asNumber(const QString& value)
+{
+    return numbers::parseStrictNumber(value);
+}
+
+QString storedText(const comma::RawValue& value)
+{
+    if (value.isNull() || value.text.isEmpty())
+        return QStringLiteral(" ");
+    return value.text;
+}
+
+double storedNumber(const comma::RawValue& value)
+{
+    if (value.isNull())
+        return 0;
+    if (const auto n = asNumber(value.text))
+        return *n;
+    return numbers::val(value.text);
+}
+
+std::optional<QString> objectNumber(const comma::RawValue& value)
+{
+    QString text = value.isNull() ? QString() : value.text;
+    if (const auto n = asNumber(text))
+        text = numbers::strFormTrimmed(*n);
+    text = text.trimmed();
+    if (text.size() > 10)
+        return std::nullopt;
+    return text.rightJustified(10, QLatin1Char(' '));
+}
+
+QString magnitude(const comma::RawValue& value)
+{
+    if (value.isNull())
+        return QStringLiteral(" ");
+    if (const auto n = asNumber(value.text))
+        return numbers::strFormTrimmed(*n);
+    return storedText(value);
+}
+
+// Files from elsewhere write the sign in many ways; only "-" is south.
+QString decSign(const comma::RawValue& value)
+{
+    return !value.isNull() && value.text.trimmed().startsWith(QLatin1Char('-'))
+               ? QStringLiteral("-")
+               : QStringLiteral("+");
+}
+
+} // namespace
+
+QString listCsvText(const std::vector<ListObject>& objects)
+{
+    comma::Writer header;
+    titles(header);
+    QString out = header.line();
+    for (const ListObject& o : objects) {
+        comma::Writer line;
+        objectValues(line, o);
+        out += line.line();
+    }
+    return out;
+}
+
+QString pocketStvlText(const std::vector<ListObject>& objects)
+{
+    comma::Writer kind;
+    kind.text(QStringLiteral("PSTVL")).text(QString::number(objects.size()));
+    for (int i = 0; i < 12; ++i)
+        kind.text(QStringLiteral("0"));
+    comma::Writer header;
+    titles(header);
+    header.text(QStringLiteral("Ob")).text(QStringLiteral("Go"));
+    QString out = kind.line() + header.line();
+    for (const ListObject& o : objects) {
+        comma::Writer line;
+        objectValues(line, o);
+        line.text(QStringLiteral("0")).text(QStringLiteral("0"));
+        out += line.line();
+    }
+    return out;
+}
+
+Result<std::vector<ImportedObject>> readCsvObjects(const QString& text, bool hasHeader)
+{
+    comma::Reader reader(text);
+    std::array<comma::RawValue, 12> v;
+    const auto readObject = [&]() -> bool {
+        for (comma::RawValue& value : v)
+            if (reader.readRaw(&value))
+                return false;
+        return true;
+    };
+    if (hasHeader && !reader.atEnd() && !readObject())
+        return incorrectFileFormat();
+
+    std::vector<ImportedObject> objects;
+    while (!reader.atEnd()) {
+        if (!readObject())
+            return incorrectFileFormat();
+        const auto number = objectNumber(v[1]);
+        if (!number)
+            return incorrectFileFormat();
+        objects.push_back({storedText(v[0]), *number, storedText(v[2]), storedText(v[3]),
+                           magnitude(v[4]), storedText(v[5]), storedNumber(v[6]),
+                           storedNumber(v[7]), decSign(v[8]), storedNumber(v[9]),
+                           storedNumber(v[10]), storedText(v[11])});
+    }
+    return objects;
+}
+
+} // namespace stelvane::transfer

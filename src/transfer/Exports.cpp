@@ -1,0 +1,94 @@
+#include "transfer/Exports.h"
+
+#include "platform/FileReplace.h"
+#include "transfer/CsvFiles.h"
+#include "transfer/PalmFile.h"
+#include "transfer/TextEncoding.h"
+#include "transfer/TourFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace stelvane::transfer {
+
+namespace {
+
+// The new file is renamed over the old one, which replaces a symbolic link
+// of that name instead of writing through it.
+Status writeBeside(const QString& path, const QString& text)
+{
+    const QByteArray bytes = toWindows1252(text);
+    QTemporaryFile part(QFileInfo(path).absolutePath() + QStringLiteral("/.stelvane-XXXXXX"));
+    if (!part.open() || part.write(bytes) != bytes.size() || !part.flush())
+        return AppError::make(AppError::PathAccess,
+                              QStringLiteral("Path/File access error: cannot write %1 (%2)")
+                                  .arg(QFileInfo(path).fileName(), part.errorString()));
+    part.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    part.close();
+    if (Status failed = renameOver(part.fileName(), path))
+        return failed;
+    part.setAutoRemove(false);
+    return std::nullopt;
+}
+
+} // namespace
+
+QString exportStem(const QString& listPath)
+{
+    const QFileInfo info(listPath);
+    return QDir(info.absolutePath()).filePath(info.completeBaseName());
+}
+
+QString emptyListText()
+{
+    return QStringLiteral("The list is empty: there is nothing to export.");
+}
+
+QString tourPlacement(const QString& listPath, int leftOut)
+{
+    const QFileInfo info(listPath);
+    return tourPlacementText(info.completeBaseName() + QStringLiteral(".hct"),
+                             info.absolutePath() + QLatin1Char('/'), leftOut);
+}
+
+Result<ExportResult> exportList(ExportKind kind, const QString& listPath)
+{
+    auto objects = readListObjects(listPath);
+    if (!objects)
+        return objects.error();
+    const QString stem = exportStem(listPath);
+    ExportResult result;
+
+    std::vector<ExportFile> files;
+    switch (kind) {
+    case ExportKind::Tour: {
+        TourText tour = tourFileText(objects.value());
+        result.leftOut = tour.leftOut;
+        files.push_back({stem + QStringLiteral(".hct"), std::move(tour.text)});
+        break;
+    }
+    case ExportKind::Palm:
+        files = palmFiles(objects.value(), stem);
+        break;
+    case ExportKind::PocketStvl:
+        if (!objects->empty())
+            files.push_back({stem + QStringLiteral(".csv"), pocketStvlText(objects.value())});
+        break;
+    case ExportKind::Csv:
+        files.push_back({stem + QStringLiteral(".csv"), listCsvText(objects.value())});
+        break;
+    }
+    if (files.empty()) {
+        result.emptyList = true;
+        return result;
+    }
+    for (const ExportFile& file : files) {
+        if (Status failed = writeBeside(file.path, file.text))
+            return *failed;
+        result.files.push_back(file.path);
+    }
+    return result;
+}
+
+} // namespace stelvane::transfer

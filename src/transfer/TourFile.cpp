@@ -1,0 +1,243 @@
+#include "transfer/TourFile.h"
+
+#include "platform/NumberRules.h"
+#include "transfer/TypeCodes.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+
+namespace stelvane::transfer {
+
+namespace {
+
+QString twoDigits(qint64 value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// A "#" or a line break inside a text would split the line for every reader.
+QString lineSafe(QString text)
+{
+    for (QChar& c : text)
+        if (c == QLatin1Char('#') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return text;
+}
+
+// The place of a tour type code in this table is the code.
+const QStringList& tourTypeNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Asterism"),      QStringLiteral("Globular Cluster"),
+        QStringLiteral("Double Star"),   QStringLiteral("Emission Nebula"),
+        QStringLiteral("Galaxy"),        QStringLiteral("Nebula"),
+        QStringLiteral("Open Cluster"),  QStringLiteral("Planetary Nebula"),
+        QStringLiteral("Probable Star"), QStringLiteral("Triple Star")};
+    return names;
+}
+
+// Whole units (hours or degrees), minutes and steps of a minute (seconds
+// or tenths of a second).
+struct Sexagesimal
+{
+    qint64 units;
+    qint64 minutes;
+    qint64 seconds;
+};
+
+// Units and decimal minutes as whole parts; the steps are rounded and a
+// full minute of them carried into the minutes, a full hour into the units.
+Sexagesimal carried(double units, double minutes, int stepsPerMinute)
+{
+    const double whole = std::floor(minutes);
+    Sexagesimal out{std::llround(units), static_cast<qint64>(whole),
+                    std::llround((minutes - whole) * stepsPerMinute)};
+    if (out.seconds >= stepsPerMinute) {
+        out.seconds -= stepsPerMinute;
+        ++out.minutes;
+    }
+    if (out.minutes >= 60) {
+        out.minutes -= 60;
+        ++out.units;
+    }
+    return out;
+}
+
+// Hours or degrees, minutes and whole seconds of a field split at ":"
+// (tenths of a second are dropped).
+struct SplitField
+{
+    double units;
+    double minutes;
+    double seconds;
+};
+
+std::optional<SplitField> splitSexagesimal(const QString& field)
+{
+    static const QRegularExpression part(QStringLiteral("^\\s*\\d+\\s*$"));
+    static const QRegularExpression secondsPart(QStringLiteral("^\\s*\\d+(\\.\\d*)?\\s*$"));
+    const QStringList parts = field.split(QLatin1Char(':'));
+    if (parts.size() != 3 || !part.match(parts[0]).hasMatch() || !part.match(parts[1]).hasMatch() ||
+        !secondsPart.match(parts[2]).hasMatch())
+        return std::nullopt;
+    return SplitField{parts[0].trimmed().toDouble(), parts[1].trimmed().toDouble(),
+                      std::floor(parts[2].trimmed().toDouble())};
+}
+
+QString blankWhenEmpty(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+Result<ImportedObject> readTourLine(const QString& line)
+{
+    const QStringList fields = line.split(QLatin1Char('#'));
+    // Field 14, the category, is the last one read.
+    if (fields.size() < 15)
+        return incorrectFileFormat();
+    const auto ra = splitSexagesimal(fields[0]);
+    QString decField = fields[1].trimmed();
+    QString sign = QStringLiteral("+");
+    if (decField.startsWith(QLatin1Char('-')) || decField.startsWith(QLatin1Char('+'))) {
+        if (decField.startsWith(QLatin1Char('-')))
+            sign = QStringLiteral("-");
+        decField.remove(0, 1);
+    }
+    const auto dec = splitSexagesimal(decField);
+    if (!ra || !dec)
+        return incorrectFileFormat();
+
+    ImportedObject o;
+    o.Category = blankWhenEmpty(fields[13]);
+    o.ObjectNum = blankWhenEmpty(fields[2].left(10));
+    o.Name = blankWhenEmpty(fields[2]);
+    const qsizetype code = tourTypeNames().size();
+    bool isCode = false;
+    const int typeCode = fields[11].toInt(&isCode);
+    // Codes compare as exact texts: "04" is no code.
+    o.Type = isCode && typeCode >= 0 && typeCode < code && fields[11] == QString::number(typeCode)
+                 ? tourTypeNames()[typeCode]
+                 : QStringLiteral(" ");
+    o.Magnitude = numbers::strFormTrimmed(numbers::val(fields[7]) / 10);
+    o.Constellation = QStringLiteral(" ");
+    o.RAHour = ra->units;
+    o.RAMinute = numbers::roundHalfEven(ra->minutes + ra->seconds / 60, 1);
+    o.DecSign = sign;
+    o.DecDeg = dec->units;
+    o.DecMinute = numbers::roundHalfEven(dec->minutes + dec->seconds / 60, 0);
+    o.Info = blankWhenEmpty(fields[3].left(60).trimmed());
+    return o;
+}
+
+} // namespace
+
+QString tourDesignation(const QString& category, const QString& objectNum)
+{
+    const QString c = category.trimmed();
+    const QString n = objectNum.trimmed();
+    if (c == QLatin1String("NGC"))
+        return QStringLiteral("NGC ") + n;
+    if (c == QLatin1String("IC"))
+        return QStringLiteral("IC ") + n;
+    if (c == QLatin1String("Messier"))
+        return QStringLiteral("M") + n;
+    if (c == QLatin1String("Double Star"))
+        return QStringLiteral("Double ") + n;
+    if (c == QLatin1String("Caldwell"))
+        return QStringLiteral("Cald ") + n;
+    return c.left(5) + QLatin1Char(' ') + n;
+}
+
+QString tourTypeCode(const QString& type, const QString& category)
+{
+    static const TypeCodeRule rules[] = {
+        {{"SUP", "SNR", "NEB", "DIF", "BRI", "DAR"}, "5"},
+        {{"ELL", "GAL", "LEN", "IRR", "GLX", "SPI", "BAR"}, "4"},
+        {{"PLA"}, "7"},
+        {{"AST"}, "0"},
+        {{"DOU"}, "2"},
+        {{"TRI"}, "9"},
+        {{"OPE", "CLU", "OCL"}, "6"},
+        {{"GLO", "GCL"}, "1"},
+    };
+    return typeCode(type, category, rules, "2", "10");
+}
+
+QString tourRightAscension(double hours, double minutes)
+{
+    const Sexagesimal ra = carried(hours, minutes, 600);
+    const qint64 tenths = ra.seconds;
+    return twoDigits(ra.units % 24) + QLatin1Char(':') + twoDigits(ra.minutes) + QLatin1Char(':') +
+           twoDigits(tenths / 10) + QLatin1Char('.') + QString::number(tenths % 10);
+}
+
+QString tourDeclination(const QString& sign, double degrees, double minutes)
+{
+    const Sexagesimal dec = carried(degrees, minutes, 60);
+    return sign.trimmed() + twoDigits(dec.units) + QLatin1Char(':') + twoDigits(dec.minutes) +
+           QLatin1Char(':') + twoDigits(dec.seconds);
+}
+
+qint64 tourMagnitude(const QString& magnitude)
+{
+    // Rounded to nine places first, so that 4.6 (stored as 4.5999...) gives
+    // 46 as written, not 45.
+    return static_cast<qint64>(std::floor(numbers::roundHalfEven(numbers::val(magnitude) * 10, 9)));
+}
+
+QString tourLine(const ListObject& o)
+{
+    const QString designation = lineSafe(tourDesignation(textOf(o.Category), textOf(o.ObjectNum)));
+    const QString description = lineSafe(QStringLiteral("       ") + textOf(o.Name).trimmed() +
+                                         QStringLiteral(" - ") + textOf(o.Info).trimmed());
+    return tourRightAscension(numberOf(o.RAHour), numberOf(o.RAMinute)) + QLatin1Char('#') +
+           tourDeclination(textOf(o.DecSign), numberOf(o.DecDeg), numberOf(o.DecMinute)) +
+           QLatin1Char('#') + designation + QLatin1Char('#') + description +
+           QStringLiteral("####") + QString::number(tourMagnitude(textOf(o.Magnitude))) +
+           QStringLiteral("####") + tourTypeCode(textOf(o.Type), textOf(o.Category)) +
+           QStringLiteral("#######");
+}
+
+TourText tourFileText(const std::vector<ListObject>& objects)
+{
+    TourText out;
+    const size_t written = std::min(objects.size(), static_cast<size_t>(kTourObjectLimit));
+    for (size_t i = 0; i < written; ++i)
+        out.text += tourLine(objects[i]) + QStringLiteral("\r\n");
+    out.leftOut = static_cast<int>(objects.size() - written);
+    return out;
+}
+
+QString tourPlacementText(const QString& fileName, const QString& folder, int leftOut)
+{
+    QString text = QStringLiteral("The file '") + fileName +
+                   QStringLiteral("' has been placed in the folder '") + folder +
+                   QStringLiteral("'.  You must move the hct file to the Tour directory then you "
+                                  "can select it as a Tour in NexRemote/hcAnywhere.  ") +
+                   QStringLiteral("Refer to the instuctions of this program and "
+                                  "NexRemote/hcAnywhere for further details.");
+    if (leftOut > 0)
+        text += QStringLiteral("  A tour holds at most %1 objects: the last %2 objects of the "
+                               "list were left out.")
+                    .arg(kTourObjectLimit)
+                    .arg(leftOut);
+    return text;
+}
+
+Result<std::vector<ImportedObject>> readTourFile(const QString& text)
+{
+    std::vector<ImportedObject> objects;
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty())
+            continue;
+        auto object = readTourLine(line);
+        if (!object)
+            return object.error();
+        objects.push_back(std::move(object.value()));
+    }
+    return objects;
+}
+
+} // namespace stelvane::transfer

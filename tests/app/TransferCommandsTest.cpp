@@ -1,0 +1,155 @@
+// The import and export commands of the main window act on the active list
+// window, and an import leaves that window showing the new rows.
+#include "app/StelvaneMain.h"
+#include "listwindow/ObservingListWindow.h"
+#include "platform/RecordSet.h"
+#include "support/FixtureDatabase.h"
+#include "support/ModalClicker.h"
+#include "support/RecordingMessenger.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace stelvane;
+
+namespace {
+
+class TransferCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        test::writeListTemplate(dir.filePath(QStringLiteral("StelvaneTemplate.tmp")));
+        test::writeCatalogDatabase(dir.filePath(QStringLiteral("Stelvane.mdb")),
+                                   QStringLiteral("MessierObjects"), {});
+        listPath = dir.filePath(QStringLiteral("tonight.svl"));
+        test::writeListTemplate(listPath);
+        test::Entry mira, zeta;
+        mira.displayOrder = 1;
+        mira.name = QStringLiteral("Mira");
+        zeta.displayOrder = 2;
+        zeta.name = QStringLiteral("Zeta");
+        test::insertEntries(listPath, {zeta, mira});
+
+        window = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), messages);
+        window->showSetup = [](QWidget*) {};
+        window->load();
+        window->pickExistingListFile = [this](QWidget*, const QString&, const QString&,
+                                              const QString&) { return listPath; };
+        window->pickImportFile = [this](QWidget*, const QString&, const QString&) {
+            ++picks;
+            return importFile;
+        };
+        window->screenHeightTwips = [] { return 12000; };
+        window->show();
+        window->openExistingList();
+        ASSERT_EQ(window->mdiArea()->subWindowList().size(), 1);
+        list = qobject_cast<ObservingListWindow*>(window->mdiArea()->subWindowList()[0]->widget());
+        ASSERT_NE(list, nullptr);
+        QApplication::processEvents();
+    }
+
+    QString gridName(int row) const
+    {
+        const QAbstractItemModel* model = list->grdDataGrid()->model();
+        return model->index(row, 5).data().toString();
+    }
+
+    void writeImport(const QByteArray& bytes)
+    {
+        importFile = dir.filePath(QStringLiteral("in.csv"));
+        QFile file(importFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir dir;
+    QString listPath;
+    QString importFile;
+    int picks = 0;
+    ProgramState state;
+    test::RecordingMessenger messages;
+    std::unique_ptr<StelvaneMain> window;
+    ObservingListWindow* list = nullptr;
+};
+
+} // namespace
+
+TEST_F(TransferCommandsTest, ImportShowsTheNewRowsInTheWindowsOwnSort)
+{
+    // Sorted by name; the window stands on its second entry.
+    Q_EMIT list->grdDataGrid()->horizontalHeader()->sectionClicked(5);
+    list->datPrimary()->setCurrentRow(1);
+    ASSERT_EQ(gridName(0), "Mira");
+    state.ImportHasHeader = false;
+    writeImport("\"Messier\",\"1\",\"Alpha\",\"Galaxy\",\"8\",\"Tau\",5,34.5,\"+\",22,0,\"\"\r\n");
+    test::ModalClicker clicker;
+    window->action(QStringLiteral("mnuImportCurrent"))->trigger();
+
+    EXPECT_EQ(clicker.seen, QStringList({"frmImportCurrent"}));
+    EXPECT_EQ(messages.texts(), QStringList({"Import to current list is complete."}));
+    ASSERT_EQ(list->grdDataGrid()->model()->rowCount(), 3);
+    EXPECT_EQ(gridName(0), "Alpha");
+    EXPECT_EQ(gridName(2), "Zeta");
+    EXPECT_EQ(list->datPrimary()->currentRow(), 0);
+    EXPECT_EQ(list->panelBox(3)->text(), "Alpha");
+    EXPECT_TRUE(list->altitudeTimerEnabled());
+    // Numbered after the list's largest place.
+    EXPECT_EQ(test::storedColumn(listPath, QStringLiteral("DisplayOrder")),
+              QStringList({"2", "1", "3"}));
+}
+
+TEST_F(TransferCommandsTest, CancelledImportLeavesTheWindowAsItWas)
+{
+    list->datPrimary()->setCurrentRow(1);
+    importFile.clear(); // the file dialog cancelled
+    window->ImporthcTourCurrent();
+    EXPECT_EQ(picks, 1);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(list->datPrimary()->currentRow(), 1);
+    EXPECT_TRUE(list->altitudeTimerEnabled());
+}
+
+TEST_F(TransferCommandsTest, WithoutAnActiveListWindowNothingOpens)
+{
+    // Another child window (the alignment chart) is the active one.
+    QMdiSubWindow* other = window->mdiArea()->addSubWindow(new QWidget);
+    other->show();
+    window->mdiArea()->setActiveSubWindow(other);
+    writeImport("");
+    test::ModalClicker clicker;
+    for (const char* item : {"mnuImportCurrent", "mnuImporthcTour", "mnuExportCSV",
+                             "mnuExporthcTour", "mnuExportPlanetarium", "mnuExportPSTVL"})
+        window->action(QString::fromLatin1(item))->trigger();
+    EXPECT_EQ(picks, 0);
+    EXPECT_TRUE(clicker.seen.isEmpty());
+    ASSERT_EQ(messages.messages.size(), 6u);
+    for (const auto& m : messages.messages)
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("This command works on a list window.")));
+    EXPECT_TRUE(list->altitudeTimerEnabled());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("tonight.csv"))));
+}
+
+TEST_F(TransferCommandsTest, ExportCommandWritesTheActiveList)
+{
+    test::ModalClicker clicker;
+    window->action(QStringLiteral("mnuExportCSV"))->trigger();
+    EXPECT_EQ(clicker.seen, QStringList({"CSVExport", "ExportComplete"}));
+    QFile csv(dir.filePath(QStringLiteral("tonight.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    // In the order the user built, not the stored order.
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[1].contains("\"Mira\""));
+    EXPECT_TRUE(lines[2].contains("\"Zeta\""));
+}

@@ -1,0 +1,249 @@
+#include "transfer/CsvFiles.h"
+#include "transfer/Exports.h"
+#include "transfer/PalmFile.h"
+#include "transfer/TextEncoding.h"
+#include "transfer/TourFile.h"
+#include "transfer/TransferFixture.h"
+
+#include <QFileInfo>
+
+namespace stelvane::test {
+namespace {
+
+using namespace transfer;
+
+TEST(TourFile, LineOfMessier31)
+{
+    EXPECT_EQ(
+        tourLine(m31()),
+        QStringLiteral("00:42:42.0#+41:16:00#M31#       Andromeda Galaxy - Sb####34####4#######"));
+}
+
+TEST(TourFile, CoordinatesCarryAndKeepTwoDigits)
+{
+    EXPECT_EQ(tourRightAscension(0, 0), QStringLiteral("00:00:00.0"));
+    EXPECT_EQ(tourRightAscension(5, 12.9995), QStringLiteral("05:13:00.0"));
+    EXPECT_EQ(tourRightAscension(23, 59.9999), QStringLiteral("00:00:00.0"));
+    EXPECT_EQ(tourRightAscension(5, 34.532), QStringLiteral("05:34:31.9"));
+    EXPECT_EQ(tourDeclination(QStringLiteral("-"), 0, 30.5), QStringLiteral("-00:30:30"));
+    EXPECT_EQ(tourDeclination(QStringLiteral("+"), 10, 20.995), QStringLiteral("+10:21:00"));
+    EXPECT_EQ(tourDeclination(QStringLiteral("+"), 9, 59.999), QStringLiteral("+10:00:00"));
+    EXPECT_EQ(tourDeclination(QStringLiteral(" "), 5, 30), QStringLiteral("05:30:00"));
+}
+
+TEST(TourFile, MagnitudeInWholeTenthsRoundedDown)
+{
+    const struct
+    {
+        const char* text;
+        qint64 tenths;
+    } cases[] = {{"4.5", 45}, {"5.2,7.1", 52}, {"-1.46", -15}, {" ", 0},
+                 {"4.6", 46}, {"8.7", 87},     {"abc", 0},     {" 10.2 ", 102}};
+    for (const auto& c : cases)
+        EXPECT_EQ(tourMagnitude(QString::fromLatin1(c.text)), c.tenths) << c.text;
+}
+
+TEST(TourFile, DesignationsAndTypeCodes)
+{
+    EXPECT_EQ(tourDesignation(QStringLiteral("Messier"), QStringLiteral("        31")), "M31");
+    EXPECT_EQ(tourDesignation(QStringLiteral("NGC"), QStringLiteral("       224")), "NGC 224");
+    EXPECT_EQ(tourDesignation(QStringLiteral(" Sharpless"), QStringLiteral("2-101")),
+              "Sharp 2-101");
+    EXPECT_EQ(tourDesignation(QStringLiteral("SAO"), QStringLiteral(" 12345")), "SAO 12345");
+    EXPECT_EQ(tourDesignation(QStringLiteral("Double Star"), QStringLiteral("  STF 1")),
+              "Double STF 1");
+    EXPECT_EQ(tourDesignation(QStringLiteral("double star"), QStringLiteral("1")), "doubl 1");
+    EXPECT_EQ(tourTypeCode(QStringLiteral("Galaxy"), QStringLiteral("NGC")), "4");
+    EXPECT_EQ(tourTypeCode(QStringLiteral(" open cluster"), QStringLiteral("NGC")), "6");
+    EXPECT_EQ(tourTypeCode(QStringLiteral("Galaxy"), QStringLiteral("doUBLE stars")), "2");
+    EXPECT_EQ(tourTypeCode(QString(), QStringLiteral("NGC")), "10");
+}
+
+TEST(TourFile, NullsAndSeparatorsInTextsKeepTheLineWhole)
+{
+    ListObject o = m31();
+    o.Type = QVariant();
+    o.Magnitude = QVariant();
+    o.Name = QStringLiteral("A#B\r\nC");
+    o.Info = QVariant();
+    const QString line = tourLine(o);
+    EXPECT_EQ(line.count(QLatin1Char('#')), 18);
+    EXPECT_EQ(line, QStringLiteral("00:42:42.0#+41:16:00#M31#       A B  C - ####0####10#######"));
+}
+
+TEST(TourFile, AtMostTwoHundredObjectsAndTheRestSaid)
+{
+    const TourText tour = tourFileText(numberedObjects(250));
+    EXPECT_EQ(tour.text.count(QStringLiteral("\r\n")), 200);
+    EXPECT_EQ(tour.leftOut, 50);
+    EXPECT_TRUE(tour.text.startsWith(QStringLiteral("00:42:42.0#+41:16:00#NGC 1#")));
+    const QString said = tourPlacement(QStringLiteral("/data/lists/Autumn.svl"), tour.leftOut);
+    EXPECT_TRUE(said.startsWith(
+        QStringLiteral("The file 'Autumn.hct' has been placed in the folder '/data/lists/'.")));
+    EXPECT_TRUE(said.contains(QStringLiteral("the last 50 objects of the list were left out")));
+    EXPECT_FALSE(tourPlacement(QStringLiteral("/a/b.svl"), 0).contains(QStringLiteral("left out")));
+}
+
+TEST(PalmFile, MemoBytesOfNgc224)
+{
+    const auto files = palmFiles({ngc224()}, QStringLiteral("/lists/Autumn"));
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].path, QStringLiteral("/lists/Autumn.txt"));
+    EXPECT_EQ(files[0].text,
+              QStringLiteral("\"Autumn.txt\r\nNGC  224, Andromeda Galaxy;Galaxy, Sb;0.71;+41.27;1;"
+                             "6;3.4;0\r\n\",\"0\",\"Unfiled\"\r\n"));
+}
+
+TEST(PalmFile, FieldsAreCutAndCleaned)
+{
+    ListObject o = m31();
+    o.ObjectNum = QStringLiteral("         1");
+    o.Name = QStringLiteral("Name; with \"quotes\" and much more text after");
+    o.Type = QVariant();
+    o.Info = QStringLiteral("Twenty characters!!!");
+    o.Magnitude = QStringLiteral(" 5;6 ");
+    o.RAHour = 7;
+    o.RAMinute = 0;
+    o.DecSign = QStringLiteral("-");
+    o.DecDeg = 0;
+    o.DecMinute = 30;
+    EXPECT_EQ(
+        palmObjectLine(o),
+        QStringLiteral("M   1, Name, with 'quotes' and much m;Messier, Twenty characte;7;-0.5;"
+                       "1;6;5,6;0"));
+    EXPECT_EQ(palmTypeCode(QStringLiteral("Star"), QStringLiteral("DoubleStars")), "3");
+    EXPECT_EQ(palmDesignation(QStringLiteral("Caldwell"), QStringLiteral("        14")), "C  14");
+    EXPECT_EQ(palmDesignation(QStringLiteral("NGC"), QStringLiteral("      7000")), "NGC 7000");
+}
+
+TEST(PalmFile, FortyObjectsAFile)
+{
+    const struct
+    {
+        int objects;
+        std::vector<int> perFile;
+    } cases[] = {{40, {40}}, {41, {40, 1}}, {80, {40, 40}}, {81, {40, 40, 1}}};
+    for (const auto& c : cases) {
+        const auto files = palmFiles(numberedObjects(c.objects), QStringLiteral("/l/Autumn"));
+        ASSERT_EQ(files.size(), c.perFile.size()) << c.objects;
+        for (size_t i = 0; i < files.size(); ++i) {
+            const QString name = c.perFile.size() == 1 ? QStringLiteral("Autumn.txt")
+                                                       : QStringLiteral("Autumn %1.txt").arg(i + 1);
+            EXPECT_EQ(files[i].path, QStringLiteral("/l/") + name);
+            // The title line, then one line per object.
+            EXPECT_TRUE(files[i].text.startsWith(QLatin1Char('"') + name + QStringLiteral("\r\n")));
+            EXPECT_EQ(files[i].text.count(QStringLiteral("\r\n")), c.perFile[i] + 2);
+        }
+    }
+    EXPECT_TRUE(palmFiles({}, QStringLiteral("/l/A")).empty());
+}
+
+TEST(CsvFiles, TitleLineAndRowByteForByte)
+{
+    EXPECT_EQ(listCsvText({ngc224()}),
+              QStringLiteral("\"Category\",\"Object Number\",\"Name\",\"Type\",\"Magnitude\","
+                             "\"Constellation\",\"RA Hour\",\"RA Minute\",\"Dec Sign\",\"Dec "
+                             "Degree\",\"Dec Arcminute\",\"Info\"\r\n"
+                             "\"NGC\",\"224\",\"Andromeda Galaxy\",\"Galaxy\",\"3.4\",\"And\",0,"
+                             "42.7,\"+\",41,16,\"Sb\"\r\n"));
+}
+
+TEST(CsvFiles, NullsBlanksAndQuotes)
+{
+    ListObject o = ngc224();
+    o.Name = QVariant();
+    o.Magnitude = QStringLiteral(" ");
+    o.Info = QStringLiteral("   ");
+    o.Type = QStringLiteral("The \"Big\" One");
+    o.RAMinute = QVariant();
+    const QString row = listCsvText({o}).section(QStringLiteral("\r\n"), 1, 1);
+    EXPECT_EQ(row, QStringLiteral("\"NGC\",\"224\",#NULL#,\"The 'Big' One\",\" \",\"And\",0,#NULL#,"
+                                  "\"+\",41,16,\"\""));
+}
+
+TEST(CsvFiles, PocketStvlLines)
+{
+    const QStringList lines =
+        pocketStvlText(numberedObjects(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("\"PSTVL\",\"3\"") + QStringLiteral(",\"0\"").repeated(12));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\"Info\",\"Ob\",\"Go\"")));
+    EXPECT_EQ(lines[4], QStringLiteral("\"NGC\",\"3\",\"Obj 3\",\"Galaxy\",\"3.4\",\"And\",0,42.7,"
+                                       "\"+\",41,16,\"Sb\",\"0\",\"0\""));
+}
+
+TEST(TextEncoding, Windows1252OutUtf8OrWindows1252In)
+{
+    EXPECT_EQ(toWindows1252(QStringLiteral("é€ž中😀")), QByteArray("\xE9\x80\x9E??"));
+    EXPECT_EQ(decodeImported(QByteArray("\xEF\xBB\xBFNGC \xC3\xA9")), QStringLiteral("NGC é"));
+    EXPECT_EQ(decodeImported(QByteArray("NGC \xE9\x80")), QStringLiteral("NGC é€"));
+}
+
+class ExportTest : public TransferTest
+{};
+
+TEST_F(ExportTest, WritesBesideTheListInListOrderAndWindows1252)
+{
+    ListObject first = m31();
+    first.Name = QStringLiteral("Café");
+    ListObject second = ngc224();
+    addToList({second, first}, {2, 1});
+    auto result = exportList(ExportKind::Csv, listPath);
+    ASSERT_TRUE(result.ok());
+    ASSERT_EQ(result->files.size(), 1u);
+    EXPECT_EQ(result->files[0], dir.filePath(QStringLiteral("Autumn.csv")));
+    const QByteArray bytes = readBytes(result->files[0]);
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].startsWith("\"Messier\",\"31\",\"Caf\xE9\""));
+    EXPECT_TRUE(lines[2].startsWith("\"NGC\""));
+    EXPECT_TRUE(lines[1].endsWith('\r'));
+
+    // The PocketSTVL file takes the same path.
+    ASSERT_TRUE(exportList(ExportKind::PocketStvl, listPath).ok());
+    EXPECT_TRUE(readBytes(result->files[0]).startsWith("\"PSTVL\",\"2\""));
+
+    auto tour = exportList(ExportKind::Tour, listPath);
+    ASSERT_TRUE(tour.ok());
+    EXPECT_EQ(tour->files[0], dir.filePath(QStringLiteral("Autumn.hct")));
+    EXPECT_TRUE(readBytes(tour->files[0]).startsWith("00:42:42.0#+41:16:00#M31#       Caf\xE9"));
+}
+
+TEST_F(ExportTest, EmptyListGivesTitleOnlyOrNothing)
+{
+    const QString csv = dir.filePath(QStringLiteral("Autumn.csv"));
+    auto plain = exportList(ExportKind::Csv, listPath);
+    ASSERT_TRUE(plain.ok());
+    EXPECT_FALSE(plain->emptyList);
+    EXPECT_EQ(readBytes(csv).count("\r\n"), 1);
+
+    // The handheld file cannot say "empty": nothing is written, the old file stays.
+    for (ExportKind kind : {ExportKind::PocketStvl, ExportKind::Palm}) {
+        auto refused = exportList(kind, listPath);
+        ASSERT_TRUE(refused.ok());
+        EXPECT_TRUE(refused->emptyList);
+        EXPECT_TRUE(refused->files.empty());
+    }
+    EXPECT_EQ(readBytes(csv).count("\r\n"), 1);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Autumn.txt"))));
+}
+
+TEST_F(ExportTest, ANotListFileFailsWithoutWriting)
+{
+    const QString other = writeFile(QStringLiteral("notes.svl"), "plain text");
+    EXPECT_FALSE(exportList(ExportKind::Csv, other).ok());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("notes.csv"))));
+}
+
+TEST_F(ExportTest, ReplacesALinkInsteadOfWritingThroughIt)
+{
+    addToList({m31()});
+    const QString outside = writeFile(QStringLiteral("outside.txt"), "keep");
+    ASSERT_TRUE(QFile::link(outside, dir.filePath(QStringLiteral("Autumn.csv"))));
+    ASSERT_TRUE(exportList(ExportKind::Csv, listPath).ok());
+    EXPECT_EQ(readBytes(outside), QByteArray("keep"));
+    EXPECT_FALSE(QFileInfo(dir.filePath(QStringLiteral("Autumn.csv"))).isSymLink());
+}
+
+} // namespace
+} // namespace stelvane::test

@@ -1,0 +1,273 @@
+#include "core/Catalogs.h"
+#include "platform/Database.h"
+#include "support/FixtureDatabase.h"
+#include "transfer/CsvFiles.h"
+#include "transfer/Exports.h"
+#include "transfer/Imports.h"
+#include "transfer/TourFile.h"
+#include "transfer/TransferFixture.h"
+
+#include <QSqlQuery>
+
+namespace stelvane::test {
+namespace {
+
+using namespace transfer;
+
+const QString kM31Line =
+    QStringLiteral("00:42:42.0#+41:16:00#M31#       Andromeda Galaxy - Sb####34####4#######");
+
+ImportedObject tourObject(const QString& line)
+{
+    auto objects = readTourFile(line);
+    EXPECT_TRUE(objects.ok());
+    if (!objects.ok() || objects->size() != 1)
+        return {};
+    return objects->front();
+}
+
+TEST(TourImport, OurOwnLineComesBack)
+{
+    const ImportedObject o = tourObject(kM31Line);
+    EXPECT_EQ(o.RAHour, 0);
+    EXPECT_DOUBLE_EQ(o.RAMinute, 42.7);
+    EXPECT_EQ(o.DecSign, "+");
+    EXPECT_EQ(o.DecDeg, 41);
+    EXPECT_EQ(o.DecMinute, 16);
+    EXPECT_EQ(o.Name, "M31");
+    EXPECT_EQ(o.ObjectNum, "M31");
+    EXPECT_EQ(o.Magnitude, "3.4");
+    EXPECT_EQ(o.Type, "Galaxy");
+    EXPECT_EQ(o.Category, " ");
+    EXPECT_EQ(o.Constellation, " ");
+    EXPECT_EQ(o.Info, "Andromeda Galaxy - Sb");
+}
+
+TEST(TourImport, CoordinatesSplitAtColonsAndRoundHalfEven)
+{
+    const struct
+    {
+        const char* ra;
+        const char* dec;
+        double raHour, raMinute;
+        const char* sign;
+        double decDeg, decMinute;
+    } cases[] = {
+        {"05:34:31.9", "+22:00:59", 5, 34.5, "+", 22, 1},
+        {"05:34:15.0", "+10:10:30", 5, 34.2, "+", 10, 10},
+        {"05:34:45.0", "+10:11:30", 5, 34.8, "+", 10, 12},
+        {"5:34:31.9", "+5:30:00", 5, 34.5, "+", 5, 30},
+        {"00:00:00.0", "-00:30:00", 0, 0, "-", 0, 30},
+        {"23:59:59.9", "05:30:00", 23, 60, "+", 5, 30},
+    };
+    for (const auto& c : cases) {
+        const QString line = QStringLiteral("%1#%2#X#d####0####4#######")
+                                 .arg(QLatin1String(c.ra), QLatin1String(c.dec));
+        const ImportedObject o = tourObject(line);
+        EXPECT_EQ(o.RAHour, c.raHour) << c.ra;
+        EXPECT_DOUBLE_EQ(o.RAMinute, c.raMinute) << c.ra;
+        EXPECT_EQ(o.DecSign, QLatin1String(c.sign)) << c.dec;
+        EXPECT_EQ(o.DecDeg, c.decDeg) << c.dec;
+        EXPECT_EQ(o.DecMinute, c.decMinute) << c.dec;
+    }
+}
+
+TEST(TourImport, MagnitudesTypesAndTexts)
+{
+    const struct
+    {
+        const char* magnitude;
+        const char* code;
+        const char* expectedMagnitude;
+        const char* expectedType;
+    } cases[] = {{"85", "7", "8.5", "Planetary Nebula"},
+                 {"5", "0", ".5", "Asterism"},
+                 {"-10", "9", "-1", "Triple Star"},
+                 {"", "10", "0", " "},
+                 {"34", "04", "3.4", " "}};
+    for (const auto& c : cases) {
+        const ImportedObject o =
+            tourObject(QStringLiteral("01:00:00.0#+01:00:00#X#d####%1####%2##NGC#####")
+                           .arg(QLatin1String(c.magnitude), QLatin1String(c.code)));
+        EXPECT_EQ(o.Magnitude, QLatin1String(c.expectedMagnitude)) << c.magnitude;
+        EXPECT_EQ(o.Type, QLatin1String(c.expectedType)) << c.code;
+        EXPECT_EQ(o.Category, "NGC");
+    }
+    const ImportedObject longOne =
+        tourObject(QStringLiteral("01:00:00.0#+01:00:00#ABCDEFGHIJKLMN######0####4#######"));
+    EXPECT_EQ(longOne.ObjectNum, "ABCDEFGHIJ");
+    EXPECT_EQ(longOne.Name, "ABCDEFGHIJKLMN");
+    EXPECT_EQ(longOne.Info, " ");
+}
+
+TEST(TourImport, BadLinesFailTheFile)
+{
+    for (const char* bad :
+         {"05:34#+22:00:00#X#d####0####4#######", "05:34:31.9#+22:00:00#X#d####0####4",
+          "aa:34:31.9#+22:00:00#X#d####0####4#######", "05:34:31.9#N22:00:00#X#d####0####4#######"})
+        EXPECT_FALSE(readTourFile(QLatin1String(bad)).ok()) << bad;
+    auto withBlankLines = readTourFile(kM31Line + QStringLiteral("\r\n\r\n") + kM31Line +
+                                       QStringLiteral("\r\n   \r\n"));
+    ASSERT_TRUE(withBlankLines.ok());
+    EXPECT_EQ(withBlankLines->size(), 2u);
+}
+
+class ImportTest : public TransferTest
+{};
+
+TEST_F(ImportTest, TourFileAppendsAfterTheLargestPlace)
+{
+    addToList({m31(), ngc224()}, {7, 3});
+    const QString tour = writeFile(
+        QStringLiteral("t.hct"),
+        (kM31Line + QStringLiteral("\r\n") + kM31Line + QStringLiteral("\r\n\r\n")).toLatin1());
+    ASSERT_FALSE(importTourIntoList(listPath, tour));
+    EXPECT_EQ(column(QStringLiteral("DisplayOrder")), QStringList({"7", "3", "8", "9"}));
+    EXPECT_EQ(column(QStringLiteral("Goto")).last(), "<null>");
+
+    const QString bad =
+        writeFile(QStringLiteral("bad.hct"),
+                  (kM31Line + QStringLiteral("\r\nnot a tour line\r\n")).toLatin1());
+    const Status failed = importTourIntoList(listPath, bad);
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->description.startsWith(QStringLiteral("Incorrect File Format\rCheck")));
+    EXPECT_EQ(column(QStringLiteral("DisplayOrder")).size(), 4);
+}
+
+TEST_F(ImportTest, CsvIntoAnEmptyListStartsAtOneAndConverts)
+{
+    const QString csv = writeFile(
+        QStringLiteral("in.csv"),
+        "\"Category\",\"Object Number\",\"Name\",\"Type\",\"Magnitude\",\"Constellation\","
+        "\"RA Hour\",\"RA Minute\",\"Dec Sign\",\"Dec Degree\",\"Dec Arcminute\",\"Info\"\r\n"
+        "\"NGC\",\"0031\",\"\",\"Galaxy\",\"05.60\",\"And\",12h,x,\"S\",\"41\",16,\"Sb\"\r\n"
+        "\"User\",\"M31\",#NULL#,\"Caf\xE9\",abc,\"\",\r\n1.5, 2,\"-\",-0,.5,  \"two\"\"q\"  \r\n"
+        "\r\n  \r\n");
+    ASSERT_FALSE(importCsvIntoList(listPath, csv, true));
+    EXPECT_EQ(column(QStringLiteral("DisplayOrder")), QStringList({"1", "2"}));
+    EXPECT_EQ(column(QStringLiteral("ObjectNum")),
+              QStringList({QStringLiteral("        31"), QStringLiteral("       M31")}));
+    EXPECT_EQ(column(QStringLiteral("Name")), QStringList({" ", " "}));
+    EXPECT_EQ(column(QStringLiteral("Type")), QStringList({"Galaxy", "Café"}));
+    EXPECT_EQ(column(QStringLiteral("Magnitude")), QStringList({"5.6", "abc"}));
+    EXPECT_EQ(column(QStringLiteral("Constellation")), QStringList({"And", " "}));
+    EXPECT_EQ(column(QStringLiteral("RAHour")), QStringList({"12", "1.5"}));
+    EXPECT_EQ(column(QStringLiteral("RAMinute")), QStringList({"0", "2"}));
+    EXPECT_EQ(column(QStringLiteral("DecSign")), QStringList({"+", "-"}));
+    EXPECT_EQ(column(QStringLiteral("DecMinute")), QStringList({"16", "0.5"}));
+    EXPECT_EQ(column(QStringLiteral("Info")), QStringList({"Sb", "two\"q"}));
+}
+
+TEST_F(ImportTest, AFailingObjectLeavesTheListAsItWas)
+{
+    addToList({m31()});
+    const QByteArray good = "\"NGC\",\"1\",\"a\",\"b\",\"1\",\"c\",1,2,\"+\",3,4,\"i\"\r\n";
+    const struct
+    {
+        const char* why;
+        QByteArray file;
+        bool header;
+    } cases[] = {
+        {"eleven-letter number on the 3rd",
+         good + good +
+             "\"NGC\",\"ABCDEFGHIJK\",\"a\",\"b\",\"1\",\"c\",1,"
+             "2,\"+\",3,4,\"i\"\r\n",
+         false},
+        {"incomplete last object", good + good + "\"NGC\",\"1\",\"a\"\r\n", false},
+        {"title record read as an object",
+         "\"Category\",\"Object Number\",\"Name\",\"Type\","
+         "\"Magnitude\",\"Constellation\",\"RA Hour\",\"RA "
+         "Minute\",\"Dec Sign\",\"Dec Degree\",\"Dec "
+         "Arcminute\",\"Info\"\r\n" +
+             good,
+         false},
+    };
+    for (const auto& c : cases) {
+        const QString csv = writeFile(QStringLiteral("bad.csv"), c.file);
+        const Status failed = importCsvIntoList(listPath, csv, c.header);
+        ASSERT_TRUE(failed) << c.why;
+        EXPECT_TRUE(failed->description.startsWith(QStringLiteral("Incorrect File Format")))
+            << c.why;
+        EXPECT_EQ(column(QStringLiteral("Name")), QStringList({"Andromeda Galaxy"})) << c.why;
+    }
+    // An empty file, or one holding only its title record, adds nothing.
+    EXPECT_FALSE(importCsvIntoList(listPath, writeFile(QStringLiteral("e.csv"), ""), true));
+    EXPECT_EQ(column(QStringLiteral("Name")).size(), 1);
+}
+
+TEST_F(ImportTest, CsvRoundTripOfAwkwardValues)
+{
+    std::vector<ListObject> objects;
+    const auto add = [&](auto change) {
+        ListObject o = ngc224();
+        change(o);
+        objects.push_back(o);
+    };
+    add([](ListObject&) {});
+    add([](ListObject& o) { o.Name = QStringLiteral("The \"Big\" One, north"); });
+    add([](ListObject& o) { o.Info = QStringLiteral("#NULL#"); });
+    add([](ListObject& o) {
+        o.Name = QVariant();
+        o.Magnitude = QVariant();
+        o.RAMinute = QVariant();
+    });
+    add([](ListObject& o) { o.Magnitude = QStringLiteral(" "); });
+    add([](ListObject& o) {
+        o.ObjectNum = QStringLiteral("1234567890");
+        o.Magnitude = QStringLiteral("5.2,7.1");
+    });
+    add([](ListObject& o) {
+        o.Magnitude = QStringLiteral("-1.46");
+        o.DecSign = QStringLiteral("-");
+    });
+    addToList(objects);
+    auto exported = exportList(ExportKind::Csv, listPath);
+    ASSERT_TRUE(exported.ok());
+
+    const QString target = dir.filePath(QStringLiteral("Empty.svl"));
+    writeListTemplate(target);
+    ASSERT_FALSE(importCsvIntoList(target, exported->files[0], true));
+    auto back = readListObjects(target);
+    ASSERT_TRUE(back.ok());
+    ASSERT_EQ(back->size(), objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        ListObject expected = objects[i];
+        if (expected.Name.isNull())
+            expected.Name = QStringLiteral(" ");
+        expected.Name = textOf(expected.Name).replace(QLatin1Char('"'), QLatin1Char('\''));
+        if (expected.Magnitude.isNull())
+            expected.Magnitude = QStringLiteral(" ");
+        const ListObject& got = back.value()[i];
+        EXPECT_EQ(textOf(got.ObjectNum), textOf(expected.ObjectNum)) << i;
+        EXPECT_EQ(textOf(got.Name), textOf(expected.Name)) << i;
+        EXPECT_EQ(textOf(got.Magnitude), textOf(expected.Magnitude)) << i;
+        EXPECT_EQ(textOf(got.Info), textOf(expected.Info)) << i;
+        EXPECT_EQ(textOf(got.DecSign), textOf(expected.DecSign)) << i;
+        EXPECT_EQ(numberOf(got.RAMinute), numberOf(expected.RAMinute)) << i;
+        EXPECT_EQ(numberOf(got.DecDeg), numberOf(expected.DecDeg)) << i;
+    }
+}
+
+TEST_F(ImportTest, CsvIntoTheUserCatalog)
+{
+    const QString catalog = stelvane::userCatalogPath(dir.path());
+    writeUserCatalog(catalog);
+    addToList({m31(), ngc224()});
+    auto exported = exportList(ExportKind::Csv, listPath);
+    ASSERT_TRUE(exported.ok());
+    ASSERT_FALSE(importCsvIntoUserCatalog(catalog, exported->files[0], true));
+    auto db = Database::open(catalog, Database::Mode::UserFile);
+    ASSERT_TRUE(db.ok());
+    QSqlQuery q(db.value()->connection());
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("SELECT Category, ObjectNum FROM UserObjects ORDER BY rowid")));
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
+    EXPECT_EQ(rows, QStringList({"Messier|        31", "NGC|       224"}));
+    // A list file is no user catalog.
+    EXPECT_TRUE(importCsvIntoUserCatalog(listPath, exported->files[0], true));
+}
+
+} // namespace
+} // namespace stelvane::test

@@ -1,0 +1,202 @@
+#include "core/Catalogs.h"
+#include "core/ProgramState.h"
+#include "support/FixtureDatabase.h"
+#include "support/ModalClicker.h"
+#include "support/RecordingMessenger.h"
+#include "transfer/ExportDialogs.h"
+#include "support/FakeListWindow.h"
+#include "transfer/ImportDialogs.h"
+#include "transfer/Imports.h"
+#include "transfer/TransferFixture.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace stelvane::test {
+namespace {
+
+using transfer::ExportKind;
+
+class TransferDialogsTest : public TransferTest
+{
+protected:
+    ImportFilePicker pickerOf(const QString& path)
+    {
+        return [this, path](QWidget*, const QString& folder, const QString& filter) {
+            pickedIn << folder;
+            filters << filter;
+            return path;
+        };
+    }
+
+    RecordingMessenger messages;
+    ProgramState state;
+    QStringList pickedIn;
+    QStringList filters;
+};
+
+TEST_F(TransferDialogsTest, ExportDialogsSayWhatTheyWrite)
+{
+    const struct
+    {
+        ExportKind kind;
+        const char* name;
+        const char* caption;
+        const char* start;
+    } cases[] = {
+        {ExportKind::Tour, "hcTourExport", "Export to NexTour/hcTour",
+         "This operation creates an 'HCT' file which is compatible with NexRemote/hcAnywhere "
+         "(NexTour/hcTour)."},
+        {ExportKind::Palm, "PalmExport", "Export to Planetarium for Palm",
+         "This operation creates a TXT file which is compatible with Planetarium for Palm.  The "
+         "file will have"},
+        {ExportKind::PocketStvl, "PSTVLExport", "Export to PocketSTVL",
+         "This operation creates a CSV file which is compatible with PocketSTVL.  The file"},
+        {ExportKind::Csv, "CSVExport", "Export to CSV",
+         "This operation creates a CSV file which is compatible with most spreadsheet and "
+         "database programs.  The file"},
+    };
+    for (const auto& c : cases) {
+        ExportDialog dialog(c.kind);
+        EXPECT_EQ(dialog.objectName(), QLatin1String(c.name));
+        EXPECT_EQ(dialog.windowTitle(), QLatin1String(c.caption));
+        auto* text = dialog.findChild<QLabel*>(QStringLiteral("Text1"));
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(dialog.rect().contains(text->geometry())) << c.name;
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << c.name;
+        EXPECT_TRUE(text->text().startsWith(QLatin1String(c.start))) << c.name;
+    }
+}
+
+TEST_F(TransferDialogsTest, WaitFormsAndCompletionBoxesShowTheirWholeTexts)
+{
+    ExportCompleteBox one(false);
+    ExportCompleteBox several(true);
+    ExportWaitForm wait(ExportKind::Csv);
+    for (const QDialog* box : {static_cast<QDialog*>(&one), static_cast<QDialog*>(&several),
+                               static_cast<QDialog*>(&wait)}) {
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            EXPECT_TRUE(box->rect().contains(label->geometry())) << label->text().toStdString();
+        }
+        for (const QPushButton* b : box->findChildren<QPushButton*>())
+            EXPECT_TRUE(box->rect().contains(b->geometry()));
+    }
+    EXPECT_EQ(one.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+              "The file has been created.");
+    EXPECT_EQ(several.findChild<QLabel*>(QStringLiteral("Label3"))->text(),
+              "Import all of these files to the same category in Planetarium.");
+}
+
+TEST_F(TransferDialogsTest, CancelWritesNothing)
+{
+    addToList({m31()});
+    FakeListWindow list(listPath);
+    ModalClicker clicker;
+    clicker.answer(QStringLiteral("CSVExport"), [](QDialog& d) { d.reject(); });
+    runExport(ExportKind::Csv, list, messages, nullptr);
+    EXPECT_EQ(clicker.seen, QStringList({"CSVExport"}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Autumn.csv"))));
+}
+
+TEST_F(TransferDialogsTest, ExportsEndInTheirCompletionBoxes)
+{
+    addToList(numberedObjects(41));
+    FakeListWindow list(listPath);
+    {
+        ModalClicker clicker;
+        runExport(ExportKind::Csv, list, messages, nullptr);
+        EXPECT_EQ(clicker.seen, QStringList({"CSVExport", "ExportComplete"}));
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Autumn.csv"))));
+        EXPECT_GE(list.refreshes, 1);
+    }
+    {
+        ModalClicker clicker;
+        runExport(ExportKind::Palm, list, messages, nullptr);
+        EXPECT_EQ(clicker.seen, QStringList({"PalmExport", "ExportMultiFileComplete"}));
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Autumn 2.txt"))));
+    }
+    {
+        ModalClicker clicker;
+        runExport(ExportKind::Tour, list, messages, nullptr);
+        EXPECT_EQ(clicker.seen, QStringList({"hcTourExport", "ExportWait"}));
+        EXPECT_EQ(clicker.titles.last(), "Export Complete");
+        ASSERT_EQ(clicker.texts.size(), 2);
+        EXPECT_TRUE(clicker.texts[1].startsWith(QStringLiteral("The file 'Autumn.hct' has been "
+                                                               "placed in the folder '") +
+                                                dir.path() + QStringLiteral("/'.")));
+    }
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(TransferDialogsTest, AnEmptyListIsSaidAndNotExported)
+{
+    FakeListWindow list(listPath);
+    ModalClicker clicker;
+    runExport(ExportKind::PocketStvl, list, messages, nullptr);
+    EXPECT_EQ(clicker.seen, QStringList({"PSTVLExport"}));
+    EXPECT_EQ(messages.texts(), QStringList({transfer::emptyListText()}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Autumn.csv"))));
+}
+
+TEST_F(TransferDialogsTest, CsvImportKeepsTheHeaderOptionForTheRun)
+{
+    addToList({m31()});
+    const QString csv = writeFile(QStringLiteral("in.csv"),
+                                  "\"NGC\",\"1\",\"a\",\"b\",\"1\",\"c\",1,2,\"+\",3,4,\"i\"\r\n");
+    state.ImportFolder = QStringLiteral("/data/");
+    ModalClicker clicker;
+    clicker.answer(QStringLiteral("frmImportCurrent"), [](QDialog& d) {
+        auto* header = d.findChild<QCheckBox*>(QStringLiteral("chkImportHasHeader"));
+        auto* prompt = d.findChild<QLabel*>(QStringLiteral("Label2"));
+        EXPECT_EQ(prompt->text(), "Import File has header line:");
+        // Whole whatever the system's font.
+        EXPECT_GE(prompt->width(), prompt->sizeHint().width());
+        EXPECT_TRUE(d.rect().contains(header->geometry()));
+        EXPECT_LE(prompt->geometry().right(), header->x());
+        EXPECT_TRUE(header->isChecked());
+        header->setChecked(false);
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    EXPECT_TRUE(runCsvImport(CsvImportTarget::CurrentList, listPath, state, messages, pickerOf(csv),
+                             nullptr));
+    EXPECT_FALSE(state.ImportHasHeader);
+    EXPECT_EQ(pickedIn, QStringList({"/data/"}));
+    EXPECT_EQ(messages.texts(), QStringList({"Import to current list is complete."}));
+    EXPECT_EQ(column(QStringLiteral("DisplayOrder")), QStringList({"1", "2"}));
+
+    // The next dialog of either kind shows the option as it was left.
+    const QString catalog = stelvane::userCatalogPath(dir.path());
+    writeUserCatalog(catalog);
+    clicker.answer(QStringLiteral("frmImportUserList"), [](QDialog& d) {
+        EXPECT_FALSE(d.findChild<QCheckBox*>(QStringLiteral("chkImportHasHeader"))->isChecked());
+        d.accept();
+    });
+    EXPECT_TRUE(runCsvImport(CsvImportTarget::UserCatalog, catalog, state, messages, pickerOf(csv),
+                             nullptr));
+    EXPECT_EQ(messages.texts().last(), "Import to User Supplied List is complete.");
+}
+
+TEST_F(TransferDialogsTest, ImportsCancelledOrFailingSayWhatTheyShould)
+{
+    addToList({m31()});
+    // The file dialog cancelled: nothing shows, nothing is said.
+    EXPECT_FALSE(runCsvImport(CsvImportTarget::CurrentList, listPath, state, messages,
+                              pickerOf(QString()), nullptr));
+    EXPECT_FALSE(runTourImport(listPath, state, messages, pickerOf(QString()), nullptr));
+    EXPECT_TRUE(messages.messages.empty());
+
+    const QString tour = writeFile(QStringLiteral("bad.hct"), "not a tour\r\n");
+    EXPECT_TRUE(runTourImport(listPath, state, messages, pickerOf(tour), nullptr));
+    EXPECT_EQ(filters.last(), "hcAnywhere Tour Files (*.hct)");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, "Stelvane");
+    EXPECT_EQ(messages.messages[0].text,
+              "Incorrect File Format\rCheck the contents of the file and re-read the operating "
+              "instructions.");
+    EXPECT_EQ(column(QStringLiteral("Name")).size(), 1);
+}
+
+} // namespace
+} // namespace stelvane::test
