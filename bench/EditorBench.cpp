@@ -1,17 +1,17 @@
 // The list editor on the supplied catalog database: opening with all eight
 // catalogs filtered by altitude, finds by name over the SAO stars, a header
 // sort of the SAO tab, adding 100 picked SAO rows, AutoSort of 1,000 entries.
-#include "BenchWindows.h"
 #include "core/ProgramState.h"
 #include "editor/CatalogPage.h"
 #include "editor/EditList.h"
 #include "editor/ListEditing.h"
-#include "listwindow/ListWindow.h"
 #include "platform/Database.h"
 #include "platform/Messenger.h"
 #include "platform/RecordSet.h"
 #include "platform/Schema.h"
 #include "sky/SkyComputations.h"
+#include "support/FakeListWindow.h"
+#include "support/RecordingMessenger.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +23,6 @@
 #include <memory>
 
 using namespace stelvane;
-using namespace stelvane::bench;
 
 namespace {
 
@@ -60,10 +59,10 @@ struct EditorWorld
     }
 
     QTemporaryDir dir;
-    BenchListWindow list;
+    test::FakeListWindow list;
     QString userCatalog;
     ProgramState state;
-    SilentMessenger messages;
+    test::RecordingMessenger messages;
     std::unique_ptr<SkyComputations> sky;
 };
 
@@ -92,10 +91,10 @@ void BM_SaoFindByName(benchmark::State& bench)
     sao.find(CatalogPage::Find::First);
     for (auto _ : bench) {
         sao.find(next ? CatalogPage::Find::Next : CatalogPage::Find::First);
-        if (next && world.messages.shown) {
+        if (next && !world.messages.messages.empty()) {
             bench.PauseTiming();
             sao.find(CatalogPage::Find::First);
-            world.messages.shown = 0;
+            world.messages.messages.clear();
             bench.ResumeTiming();
         }
     }

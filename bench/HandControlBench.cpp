@@ -2,7 +2,6 @@
 // on: opening with its eight catalogs, a one-minute tick (chart and panel),
 // the 21st tick's rebuild of all eight catalogs, and the memory the program
 // holds with the hand control and the list editor both open.
-#include "BenchWindows.h"
 #include "core/ProgramState.h"
 #include "editor/CatalogPage.h"
 #include "editor/EditList.h"
@@ -14,6 +13,8 @@
 #include "platform/Records.h"
 #include "platform/SerialLink.h"
 #include "sky/SkyComputations.h"
+#include "support/FakeListWindow.h"
+#include "support/RecordingMessenger.h"
 #include "telescope/ScopeControl.h"
 
 #include <QDir>
@@ -25,7 +26,6 @@
 #include <string>
 
 using namespace stelvane;
-using namespace stelvane::bench;
 
 namespace {
 
@@ -60,7 +60,7 @@ struct HandControlWorld
     QTemporaryDir dir;
     QString userCatalog;
     ProgramState state;
-    SilentMessenger messages;
+    test::RecordingMessenger messages;
     std::unique_ptr<SkyComputations> sky;
     QtSerialLink serial;
     UnavailableHandControl handControl;
@@ -126,8 +126,7 @@ long residentKiB()
 void BM_MemoryHandControlAndEditor(benchmark::State& bench)
 {
     HandControlWorld world;
-    BenchListWindow list;
-    list.path = world.dir.filePath(QStringLiteral("bench.svl"));
+    test::FakeListWindow list(world.dir.filePath(QStringLiteral("bench.svl")));
     QFile::copy(programFile("StelvaneTemplate.tmp"), list.path);
     QFile::setPermissions(list.path, QFile::ReadOwner | QFile::WriteOwner);
     world.state.UserDate = QDateTime(QDate(2026, 3, 20), QTime(22, 0));

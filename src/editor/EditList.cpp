@@ -1,6 +1,7 @@
 #include "editor/EditList.h"
 
 #include "core/ProgramState.h"
+#include "core/UserFiles.h"
 #include "editor/CatalogPage.h"
 #include "editor/EditorLayouts.h"
 #include "editor/ListEditing.h"
@@ -10,7 +11,6 @@
 #include "platform/Messenger.h"
 #include "platform/RecordSet.h"
 #include "platform/RecordSetModel.h"
-#include "platform/Schema.h"
 #include "platform/Twips.h"
 #include "sky/SkyChart.h"
 #include "widgets/GridBinding.h"
@@ -231,12 +231,9 @@ void EditList::load()
     if (m_context.editUserObjects)
         m_context.editUserObjects->setEnabled(false);
 
-    auto listFile = Database::open(m_context.list.txtDataSource(), Database::Mode::UserFile);
+    auto listFile = openListFile(m_context.list.txtDataSource());
     if (!listFile)
         return fail(listFile.error());
-    if (!listFile.value()->hasTable(QStringLiteral("Objects"), schema::listEntryFields()))
-        return fail(AppError::make(AppError::DatabaseError,
-                                   QStringLiteral("The file holds no observing list")));
     m_list = new RecordSet(listFile.value(), listedit::editorListQuery(), QStringLiteral("Objects"),
                            this);
     m_listModel = new RecordSetModel(m_list, this);
@@ -255,7 +252,7 @@ void EditList::load()
     auto catalog = Database::open(m_context.catalogPath, Database::Mode::Catalog);
     if (!catalog)
         return fail(catalog.error());
-    auto user = Database::open(m_context.userCatalogPath, Database::Mode::UserFile);
+    auto user = openUserCatalog(m_context.userCatalogPath);
     for (Catalog c : {Catalog::Messier, Catalog::Caldwell, Catalog::NGC, Catalog::Doubles,
                       Catalog::DSO, Catalog::User, Catalog::SAOStars, Catalog::IC}) {
         const bool inUserCatalog = catalogInfo(c).userDatabase;
@@ -351,13 +348,7 @@ void EditList::cycleTab(int step)
 void EditList::drawSkyMap()
 {
     BusyCursor busy;
-    const SkyFrame frame = m_context.sky.frameAtUserDate();
-    std::vector<sky::Horizontal> stars;
-    stars.reserve(m_mapStars.size());
-    for (const sky::Equatorial& star : m_mapStars)
-        stars.push_back(
-            sky::horizontal(star.raDeg, star.decDeg, frame.siderealDeg, frame.latitudeDeg));
-    m_chart->drawSkyMap(stars);
+    m_chart->drawSkyMap(horizontalPositions(m_mapStars, m_context.sky.frameAtUserDate()));
 }
 
 void EditList::plotCurrentObject()

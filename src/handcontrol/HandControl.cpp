@@ -363,7 +363,7 @@ void HandControl::drawSkyMap()
     m_chart->setHorizonColor(highlight);
     m_chart->setLabelColor(highlight);
     m_chart->setMarkerColor(colorFromSetting(m_context.state.Setup.ObjectColor));
-    m_chart->drawSkyMap(starPositions(m_mapStars, m_context.sky.frameNow()));
+    m_chart->drawSkyMap(horizontalPositions(m_mapStars, m_context.sky.frameNow()));
 }
 
 void HandControl::showSelectedObject(bool fromTimer)

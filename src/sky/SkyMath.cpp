@@ -14,15 +14,15 @@ QPointF chartPoint(const sky::Horizontal& position, QPointF centre, double radiu
     return {r * std::sin(az) * radius + centre.x(), r * std::cos(az) * radius + centre.y()};
 }
 
-std::vector<sky::Horizontal> starPositions(const std::vector<sky::Equatorial>& stars,
-                                           const SkyFrame& frame)
+std::vector<sky::Horizontal> horizontalPositions(const std::vector<sky::Equatorial>& stars,
+                                                 const SkyFrame& frame)
 {
-    std::vector<sky::Horizontal> out;
-    out.reserve(stars.size());
+    std::vector<sky::Horizontal> positions;
+    positions.reserve(stars.size());
     for (const sky::Equatorial& star : stars)
-        out.push_back(
+        positions.push_back(
             sky::horizontal(star.raDeg, star.decDeg, frame.siderealDeg, frame.latitudeDeg));
-    return out;
+    return positions;
 }
 
 MapStarsRead readMapStars(const Database& catalog)

@@ -15,15 +15,15 @@ class Database;
 // twip.
 QPointF chartPoint(const sky::Horizontal& position, QPointF centre, double radius);
 
+// Where each star stands in a chart's frame (altitude and azimuth).
+std::vector<sky::Horizontal> horizontalPositions(const std::vector<sky::Equatorial>& stars,
+                                                 const SkyFrame& frame);
+
 struct MapStarsRead
 {
     std::vector<sky::Equatorial> stars;
     int skipped = 0; // rows whose coordinates are not numbers
 };
-
-// Where each star stands for one chart's site and sidereal time.
-std::vector<sky::Horizontal> starPositions(const std::vector<sky::Equatorial>& stars,
-                                           const SkyFrame& frame);
 
 // Reads the chart's stars from the table MapStars of the catalog database.
 // Rows with coordinates that are not numbers are skipped and counted.

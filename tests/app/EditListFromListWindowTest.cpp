@@ -7,6 +7,7 @@
 #include "editor/EditList.h"
 #include "listwindow/ObservingListWindow.h"
 #include "platform/RecordSet.h"
+#include "platform/Schema.h"
 #include "support/FixtureDatabase.h"
 #include "support/RecordingMessenger.h"
 
@@ -37,7 +38,8 @@ TEST(EditListFromListWindow, AddedObjectsShowInTheListWindowAfterTheCloseBox)
     StelvaneMain window(state, ProgramFolder(dir.path()), messages);
     window.showSetup = [](QWidget*) {};
     window.load();
-    test::writeCatalogDatabase(userCatalogPath(state.Setup.DataFolder), "UserObjects", {});
+    test::runStatements(userCatalogPath(state.Setup.DataFolder),
+                        {schema::catalogTable("UserObjects")});
     window.pickExistingListFile = [&](QWidget*, const QString&, const QString&, const QString&) {
         return listPath;
     };

@@ -51,6 +51,7 @@ TEST_F(EditListTest, OpensOnTheListAndGivesTheToolsItemBackHoweverItCloses)
 {
     open();
     EXPECT_EQ(editor->windowTitle(), "Edit - Spring galaxies.svl");
+    EXPECT_TRUE(messages.messages.empty()) << messages.texts().join('|').toStdString();
     EXPECT_FALSE(editUserObjects.isEnabled());
     EXPECT_EQ(page(Catalog::Messier).addButton()->text(), "&Add <--");
     EXPECT_EQ(page(Catalog::Messier).records()->recordCount(), 14);
@@ -59,7 +60,7 @@ TEST_F(EditListTest, OpensOnTheListAndGivesTheToolsItemBackHoweverItCloses)
     editor->close(); // the close box
     EXPECT_TRUE(editUserObjects.isEnabled());
 
-    list.title.clear();
+    list.title = " "; // the list window's caption is "Objects - " and a blank
     open();
     EXPECT_EQ(editor->windowTitle(), "Edit - ");
     QTest::mouseClick(editor->findChild<QPushButton*>("cmdClose"), Qt::LeftButton);

@@ -1,10 +1,7 @@
 #include "EditorFixture.h"
 
-#include "platform/Database.h"
 #include "platform/RecordSet.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
+#include "platform/Schema.h"
 
 namespace stelvane::test {
 
@@ -32,6 +29,8 @@ void EditorFixture::SetUp()
     catalogPath = dir.filePath(QStringLiteral("Stelvane.mdb"));
     writeListTemplate(listPath);
     writeCatalogDatabase(catalogPath, QStringLiteral("MessierObjects"), {});
+    userCatalogPath = dir.filePath(QStringLiteral("StelvaneUserList.mdb"));
+    runStatements(userCatalogPath, {schema::catalogTable(QStringLiteral("UserObjects"))});
     list.path = listPath;
     list.title = QStringLiteral("Spring galaxies.svl");
     state.UserDate = QDateTime(QDate(2026, 3, 20), QTime(22, 0));
@@ -50,8 +49,8 @@ void EditorFixture::addCatalogRows(const QString& table, const std::vector<Fixtu
 void EditorFixture::open()
 {
     // The user catalog's table lies in the same fixture file.
-    editor = std::make_unique<EditList>(
-        EditListContext{list, state, *sky, messages, catalogPath, catalogPath, &editUserObjects});
+    editor = std::make_unique<EditList>(EditListContext{list, state, *sky, messages, catalogPath,
+                                                        userCatalogPath, &editUserObjects});
     for (Catalog c : {Catalog::Messier, Catalog::Caldwell, Catalog::NGC, Catalog::IC, Catalog::DSO,
                       Catalog::User, Catalog::SAOStars, Catalog::Doubles})
         editor->page(c)->beep = [this] { ++beeps; };

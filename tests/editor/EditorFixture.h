@@ -3,8 +3,8 @@
 #include "core/ProgramState.h"
 #include "editor/CatalogPage.h"
 #include "editor/EditList.h"
-#include "listwindow/ListWindow.h"
 #include "sky/SkyComputations.h"
+#include "support/FakeListWindow.h"
 #include "support/FixtureDatabase.h"
 #include "support/RecordingMessenger.h"
 
@@ -14,27 +14,6 @@
 #include <memory>
 
 namespace stelvane::test {
-
-// Stands in for the list window that opened the editor: its file and caption.
-class FakeListWindow : public ListWindow
-{
-public:
-    QString path;
-    QString title;
-
-    QString txtDataSource() const override { return path; }
-    QString txtStelvaneTitle() const override { return title; }
-    QString caption() const override { return QStringLiteral("Objects - ") + title; }
-    void refresh() override {}
-    bool altitudeTimerEnabled() const override { return false; }
-    void setAltitudeTimerEnabled(bool) override {}
-    RecordSet* datPrimary() override { return nullptr; }
-    QTableView* grdDataGrid() override { return nullptr; }
-    QLineEdit* txtRecordCounter() override { return nullptr; }
-    void applyListGridLayout() override {}
-    Status requeryToFirstEntry() override { return std::nullopt; }
-    QWidget* widget() override { return nullptr; }
-};
 
 // A catalog database and a list file copied afresh for each test, and an
 // editor on them. The site is the default one (26 20' N, 127 40' E) at a
@@ -46,7 +25,7 @@ protected:
 
     // Opens the editor (after the entries and the state are set) and shows it.
     void open();
-    // Rows of a catalog table, by the fixture's short form.
+    // Rows of a catalog table of the fixture's catalog database.
     void addCatalogRows(const QString& table, const std::vector<FixtureObject>& rows);
 
     CatalogPage& page(Catalog catalog) const { return *editor->page(catalog); }
@@ -57,6 +36,7 @@ protected:
     QTemporaryDir dir;
     QString listPath;
     QString catalogPath;
+    QString userCatalogPath;
     ProgramState state;
     RecordingMessenger messages;
     std::unique_ptr<SkyComputations> sky;

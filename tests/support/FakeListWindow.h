@@ -2,19 +2,30 @@
 
 #include "listwindow/ListWindow.h"
 
+#include <QFileInfo>
+#include <QString>
 #include <QWidget>
 
 namespace stelvane::test {
 
-// A list window that is only its file: what the export and import dialogs
-// ask of the current list.
+// Stands in for the list window that opened a dialog on its list: the file,
+// its title (the file's name unless set), a count of repaints and the state
+// of its altitude timer.
 class FakeListWindow : public QWidget, public ListWindow
 {
 public:
-    explicit FakeListWindow(QString path) : m_path(std::move(path)) {}
+    explicit FakeListWindow(QString listPath = {}) : path(std::move(listPath)) {}
 
-    QString txtDataSource() const override { return m_path; }
-    QString txtStelvaneTitle() const override { return m_path.section(QLatin1Char('/'), -1); }
+    QString path;
+    QString title;
+    int refreshes = 0;
+    bool timerOn = true;
+
+    QString txtDataSource() const override { return path; }
+    QString txtStelvaneTitle() const override
+    {
+        return title.isEmpty() ? QFileInfo(path).fileName() : title;
+    }
     QString caption() const override { return QStringLiteral("Objects - ") + txtStelvaneTitle(); }
     void refresh() override { ++refreshes; }
     bool altitudeTimerEnabled() const override { return timerOn; }
@@ -25,12 +36,6 @@ public:
     void applyListGridLayout() override {}
     Status requeryToFirstEntry() override { return std::nullopt; }
     QWidget* widget() override { return this; }
-
-    int refreshes = 0;
-    bool timerOn = true;
-
-private:
-    QString m_path;
 };
 
 } // namespace stelvane::test

@@ -32,6 +32,20 @@ void exec(QSqlDatabase& db, const QString& sql)
     ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
 }
 
+void insertRows(QSqlDatabase& db, const QString& table, const std::vector<FixtureObject>& rows)
+{
+    QSqlQuery q(db);
+    ASSERT_TRUE(
+        q.prepare(QStringLiteral("INSERT INTO %1 VALUES (?,?,?,?,?,?,?,?,?,?,?,?)").arg(table)));
+    for (const FixtureObject& o : rows) {
+        for (const QVariant& v :
+             {o.category, o.objectNum, o.name, o.type, o.constellation, o.magnitude, o.info,
+              o.raHour, o.raMinute, o.decSign, o.decDeg, o.decMinute})
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+}
+
 } // namespace
 
 void writeCatalogDatabase(const QString& path, const QString& table,
@@ -44,28 +58,14 @@ void writeCatalogDatabase(const QString& path, const QString& table,
             exec(db, schema::catalogTable(QString::fromLatin1(t)));
         exec(db, schema::mapStarsTable());
         exec(db, schema::mapStarsView());
+        insertRows(db, table, rows);
     });
-    insertCatalogRows(path, table, rows);
 }
 
 void insertCatalogRows(const QString& path, const QString& table,
                        const std::vector<FixtureObject>& rows)
 {
-    withConnection(path, [&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        ASSERT_TRUE(
-            q.prepare(QStringLiteral("INSERT INTO %1 (Category, ObjectNum, Name, Type, "
-                                     "Constellation, Magnitude, Info, RAHour, RAMinute, DecSign, "
-                                     "DecDeg, DecMinute) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
-                          .arg(table)));
-        for (const FixtureObject& o : rows) {
-            for (const QVariant& v :
-                 {o.category, o.objectNum, o.name, o.type, o.constellation, o.magnitude, o.info,
-                  o.raHour, o.raMinute, o.decSign, o.decDeg, o.decMinute})
-                q.addBindValue(v);
-            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        }
-    });
+    withConnection(path, [&](QSqlDatabase& db) { insertRows(db, table, rows); });
 }
 
 void writeListTemplate(const QString& path)

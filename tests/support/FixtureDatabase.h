@@ -18,7 +18,7 @@ struct FixtureObject
 // (and the other catalog tables empty).
 void writeCatalogDatabase(const QString& path, const QString& table,
                           const std::vector<FixtureObject>& rows);
-// Appends rows to a catalog table of an existing catalog database.
+// Appends rows to a catalog table of a database written as above.
 void insertCatalogRows(const QString& path, const QString& table,
                        const std::vector<FixtureObject>& rows);
 // Writes an empty list file (a copy of what the template holds).
