@@ -1,10 +1,10 @@
 // A list window of 1,000 entries over the supplied catalog's map stars:
 // opening it with its chart, redrawing the chart, moving to the next entry.
 #include "core/ProgramState.h"
-#include "sky/SkyComputations.h"
 #include "listwindow/ObservingListWindow.h"
 #include "SilentMessenger.h"
 #include "platform/Schema.h"
+#include "sky/SkyComputations.h"
 
 #include <QApplication>
 #include <QSqlDatabase>

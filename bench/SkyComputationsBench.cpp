@@ -1,8 +1,8 @@
 // The sky charts ask for the altitude and azimuth of every map star every
 // minute; these measure the calls they make.
 #include "core/ProgramState.h"
-#include "sky/SkyComputations.h"
 #include "platform/Messenger.h"
+#include "sky/SkyComputations.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // the 250 ms pause after a GoTo and the 1000 ms a read-back listens for its
 // reply. Measured through the telescope simulator on a pseudo-terminal, so
 // the figures include opening, setting up and closing a real serial device.
-#include "telescope/ScopeControl.h"
 #include "platform/HandControlLink.h"
 #include "platform/Messenger.h"
 #include "platform/SerialLink.h"
 #include "support/TelescopeSimulator.h"
+#include "telescope/ScopeControl.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

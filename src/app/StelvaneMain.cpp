@@ -1,5 +1,6 @@
 #include "app/StelvaneMain.h"
 
+#include "app/HandControlCommand.h"
 #include "app/InfoWindows.h"
 #include "app/PrintCommands.h"
 #include "app/SetupDialog.h"
@@ -112,6 +113,7 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     connect(this, &StelvaneMain::openListRequested, this, &StelvaneMain::openExistingList);
     connect(this, &StelvaneMain::recentListRequested, this, &StelvaneMain::openRecentList);
     connectUserListCommand(*this, m_state, m_messages);
+    connectHandControlCommand(*this, m_state, m_folder, m_messages);
 
     // 9765 x 5850 twips of client area when restored.
     resize(651, 390 + 52 + menuBar()->sizeHint().height());

@@ -255,7 +255,10 @@ bool CatalogSearch::matches(const QVariant& objectNum, const QVariant& name) con
             return false;
         const QString trimmed = trimBlanks(m_text);
         const QString text = name.toString();
-        return jetsql::likeMatch(text, QLatin1Char('*') + trimmed + QStringLiteral(",*")) ||
+        // Three tests, as the criterion has always had them: the name equal
+        // to "*T" (the star a plain character), T before a comma, T at the end.
+        return text.compare(QLatin1Char('*') + trimmed, Qt::CaseInsensitive) == 0 ||
+               jetsql::likeMatch(text, QLatin1Char('*') + trimmed + QStringLiteral(",*")) ||
                jetsql::likeMatch(text, QLatin1Char('*') + trimmed);
     }
     }

@@ -44,23 +44,49 @@ protected:
 };
 
 // The frame's controls in twips, relative to the page below its tab row
-// (frame) or to the frame.
+// (frame) or to the frame. The editor and the hand control each have their
+// own.
 struct Place
 {
     int left, top, width, height;
 };
+struct PagePlaces
+{
+    Place frame, label, searchBox, optionFrame, firstOption, secondOption;
+    Place findFirst, findNext, findPrev, add, grid;
+    Place userSearchBox, userGrid; // the user page (the hand control's Edit button)
+};
 constexpr int kPageTop = 600; // the tab row above the page's own area
-constexpr Place kFrame{120, 720 - kPageTop, 5655, 975};
-constexpr Place kLabel{120, 240, 1455, 255};
-constexpr Place kSearchBox{120, 480, 1455, 285};
-constexpr Place kOptionFrame{1680, 120, 1935, 735};
-constexpr Place kFirstOption{120, 240, 1575, 195};
-constexpr Place kSecondOption{120, 480, 1695, 195};
-constexpr Place kFindFirst{4200, 240, 855, 255};
-constexpr Place kFindNext{3720, 600, 855, 255};
-constexpr Place kFindPrev{4680, 600, 855, 255};
-constexpr Place kAdd{70, 1800 - kPageTop, 500, 525};
-constexpr Place kGrid{600, 1800 - kPageTop, 5055, 4130};
+constexpr PagePlaces kEditorPlaces{
+    {120, 720 - kPageTop, 5655, 975},
+    {120, 240, 1455, 255},
+    {120, 480, 1455, 285},
+    {1680, 120, 1935, 735},
+    {120, 240, 1575, 195},
+    {120, 480, 1695, 195},
+    {4200, 240, 855, 255},
+    {3720, 600, 855, 255},
+    {4680, 600, 855, 255},
+    {70, 1800 - kPageTop, 500, 525},
+    {600, 1800 - kPageTop, 5055, 4130},
+    {120, 480, 1455, 285},
+    {600, 1800 - kPageTop, 5055, 4130},
+};
+constexpr PagePlaces kHandControlPlaces{
+    {120, 720 - kPageTop, 4665, 975},
+    {120, 240, 1455, 255},
+    {120, 480, 1455, 285},
+    {1680, 120, 1935, 735},
+    {120, 240, 1575, 195},
+    {120, 480, 1695, 195},
+    {3690, 135, 855, 255},
+    {3690, 405, 855, 255},
+    {3690, 675, 855, 255},
+    {0, 0, 0, 0},
+    {135, 1800 - kPageTop, 4800, 3630},
+    {90, 480, 1455, 285},
+    {135, 2025 - kPageTop, 4800, 3405},
+};
 
 void place(QWidget* widget, const Place& p)
 {
@@ -92,26 +118,28 @@ void CatalogPage::buildControls()
 {
     const QString word = QString::fromLatin1(info().word);
     const SearchCaptions captions = searchCaptions(m_catalog);
+    const PagePlaces& at = m_options.handControl ? kHandControlPlaces : kEditorPlaces;
+    const bool userPage = m_catalog == Catalog::User;
 
     auto* frame = new QGroupBox(QStringLiteral("Search"), this);
-    place(frame, kFrame);
+    place(frame, at.frame);
     // The frame's controls were sized for a small dialog font.
     QFont small = frame->font();
     small.setPointSizeF(std::min(small.pointSizeF(), 8.0));
     frame->setFont(small);
     auto* label = new QLabel(QStringLiteral("Search for:"), frame);
-    place(label, kLabel);
+    place(label, at.label);
     m_search = new QLineEdit(frame);
     m_search->setObjectName(QStringLiteral("txtSearch") + word);
-    place(m_search, kSearchBox);
+    place(m_search, userPage ? at.userSearchBox : at.searchBox);
     auto* options = new QGroupBox(QString::fromLatin1(captions.frame), frame);
-    place(options, kOptionFrame);
+    place(options, at.optionFrame);
     m_first = new QRadioButton(QString::fromLatin1(captions.first), options);
     m_first->setObjectName(QStringLiteral("opt%1Num").arg(word));
-    place(m_first, kFirstOption);
+    place(m_first, at.firstOption);
     m_second = new QRadioButton(QString::fromLatin1(captions.second), options);
     m_second->setObjectName(QStringLiteral("opt%1Name").arg(word));
-    place(m_second, kSecondOption);
+    place(m_second, at.secondOption);
 
     auto button = [&](const char* caption, const QString& name, const Place& p) {
         auto* b = new QPushButton(QString::fromLatin1(caption), frame);
@@ -120,9 +148,9 @@ void CatalogPage::buildControls()
         place(b, p);
         return b;
     };
-    m_findFirst = button("Find First", QStringLiteral("cmdFind") + word, kFindFirst);
-    m_findNext = button("Find Next", QStringLiteral("cmd%1Next").arg(word), kFindNext);
-    m_findPrev = button("Find Prev", QStringLiteral("cmd%1Prev").arg(word), kFindPrev);
+    m_findFirst = button("Find First", QStringLiteral("cmdFind") + word, at.findFirst);
+    m_findNext = button("Find Next", QStringLiteral("cmd%1Next").arg(word), at.findNext);
+    m_findPrev = button("Find Prev", QStringLiteral("cmd%1Prev").arg(word), at.findPrev);
     connect(m_findFirst, &QPushButton::clicked, this, [this] { find(Find::First); });
     connect(m_findNext, &QPushButton::clicked, this, [this] { find(Find::Next); });
     connect(m_findPrev, &QPushButton::clicked, this, [this] { find(Find::Previous); });
@@ -135,13 +163,13 @@ void CatalogPage::buildControls()
         m_add = new WrappingButton(QStringLiteral("Add <-"), this);
         m_add->setObjectName(QStringLiteral("cmdAdd") + word);
         m_add->setAutoDefault(false);
-        place(m_add, kAdd);
+        place(m_add, at.add);
         connect(m_add, &QPushButton::clicked, this, &CatalogPage::addRequested);
     }
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DB") + QString::fromLatin1(info().queryWord));
-    place(m_grid, kGrid);
+    place(m_grid, userPage ? at.userGrid : at.grid);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The page draws its own picked rows; the grid's own selection would
     // disagree with the order kept.
@@ -151,6 +179,7 @@ void CatalogPage::buildControls()
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &CatalogPage::headerClicked);
     connect(m_grid, &QTableView::clicked, this, &CatalogPage::gridUsed);
+    connect(m_grid, &QTableView::doubleClicked, this, &CatalogPage::rowDoubleClicked);
     if (m_options.adds)
         connect(m_grid, &QTableView::doubleClicked, this, &CatalogPage::addRequested);
 }
@@ -326,7 +355,8 @@ void CatalogPage::showSelection()
 void CatalogPage::applyLayout()
 {
     if (m_model)
-        applyGridColumns(*m_grid, *m_model, editorlayout::catalogGrid(info().layout));
+        applyGridColumns(*m_grid, *m_model,
+                         editorlayout::catalogGrid(info().layout, m_options.handControl));
 }
 
 void CatalogPage::setAddAccessKey(bool on)

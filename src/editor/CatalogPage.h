@@ -31,6 +31,9 @@ struct CatalogPageOptions
     // The user catalog answers a refused sort with the "Alert!" box that
     // asks for a newer user list (editor); otherwise the standard error.
     bool userSortAlert = true;
+    // The hand control's page: its own places for the search frame and the
+    // grid (under an Edit button on the user page) and its own column widths.
+    bool handControl = false;
 };
 
 // One catalog's page: the search frame, the Add button and the catalog grid
@@ -106,6 +109,8 @@ public:
 
 Q_SIGNALS:
     void addRequested();
+    // A double click on a row (the hand control's GoTo).
+    void rowDoubleClicked();
     // A click or a change of current row: the chart follows this catalog.
     void gridUsed();
 

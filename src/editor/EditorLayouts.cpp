@@ -46,11 +46,11 @@ std::vector<GridColumn> categoryLast(bool doubleStars)
     return columns;
 }
 
-std::vector<GridColumn> categoryFirst()
+std::vector<GridColumn> categoryFirst(int nameWidth)
 {
     std::vector<GridColumn> columns{shown("Category", 1050),
                                     shown("ObjectNum", 1000, kNumber, kRight)};
-    for (GridColumn& c : fieldsAfterNumber(2300))
+    for (GridColumn& c : fieldsAfterNumber(nameWidth))
         columns.push_back(std::move(c));
     return columns;
 }
@@ -79,11 +79,12 @@ const std::vector<GridColumn>& listGrid()
     return columns;
 }
 
-const std::vector<GridColumn>& catalogGrid(GridLayoutKind kind)
+const std::vector<GridColumn>& catalogGrid(GridLayoutKind kind, bool handControl)
 {
     static const std::vector<GridColumn> last = categoryLast(false);
     static const std::vector<GridColumn> doubles = categoryLast(true);
-    static const std::vector<GridColumn> first = categoryFirst();
+    static const std::vector<GridColumn> first = categoryFirst(2300);
+    static const std::vector<GridColumn> firstHandControl = categoryFirst(2200);
     switch (kind) {
     case GridLayoutKind::CategoryLast:
         return last;
@@ -92,7 +93,7 @@ const std::vector<GridColumn>& catalogGrid(GridLayoutKind kind)
     case GridLayoutKind::CategoryFirst:
         break;
     }
-    return first;
+    return handControl ? firstHandControl : first;
 }
 
 } // namespace stelvane::editorlayout

@@ -15,7 +15,8 @@ namespace stelvane::editorlayout {
 // Observed hidden, whatever order a list file stores its fields in.
 const std::vector<GridColumn>& listGrid();
 
-// A catalog grid of the given kind.
-const std::vector<GridColumn>& catalogGrid(GridLayoutKind kind);
+// A catalog grid of the given kind. The hand control's deep-sky and user
+// grids have a narrower Name column (2200 twips, 2300 in the editor).
+const std::vector<GridColumn>& catalogGrid(GridLayoutKind kind, bool handControl = false);
 
 } // namespace stelvane::editorlayout

@@ -7,6 +7,49 @@
 
 namespace stelvane {
 
+namespace {
+
+constexpr PanelBox kPanelBoxes[] = {
+    {"Text1", "Category"},
+    {"Text2", "ObjectNum"},
+    {"Text3", "Name"},
+    {"Text4", "Type"},
+    {"Text5", "Constellation"},
+    {"Text6", "Magnitude"},
+    {"Text7", "RAHour", Qt::AlignRight},
+    {"Text8", "RAMinute", Qt::AlignRight},
+    {"Text9", "DecSign", Qt::AlignHCenter},
+    {"Text10", "DecDeg", Qt::AlignRight},
+    {"Text11", "DecMinute", Qt::AlignRight},
+    {"Text12", "Info"},
+    {"Text13", nullptr, Qt::AlignHCenter},
+};
+
+constexpr PanelLabel kPanelLabels[] = {
+    {"Label4", "Category"},
+    {"Label5", "Number"},
+    {"Label6", "Common/Alt Name"},
+    {"Label7", "Type (sub-category)"},
+    {"Label8", "Constellation"},
+    {"Label9", "Magnitude"},
+    {"Label10", "Right Ascension"},
+    {"Label12", "Declination"},
+    {"Label13", "Additional Information"},
+    {"Label11", "Current Altitude"},
+};
+
+} // namespace
+
+std::span<const PanelBox> catalogObjectBoxes()
+{
+    return kPanelBoxes;
+}
+
+std::span<const PanelLabel> catalogObjectLabels()
+{
+    return kPanelLabels;
+}
+
 ObjectPanel::ObjectPanel(QWidget& window, std::span<const PanelBox> boxes,
                          std::span<const PanelLabel> labels)
 {

@@ -59,4 +59,10 @@ private:
     std::vector<QLabel*> m_labels;
 };
 
+// The panel of the list windows and the hand control: Text1 .. Text12 the
+// current object's fields, Text13 its altitude now (the window fills it),
+// and their captions.
+std::span<const PanelBox> catalogObjectBoxes();
+std::span<const PanelLabel> catalogObjectLabels();
+
 } // namespace stelvane

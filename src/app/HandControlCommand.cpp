@@ -1,0 +1,43 @@
+#include "app/HandControlCommand.h"
+
+#include "app/StelvaneMain.h"
+#include "core/Catalogs.h"
+#include "handcontrol/HandControl.h"
+
+#include <QAction>
+#include <QApplication>
+
+namespace stelvane {
+
+void connectHandControlCommand(StelvaneMain& main, ProgramState& state, const ProgramFolder& folder,
+                               Messenger& messages)
+{
+    QObject::connect(main.action(QStringLiteral("mnuHHC")), &QAction::triggered, &main,
+                     [&main, &state, folder, &messages] {
+                         QApplication::setOverrideCursor(Qt::WaitCursor);
+                         HandControl* window = openHandControl(main);
+                         if (!window) {
+                             // A window of its own beside the main window, closed with it.
+                             window = new HandControl(
+                                 {state, main.sky(), messages, main.scopeLinks(),
+                                  main.planetarium(),
+                                  folder.suppliedFile(QStringLiteral("Stelvane.mdb")),
+                                  userCatalogPath(state.Setup.DataFolder),
+                                  folder.file(QStringLiteral("Filter.ini")), &main},
+                                 &main);
+                             window->setAttribute(Qt::WA_DeleteOnClose);
+                             window->showHelp = [&main] { main.showHelpPage(); };
+                         }
+                         window->show();
+                         window->showNormal();
+                         window->raise();
+                         window->activateWindow();
+                     });
+}
+
+HandControl* openHandControl(const StelvaneMain& main)
+{
+    return main.findChild<HandControl*>(QStringLiteral("HHC"), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace stelvane

@@ -1,0 +1,496 @@
+// The hand control on a fixture catalog at a fixed clock, with its GoTo and
+// read-back through the telescope simulator on a pseudo-terminal.
+#include "handcontrol/HandControl.h"
+
+#include "core/ProgramState.h"
+#include "editor/CatalogPage.h"
+#include "filter/FilterCriteria.h"
+#include "filter/FilterDialog.h"
+#include "platform/Database.h"
+#include "platform/HandControlLink.h"
+#include "platform/PlanetariumLink.h"
+#include "platform/Records.h"
+#include "platform/SerialLink.h"
+#include "sky/SkyChart.h"
+#include "sky/SkyComputations.h"
+#include "support/FixtureDatabase.h"
+#include "support/RecordingMessenger.h"
+#include "support/TelescopeSimulator.h"
+#include "telescope/ScopeControl.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace stelvane;
+using namespace stelvane::test;
+
+namespace {
+
+constexpr double kDeg = 3.14159265358979 / 180.0;
+
+// A catalog row at a position given in decimal hours and degrees.
+FixtureObject at(const char* category, int number, const QString& name, double raHours,
+                 double decDegrees)
+{
+    const double ra = std::fmod(raHours + 24.0, 24.0);
+    const double dec = std::abs(decDegrees);
+    return {QString::fromLatin1(category),
+            QString::number(number).rightJustified(10),
+            name,
+            QStringLiteral("Galaxy"),
+            QStringLiteral("And"),
+            QStringLiteral("8.5"),
+            QVariant(),
+            std::floor(ra),
+            (ra - std::floor(ra)) * 60.0,
+            decDegrees < 0 ? QStringLiteral("-") : QStringLiteral("+"),
+            std::floor(dec),
+            (dec - std::floor(dec)) * 60.0};
+}
+
+class HandControlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        catalogPath = dir.filePath(QStringLiteral("Stelvane.mdb"));
+        writeCatalogDatabase(catalogPath, QStringLiteral("MessierObjects"), {});
+        writeMapStars(catalogPath, {{5, 55.2, "+", 7, 24}, {"x", 0, "+", 0, 0}});
+        state.Setup.UseWindowsTimeZone = false;
+        state.Setup.MyTimeZone = 9;
+        state.Setup.UseAltLimit = false;
+        state.Setup.CommPort = simulator.devicePath();
+        sky = std::make_unique<SkyComputations>(
+            state, messages, [this] { return now; }, [] { return QTimeZone::utc(); });
+        links.replyWait = std::chrono::milliseconds(300);
+    }
+
+    void addRows(const QString& table, const std::vector<FixtureObject>& rows)
+    {
+        insertCatalogRows(catalogPath, table, rows);
+    }
+
+    void open()
+    {
+        // The user catalog's table lies in the same fixture file.
+        window = std::make_unique<HandControl>(
+            HandControlContext{state, *sky, messages, links, planetarium, catalogPath, catalogPath,
+                               dir.filePath(QStringLiteral("Filter.ini")), nullptr});
+        window->setBeep([this] { ++beeps; });
+        window->show();
+        window->activate();
+    }
+
+    void filterEverything()
+    {
+        state.FilterOn = true;
+        for (const CatalogInfo& info : catalogs())
+            state.query(info.id).FilterWhere = QStringLiteral("WHERE True");
+    }
+
+    CatalogPage& page(Catalog c) const { return *window->page(c); }
+    QStringList names(Catalog c) const
+    {
+        QStringList out;
+        const Records* rs = page(c).records();
+        for (int row = 0; row < rs->recordCount(); ++row)
+            out << rs->value(row, QStringLiteral("Name")).toString();
+        return out;
+    }
+    QStringList positionBoxes() const
+    {
+        QStringList out;
+        for (const char* name : {"txtRAHour", "txtRAMin", "txtDecSign", "txtDecDeg", "txtDecMin"})
+            out << window->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+        return out;
+    }
+    void click(const char* name) const
+    {
+        window->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    }
+    // The local sidereal time now, in hours.
+    double lstHours() { return sky->SiderealTimeNow() / 15.0; }
+
+    QTemporaryDir dir;
+    QString catalogPath;
+    QDateTime now{QDate(2026, 3, 20), QTime(22, 0)};
+    ProgramState state;
+    RecordingMessenger messages;
+    std::unique_ptr<SkyComputations> sky;
+    TelescopeSimulator simulator;
+    QtSerialLink serial;
+    UnavailableHandControl handControl;
+    ScopeLinks links{serial, handControl, [](double) {}};
+    CdcTcpLink planetarium{1};
+    std::unique_ptr<HandControl> window;
+    int beeps = 0;
+};
+
+TEST_F(HandControlTest, OpensWithEveryCatalogWholeInItsStartOrder)
+{
+    addRows("MessierObjects", {at("Messier", 3, "M3", 13.7, 28), at("Messier", 1, "Crab", 5.5, 22),
+                               at("Messier", 2, "M2", 21.5, -1)});
+    addRows("DeepSpaceObjects",
+            {at("Sh2", 5, "b", 1, 1), at("Abell", 9, "c", 1, 1), at("Abell", 2, "a", 1, 1)});
+    open();
+    EXPECT_EQ(window->windowTitle(), "Vodad Ovaz Adudovu");
+    QStringList captions;
+    for (int i = 0; i < window->tabs()->count(); ++i)
+        captions << window->tabs()->tabText(i);
+    EXPECT_EQ(captions, (QStringList{"Messier", "Caldwell", "NGC", "IC", "Deep-sky",
+                                     "User Supplied", "SAO Stars", "Double Stars"}));
+    EXPECT_EQ(names(Catalog::Messier), (QStringList{"Crab", "M2", "M3"}));
+    EXPECT_EQ(names(Catalog::DSO), (QStringList{"a", "c", "b"}));
+    EXPECT_FALSE(window->filterLabel()->isVisible());
+    for (const CatalogInfo& info : catalogs())
+        EXPECT_EQ(window->where(info.id), "WHERE True");
+    // The hand control's own widths: the deep-sky name 2200 twips, the
+    // double stars' number hidden and their name 3300.
+    const QTableView* dso = page(Catalog::DSO).grid();
+    EXPECT_NEAR(dso->columnWidth(2), 2200 / 15, 1);
+    const QTableView* doubles = page(Catalog::Doubles).grid();
+    EXPECT_TRUE(doubles->isColumnHidden(0));
+    EXPECT_NEAR(doubles->columnWidth(1), 3300 / 15, 1);
+    // The panel shows the first object of the shown page; a null Info is an
+    // empty box.
+    EXPECT_EQ(window->panelBox(3)->text(), "Crab");
+    EXPECT_EQ(window->panelBox(12)->text(), "");
+    EXPECT_TRUE(window->timer()->isActive());
+}
+
+TEST_F(HandControlTest, TheAltitudeFilterKeepsWhatStandsAboveMinAltNowAndFollowsTheClock)
+{
+    std::vector<FixtureObject> rows;
+    for (int i = 0; i < 48; ++i)
+        rows.push_back(at("Messier", i + 1, QStringLiteral("M%1").arg(i + 1), i * 0.5,
+                          -60.37 + (i * 37) % 150));
+    addRows("MessierObjects", rows);
+    filterEverything();
+    state.Filter.AltFilterOn = true;
+    state.Filter.MinAlt = 20;
+
+    // The rows whose altitude, computed in C++ for the window's clock, is
+    // at least MinAlt (none lies so near the limit that rounding counts).
+    auto expected = [&] {
+        const SkyFrame frame = sky->frameNow();
+        QStringList out;
+        for (const FixtureObject& o : rows) {
+            const double ra = (o.raHour.toDouble() + o.raMinute.toDouble() / 60) * 15;
+            const double dec = (o.decDeg.toDouble() + o.decMinute.toDouble() / 60) *
+                               (o.decSign.toString() == "-" ? -1 : 1);
+            const double alt =
+                sky::horizontal(ra, dec, frame.siderealDeg, frame.latitudeDeg).altitude;
+            EXPECT_GT(std::abs(alt - 20), 0.05) << o.name.toString().toStdString();
+            if (alt >= 20)
+                out << o.name.toString();
+        }
+        return out;
+    };
+    open();
+    EXPECT_TRUE(window->filterLabel()->isVisible());
+    EXPECT_TRUE(window->where(Catalog::SAOStars).startsWith("WHERE True and "));
+    const QStringList first = expected();
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(names(Catalog::Messier), first);
+
+    // Ticks 1 to 20 only redraw; the 21st rebuilds for the new moment.
+    now = now.addSecs(3 * 3600);
+    for (int tick = 1; tick <= 20; ++tick)
+        window->tick();
+    EXPECT_EQ(names(Catalog::Messier), first);
+    EXPECT_EQ(window->refreshCycle().ticks(), 20);
+    window->tick();
+    EXPECT_EQ(window->refreshCycle().ticks(), 0);
+    const QStringList later = expected();
+    EXPECT_NE(later, first);
+    EXPECT_EQ(names(Catalog::Messier), later);
+}
+
+TEST_F(HandControlTest, AFilterSwitchedElsewhereRebuildsOnceAtTheNextActivation)
+{
+    addRows("MessierObjects", {at("Messier", 1, "Up", lstHours(), 26), // at the zenith
+                               at("Messier", 2, "Down", lstHours() + 12, -10)});
+    open();
+    EXPECT_EQ(names(Catalog::Messier), (QStringList{"Up", "Down"}));
+    window->tick();
+    ASSERT_EQ(window->refreshCycle().ticks(), 1);
+
+    // The list editor switched the filter on while this window was inactive.
+    filterEverything();
+    window->activate();
+    EXPECT_EQ(window->refreshCycle().ticks(), 0);
+    EXPECT_EQ(names(Catalog::Messier), QStringList{"Up"});
+    EXPECT_TRUE(window->filterLabel()->isVisible());
+    window->tick();
+    window->activate(); // nothing changed: no second rebuild
+    EXPECT_EQ(window->refreshCycle().ticks(), 1);
+
+    state.FilterOn = false;
+    window->activate();
+    EXPECT_EQ(names(Catalog::Messier), (QStringList{"Up", "Down"}));
+    EXPECT_FALSE(window->filterLabel()->isVisible());
+}
+
+TEST_F(HandControlTest, CtrlTabTurnsThePagesRoundAndFocusesTheSearchBox)
+{
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->tabs()->setCurrentIndex(7);
+    QTest::keyClick(page(Catalog::Doubles).searchBox(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(window->tabs()->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), page(Catalog::Messier).searchBox());
+    QTest::keyClick(page(Catalog::Messier).searchBox(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->tabs()->currentIndex(), 7);
+    EXPECT_EQ(QApplication::focusWidget(), page(Catalog::Doubles).searchBox());
+}
+
+TEST_F(HandControlTest, TheMarkerStandsWhereTheObjectIsAndNowhereWithoutOne)
+{
+    const double lst = lstHours();
+    const double latitude = 26 + 20 / 60.0;
+    // Altitude 45 due west: sin(dec) = sin(lat) sin(45), tan(H) = 1 / cos(lat).
+    const double westDec = std::asin(std::sin(latitude * kDeg) * std::sin(45 * kDeg)) / kDeg;
+    const double westHour = std::atan(1 / std::cos(latitude * kDeg)) / kDeg / 15;
+    addRows("MessierObjects", {at("Messier", 1, "Zenith", lst, latitude),
+                               at("Messier", 2, "South", lst, latitude - 45),
+                               at("Messier", 3, "West", lst - westHour, westDec),
+                               at("Messier", 4, "Horizon", lst, latitude - 90 + 0.02)});
+    open();
+    struct Case
+    {
+        int row;
+        const char* altitude;
+        std::optional<QPointF> marker;
+    };
+    const Case cases[] = {{0, "90", QPointF(2000, 2000)},
+                          {1, "45", QPointF(2000, 2900)},
+                          {2, "45", QPointF(2900, 2000)},
+                          {3, "0", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        page(Catalog::Messier).records()->setCurrentRow(c.row);
+        EXPECT_EQ(window->panelBox(13)->text(), c.altitude);
+        EXPECT_EQ(window->chart()->markerVisible(), c.marker.has_value());
+        if (c.marker) {
+            EXPECT_NEAR(window->chart()->markerPosition().x(), c.marker->x(), 6);
+            EXPECT_NEAR(window->chart()->markerPosition().y(), c.marker->y(), 6);
+        }
+    }
+    // An empty page: an empty panel and no marker.
+    page(Catalog::Messier).records()->setCurrentRow(0);
+    ASSERT_TRUE(window->chart()->markerVisible());
+    window->tabs()->setCurrentIndex(3);
+    EXPECT_FALSE(window->chart()->markerVisible());
+    for (int box = 1; box <= 13; ++box)
+        EXPECT_EQ(window->panelBox(box)->text(), "") << box;
+    EXPECT_TRUE(messages.messages.empty()) << messages.texts().join('|').toStdString();
+}
+
+TEST_F(HandControlTest, GoToSendsThePanelsObjectAndNothingFromAnEmptyPage)
+{
+    FixtureObject crab = at("Messier", 1, "Crab", 5, 22);
+    crab.raMinute = 34.5;
+    addRows("MessierObjects", {crab});
+    open();
+    click("cmdGoto");
+    ASSERT_TRUE(simulator.waitForReceived(10, std::chrono::seconds(2)));
+    EXPECT_EQ(simulator.receivedBytes(), QByteArray("R3B77,0FA4"));
+
+    simulator.clearReceived();
+    window->tabs()->setCurrentIndex(3); // IC: empty
+    click("cmdGoto");
+    EXPECT_FALSE(simulator.waitForReceived(1, std::chrono::milliseconds(300)));
+    EXPECT_TRUE(messages.messages.empty()) << messages.texts().join('|').toStdString();
+}
+
+TEST_F(HandControlTest, TheAltitudeAlertAsksBeforeAGoToBelowTheLimit)
+{
+    addRows("MessierObjects", {at("Messier", 1, "Low", lstHours() + 12, 10)});
+    state.Setup.UseAltLimit = true;
+    state.Setup.MinAltLimit = 20;
+    open();
+    const double altitude = window->panelBox(13)->text().toDouble();
+    ASSERT_LT(altitude, 0);
+    messages.answers = {false};
+    click("cmdGoto");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, "Altitude Alert!");
+    EXPECT_EQ(messages.messages[0].text,
+              "This object is at an altitude of " + QString::number(altitude) +
+                  ", below your minimum altitude limit of  20.\rOverride and Goto anyway?");
+    EXPECT_FALSE(simulator.waitForReceived(1, std::chrono::milliseconds(300)));
+}
+
+TEST_F(HandControlTest, QuickGoToChecksTheTypedTarget)
+{
+    open();
+    struct Case
+    {
+        const char *hour, *minute, *second, *deg, *arcmin, *arcsec;
+        const char* message; // empty: sent
+    };
+    const Case cases[] = {
+        {"23", "59", "59.99", "0", "0", "0", ""},
+        {"24", "0", "0", "0", "0", "0", "Please enter a valid Right Ascension"},
+        {"0", "59", "60", "0", "0", "0", "Please enter a valid Right Ascension"},
+        {"12abc", "0", "0", "90", "0", "1", "Please enter a valid Declination"},
+        {"0", "0", "0", "-10", "0", "0", "Please enter a valid Declination"},
+        {"", "", "", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hour + std::string(" ") + c.second + " " + c.deg);
+        messages.messages.clear();
+        simulator.clearReceived();
+        const char* boxes[] = {"txtGotoRAHour", "txtGotoRAMin",  "txtGotoRASec",
+                               "txtGotoDecDeg", "txtGotoDecMin", "txtGotoDecSec"};
+        const char* texts[] = {c.hour, c.minute, c.second, c.deg, c.arcmin, c.arcsec};
+        for (int i = 0; i < 6; ++i)
+            window->findChild<QLineEdit*>(QString::fromLatin1(boxes[i]))
+                ->setText(QString::fromLatin1(texts[i]));
+        click("cmdQuickGoto");
+        if (*c.message) {
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(messages.messages[0].title, "Error");
+            EXPECT_EQ(messages.messages[0].text, c.message);
+        } else {
+            EXPECT_TRUE(messages.messages.empty()) << messages.texts().join('|').toStdString();
+            EXPECT_TRUE(simulator.waitForReceived(10, std::chrono::seconds(2)));
+        }
+    }
+    click("cmdDecSign");
+    EXPECT_EQ(window->findChild<QPushButton*>("cmdDecSign")->text(), "-");
+}
+
+TEST_F(HandControlTest, ReadBackShowsThePositionAndKeepsItWhenTheReplyIsShort)
+{
+    open();
+    simulator.setPosition({0x3B77, 0x0FA4});
+    click("cmdGetRA");
+    EXPECT_EQ(positionBoxes(), (QStringList{"5", "34.5", "+", "22", "0"}));
+    EXPECT_TRUE(messages.messages.empty()) << messages.texts().join('|').toStdString();
+
+    simulator.setPosition({0x8000, 0x4000});
+    simulator.setAnswer(TelescopeSimulator::Answer::Short);
+    click("cmdGetRA");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, "Error");
+    EXPECT_EQ(messages.messages[0].text, "Unable to communicate with the scope");
+    EXPECT_EQ(positionBoxes(), (QStringList{"5", "34.5", "+", "22", "0"}));
+}
+
+TEST_F(HandControlTest, SearchFindsNamesWithoutSqlAndDoesNotWrap)
+{
+    addRows("MessierObjects",
+            {at("Messier", 1, "M1", 1, 1), at("Messier", 2, "Barnard's Galaxy", 1, 1)});
+    addRows("DoubleStarObjects",
+            {at("Double", 1, "Albireo B Cyg", 1, 1), at("Double", 2, "Beta Cyg, Albireo", 1, 1),
+             at("Double", 3, "Albireo, Beta Cyg", 1, 1)});
+    open();
+    CatalogPage& messier = page(Catalog::Messier);
+    messier.secondOption()->click();
+    messier.searchBox()->setText("Barnard's");
+    messier.findFirstButton()->click();
+    EXPECT_EQ(window->panelBox(3)->text(), "Barnard's Galaxy");
+
+    window->tabs()->setCurrentIndex(7);
+    CatalogPage& doubles = page(Catalog::Doubles);
+    EXPECT_EQ(doubles.firstOption()->text(), "Exact Match");
+    doubles.firstOption()->click();
+    doubles.searchBox()->setText("Albireo");
+    doubles.findFirstButton()->click();
+    EXPECT_EQ(window->panelBox(3)->text(), "Beta Cyg, Albireo");
+    EXPECT_TRUE(doubles.findNextButton()->isDefault());
+    doubles.findNextButton()->click();
+    EXPECT_EQ(window->panelBox(3)->text(), "Albireo, Beta Cyg");
+    EXPECT_TRUE(messages.messages.empty());
+    doubles.findNextButton()->click();
+    EXPECT_EQ(beeps, 1);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, "");
+    EXPECT_EQ(messages.messages[0].text, "Not Found.");
+}
+
+TEST_F(HandControlTest, TheFilterButtonSwitchesOffAtOnceAndOnThroughTheDialog)
+{
+    addRows("MessierObjects", {at("Messier", 1, "Up", lstHours(), 26),
+                               at("Messier", 2, "Down", lstHours() + 12, -10)});
+    filterEverything();
+    open();
+    EXPECT_EQ(names(Catalog::Messier), QStringList{"Up"});
+    click("cmdFilterAlt");
+    EXPECT_FALSE(state.FilterOn);
+    for (const CatalogInfo& info : catalogs())
+        EXPECT_EQ(window->where(info.id), "WHERE True");
+    EXPECT_EQ(names(Catalog::Messier), (QStringList{"Up", "Down"}));
+    EXPECT_FALSE(window->filterLabel()->isVisible());
+    EXPECT_EQ(window->refreshCycle().ticks(), 0);
+    EXPECT_TRUE(window->timer()->isActive());
+
+    // On: the dialog's OK; the timer is off while it shows.
+    bool timerWhileShown = true;
+    QTimer::singleShot(0, [&] {
+        timerWhileShown = window->timer()->isActive();
+        if (auto* dialog = qobject_cast<FilterDialog*>(QApplication::activeModalWidget()))
+            dialog->ok();
+    });
+    click("cmdFilterAlt");
+    EXPECT_FALSE(timerWhileShown);
+    // Under a window at Top 1000, Height 7335 twips, the dialog stands at 2535.
+    EXPECT_EQ(filter::filterTop(1000, 7335, 0, 16200, 5430), 2535);
+    EXPECT_TRUE(state.FilterOn);
+    EXPECT_TRUE(window->filterLabel()->isVisible());
+    EXPECT_EQ(names(Catalog::Messier), QStringList{"Up"});
+    EXPECT_TRUE(window->timer()->isActive());
+}
+
+TEST_F(HandControlTest, AFailingRebuildIsReportedOnceAndTriedAgain)
+{
+    addRows("MessierObjects", {at("Messier", 1, "M1", 1, 1)});
+    open();
+    state.query(Catalog::Messier).OrderBy = QStringLiteral("ORDER BY NoSuchColumn");
+    for (int tick = 0; tick < 23; ++tick)
+        window->tick();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, "Stelvane");
+    EXPECT_EQ(window->refreshCycle().ticks(), 20);
+    EXPECT_TRUE(window->timer()->isActive());
+
+    state.query(Catalog::Messier).OrderBy = QStringLiteral("ORDER BY ObjectNum");
+    window->tick();
+    EXPECT_EQ(window->refreshCycle().ticks(), 0);
+    EXPECT_EQ(messages.messages.size(), 1u);
+}
+
+TEST_F(HandControlTest, AnObjectAddedThroughTheUserPagesEditShowsAtOnce)
+{
+    open();
+    window->tabs()->setCurrentIndex(5);
+    EXPECT_EQ(page(Catalog::User).records()->recordCount(), 0);
+    bool timerDuringEditor = false;
+    window->runUserEditor = [&] {
+        timerDuringEditor = window->timer()->isActive();
+        addRows("UserObjects", {at("User", 1, "My comet", 3, 40)});
+    };
+    window->findChild<QPushButton*>("cmdEditUser")->click();
+    EXPECT_TRUE(timerDuringEditor);
+    EXPECT_EQ(names(Catalog::User), QStringList{"My comet"});
+    EXPECT_EQ(window->panelBox(3)->text(), "My comet");
+}
+
+} // namespace
