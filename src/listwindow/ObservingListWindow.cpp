@@ -37,37 +37,6 @@ namespace {
 
 constexpr int kAltitudeIntervalMs = 60000;
 
-// The object panel: Text1 .. Text12 show the current entry's fields, Text13
-// its altitude now.
-constexpr PanelBox kPanelBoxes[] = {
-    {"Text1", "Category"},
-    {"Text2", "ObjectNum"},
-    {"Text3", "Name"},
-    {"Text4", "Type"},
-    {"Text5", "Constellation"},
-    {"Text6", "Magnitude"},
-    {"Text7", "RAHour", Qt::AlignRight},
-    {"Text8", "RAMinute", Qt::AlignRight},
-    {"Text9", "DecSign", Qt::AlignHCenter},
-    {"Text10", "DecDeg", Qt::AlignRight},
-    {"Text11", "DecMinute", Qt::AlignRight},
-    {"Text12", "Info"},
-    {"Text13", nullptr, Qt::AlignHCenter},
-};
-
-constexpr PanelLabel kPanelLabels[] = {
-    {"Label4", "Category"},
-    {"Label5", "Number"},
-    {"Label6", "Common/Alt Name"},
-    {"Label7", "Type (sub-category)"},
-    {"Label8", "Constellation"},
-    {"Label9", "Magnitude"},
-    {"Label10", "Right Ascension"},
-    {"Label12", "Declination"},
-    {"Label13", "Additional Information"},
-    {"Label11", "Current Altitude"},
-};
-
 } // namespace
 
 ObservingListWindow::ObservingListWindow(Kind kind, const QString& path, const QString& title,
@@ -128,7 +97,7 @@ void ObservingListWindow::buildControls()
         heading->setFont(bold);
         heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
-    m_panel = std::make_unique<ObjectPanel>(*this, kPanelBoxes, kPanelLabels);
+    m_panel = std::make_unique<ObjectPanel>(*this, catalogObjectBoxes(), catalogObjectLabels());
     // A label has 180 twips above the box that overlaps it: a line of the
     // window's 8-point font is a pixel taller, so its descenders would touch
     // the box. Half a point less fits the whole text above.
