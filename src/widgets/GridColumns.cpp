@@ -45,9 +45,10 @@ void keepRowsOneLineHigh(QTableView& grid)
             return;
         *resizing = true;
         const int height = twips::toPixels(kResizedRowTwips, &grid);
+        // Qt gives every section the new default size at once, the one the
+        // user dragged included; a row-by-row loop over a 100,000-star
+        // catalog would hold the window for seconds.
         rows->setDefaultSectionSize(height);
-        for (int row = 0; row < rows->count(); ++row)
-            grid.setRowHeight(row, height);
         *resizing = false;
     });
 }

@@ -103,6 +103,10 @@ TEST_F(BoundGridTest, RowsStartOneLineHighAndAResizeSetsEveryRowTo220Twips)
     grid->setRowHeight(1, 77);
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(grid->rowHeight(row), std::lround(220 / 15.0)) << row;
+    // A second resize, when every row already has the fixed height.
+    grid->setRowHeight(2, 40);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(grid->rowHeight(row), std::lround(220 / 15.0)) << row;
 }
 
 TEST_F(BoundGridTest, BindingReportsEveryCellChangeOnceWithThePreviousRow)
