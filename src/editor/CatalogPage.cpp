@@ -1,6 +1,8 @@
 #include "editor/CatalogPage.h"
 
+#include "core/ProgramState.h"
 #include "editor/EditorLayouts.h"
+#include "editor/EditorQueries.h"
 #include "platform/KeysetRecordSet.h"
 #include "platform/Messenger.h"
 #include "platform/RecordSetModel.h"
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStylePainter>
+#include <QTabWidget>
 #include <QTableView>
 
 namespace stelvane {
@@ -380,6 +383,17 @@ void CatalogPage::focusSearchBox()
 void CatalogPage::setGridSize(QSize size)
 {
     m_grid->resize(size);
+}
+
+CatalogPage* addCatalogTab(QTabWidget& tabs, Catalog catalog, const CatalogPageOptions& options,
+                           ProgramState& state, const EditorQueries& queries, Messenger& messages)
+{
+    auto* page = new CatalogPage(
+        catalog, options, state.query(catalog),
+        [&queries, catalog](const QString& orderBy) { return queries.queryText(catalog, orderBy); },
+        messages, &tabs);
+    tabs.addTab(page, QString::fromLatin1(page->info().caption));
+    return page;
 }
 
 } // namespace stelvane

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QLineEdit;
+class QTabWidget;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -17,7 +18,9 @@ class QTableView;
 namespace stelvane {
 
 class KeysetRecordSet;
+class EditorQueries;
 class Messenger;
+struct ProgramState;
 class Records;
 class RecordSetModel;
 
@@ -143,5 +146,10 @@ private:
     QPushButton* m_findNext = nullptr;
     QPushButton* m_findPrev = nullptr;
 };
+
+// Makes the page of one catalog on a tab of its own, its queries composed by
+// the window's queries over the shared texts of that catalog.
+CatalogPage* addCatalogTab(QTabWidget& tabs, Catalog catalog, const CatalogPageOptions& options,
+                           ProgramState& state, const EditorQueries& queries, Messenger& messages);
 
 } // namespace stelvane

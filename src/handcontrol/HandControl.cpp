@@ -209,14 +209,9 @@ void HandControl::buildTabs()
     options.userSortAlert = false;
     options.handControl = true;
     for (Catalog catalog : kTabs) {
-        auto* page = new CatalogPage(
-            catalog, options, m_context.state.query(catalog),
-            [this, catalog](const QString& orderBy) {
-                return m_queries.queryText(catalog, orderBy);
-            },
-            m_context.messages, m_tabs);
+        auto* page = addCatalogTab(*m_tabs, catalog, options, m_context.state, m_queries,
+                                   m_context.messages);
         m_pages[static_cast<size_t>(indexOf(catalog))] = page;
-        m_tabs->addTab(page, QString::fromLatin1(page->info().caption));
         connect(page, &CatalogPage::gridUsed, this, [this, page] {
             if (page == shownPage())
                 showSelectedObject();
