@@ -4,6 +4,7 @@
 #include "platform/Messenger.h"
 #include "platform/NumberRules.h"
 #include "platform/SerialLink.h"
+#include "sky/SkyChart.h"
 #include "ui_SetupDialog.h"
 
 #include <QColorDialog>
@@ -21,11 +22,6 @@ constexpr int kMinPort = 1;
 constexpr int kMaxPort = 1000;
 
 } // namespace
-
-QColor colorFromObjectColor(qint32 value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
 
 qint32 objectColorFrom(const QColor& color)
 {
@@ -185,7 +181,7 @@ void SetupDialog::changeColor()
 {
     // Cancelling the colour dialog changes nothing and says nothing.
     const std::optional<QColor> chosen =
-        m_pickColor(colorFromObjectColor(m_settings.ObjectColor), this);
+        m_pickColor(colorFromSetting(m_settings.ObjectColor), this);
     if (!chosen || !chosen->isValid())
         return;
     m_settings.ObjectColor = objectColorFrom(*chosen);
@@ -196,7 +192,7 @@ void SetupDialog::changeColor()
 void SetupDialog::showColor()
 {
     QPalette palette = m_ui->shpObjectColor->palette();
-    palette.setColor(QPalette::Window, colorFromObjectColor(m_settings.ObjectColor));
+    palette.setColor(QPalette::Window, colorFromSetting(m_settings.ObjectColor));
     m_ui->shpObjectColor->setPalette(palette);
 }
 

@@ -17,8 +17,8 @@ namespace stelvane {
 
 class Messenger;
 
-// Marker colours are kept as red + 256 green + 65536 blue.
-QColor colorFromObjectColor(qint32 value);
+// Marker colours are kept as red + 256 green + 65536 blue (read back with
+// colorFromSetting).
 qint32 objectColorFrom(const QColor& color);
 
 // The set-up dialog. It edits a copy of the settings and announces every
