@@ -30,9 +30,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        test::writeListTemplate(dir.filePath(QStringLiteral("StelvaneTemplate.tmp")));
-        test::writeCatalogDatabase(dir.filePath(QStringLiteral("Stelvane.mdb")),
-                                   QStringLiteral("MessierObjects"), {});
+        test::writeProgramFolderFiles(dir.path());
         window = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), messages);
         window->showSetup = [](QWidget*) {};
         window->load();

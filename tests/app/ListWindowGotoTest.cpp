@@ -26,9 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        test::writeListTemplate(dir.filePath(QStringLiteral("StelvaneTemplate.tmp")));
-        test::writeCatalogDatabase(dir.filePath(QStringLiteral("Stelvane.mdb")),
-                                   QStringLiteral("MessierObjects"), {});
+        test::writeProgramFolderFiles(dir.path());
         listPath = dir.filePath(QStringLiteral("tonight.svl"));
         test::writeListTemplate(listPath);
         test::Entry crab;

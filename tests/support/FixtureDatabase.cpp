@@ -73,6 +73,13 @@ void writeListTemplate(const QString& path)
     withConnection(path, [&](QSqlDatabase& db) { exec(db, schema::listTable()); });
 }
 
+void writeProgramFolderFiles(const QString& folder)
+{
+    writeListTemplate(folder + QStringLiteral("/StelvaneTemplate.tmp"));
+    writeCatalogDatabase(folder + QStringLiteral("/Stelvane.mdb"), QStringLiteral("MessierObjects"),
+                         {});
+}
+
 void runStatements(const QString& path, const QStringList& statements)
 {
     withConnection(path, [&](QSqlDatabase& db) {

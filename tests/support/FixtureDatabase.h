@@ -23,6 +23,9 @@ void insertCatalogRows(const QString& path, const QString& table,
                        const std::vector<FixtureObject>& rows);
 // Writes an empty list file (a copy of what the template holds).
 void writeListTemplate(const QString& path);
+// Writes the supplied files a program folder needs for lists: the list
+// template and a catalog database with empty tables.
+void writeProgramFolderFiles(const QString& folder);
 
 // One row of a list file's table Objects.
 struct Entry
