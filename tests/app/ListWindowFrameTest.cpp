@@ -8,12 +8,12 @@
 #include "support/FixtureDatabase.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessenger.h"
+#include "support/WindowManager.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -110,13 +110,8 @@ TEST_F(ListWindowFrameTest, ActiveChildIsTheListWindowAndEditOpensTheEditorOnIt)
 // window manager sees the key first), else straight to the focused control.
 void pressCtrlF4(QWidget* focused)
 {
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        QTest::qWait(300); // the window manager maps and focuses the window
-        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                    {QStringLiteral("key"), QStringLiteral("ctrl+F4")}),
-                  0);
-        QTest::qWait(500);
-        QApplication::processEvents();
+    if (test::underWindowManager()) {
+        test::pressKeys({QStringLiteral("ctrl+F4")});
         return;
     }
     QTest::keyClick(focused, Qt::Key_F4, Qt::ControlModifier);

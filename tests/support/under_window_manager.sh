@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Runs the Ctrl+F4 test under a real X server with the openbox window
-# manager, where the key reaches the program as a user's key press does.
+# Runs the given GoogleTest filter of a test binary under a real X server
+# with the openbox window manager, where keys reach the program as a user's
+# key presses do and windows become active as on a desktop.
+# Usage: under_window_manager.sh TEST_BINARY GTEST_FILTER
 set -euo pipefail
 test_binary=$1
+filter=$2
 for tool in Xvfb openbox xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (tools/bootstrap.sh installs it)"; exit 1; }
 done
@@ -16,4 +19,4 @@ openbox --sm-disable &
 wm=$!
 trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
 sleep 1
-QT_QPA_PLATFORM=xcb "$test_binary" --gtest_filter='ListWindowFrameTest.CtrlF4*'
+QT_QPA_PLATFORM=xcb "$test_binary" --gtest_filter="$filter"

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace stelvane::test {
+
+// True when the tests run on a real X server (under_window_manager.sh),
+// where keys and activation go through the window manager.
+inline bool underWindowManager()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// Skips a test that means something only under a window manager.
+#define STELVANE_REQUIRE_WINDOW_MANAGER()                                                        \
+    do {                                                                                         \
+        if (!::stelvane::test::underWindowManager())                                             \
+            GTEST_SKIP() << "runs under Xvfb with openbox (under_window_manager.sh)";            \
+    } while (false)
+
+// Lets the window manager map, activate and repaint what was just shown.
+inline void settle(int ms = 300)
+{
+    QTest::qWait(ms);
+    QApplication::processEvents();
+}
+
+// Types keys as a user does, through the X server to the active window
+// (xdotool names: "ctrl+F4", "Return", "Tab", "4", ...), one after another.
+inline void pressKeys(const QStringList& keys)
+{
+    settle();
+    for (const QString& key : keys) {
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key}), 0)
+            << key.toStdString();
+        settle(150);
+    }
+    settle();
+}
+
+// Types a text into the focused control through the X server.
+inline void typeText(const QString& text)
+{
+    settle();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                {QStringLiteral("type"), QStringLiteral("--delay"),
+                                 QStringLiteral("30"), text}),
+              0);
+    settle();
+}
+
+// Clicks at a point of a widget with the real pointer.
+inline void clickAt(QWidget* widget, QPoint local, int button = 1)
+{
+    settle();
+    const QPoint global = widget->mapToGlobal(local);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                {QStringLiteral("mousemove"), QString::number(global.x()),
+                                 QString::number(global.y()), QStringLiteral("click"),
+                                 QString::number(button)}),
+              0);
+    settle();
+}
+
+} // namespace stelvane::test
