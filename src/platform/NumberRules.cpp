@@ -54,11 +54,13 @@ std::optional<double> valChecked(QStringView text)
     const QString s = compacted(text);
     if (s.size() >= 2 && s[0] == QLatin1Char('&')) {
         const QChar kind = s[1].toUpper();
-        if (kind == QLatin1Char('H'))
-            return radixValue(QStringView(s).mid(2), 16);
-        if (kind == QLatin1Char('O'))
-            return radixValue(QStringView(s).mid(2), 8);
-        return 0;
+        const int radix = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
+        if (radix == 0)
+            return 0;
+        const double result = radixValue(QStringView(s).mid(2), radix);
+        if (!std::isfinite(result))
+            return std::nullopt;
+        return result;
     }
 
     qsizetype i = 0;

@@ -2,6 +2,7 @@
 
 #include "support/QtPrinters.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace stelvane::numbers;
@@ -22,6 +23,23 @@ TEST(NumberRules, ValReadsTheLeadingNumber)
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(val(QString::fromLatin1(c.text)), c.expected);
     }
+}
+
+// A number beyond a double is the runtime's overflow, in decimal and in the
+// prefixed forms alike; val, which raises nothing, gives 0 for it.
+TEST(NumberRules, ValCheckedRefusesANumberBeyondADouble)
+{
+    const QString tooLarge[] = {QStringLiteral("2e458"), QStringLiteral("-2e458"),
+                                QStringLiteral("&H") + QString(300, QLatin1Char('F')),
+                                QStringLiteral("&O") + QString(400, QLatin1Char('7'))};
+    for (const QString& text : tooLarge) {
+        SCOPED_TRACE(text.left(12).toStdString());
+        EXPECT_FALSE(valChecked(text).has_value());
+        EXPECT_EQ(val(text), 0);
+    }
+    EXPECT_EQ(valChecked(QStringLiteral("1.7e308")), 1.7e308);
+    EXPECT_DOUBLE_EQ(valChecked(QStringLiteral("&H") + QString(200, QLatin1Char('F'))).value_or(0),
+                     std::pow(16.0, 200));
 }
 
 TEST(NumberRules, StrFormIsTheSqlAndMessageForm)
