@@ -5,6 +5,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/Messenger.h"
 #include "widgets/KeyPreview.h"
+#include "widgets/TypingLimit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -85,7 +86,7 @@ void EditUserList::buildControls()
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txtFields(%1)").arg(spec.field));
         if (spec.maxLength > 0)
-            box->setMaxLength(spec.maxLength);
+            new TypingLimit(box, spec.maxLength);
         box->setAlignment(spec.align);
         m_fields[static_cast<size_t>(spec.field)] = box;
         connect(box, &QLineEdit::textEdited, this,
@@ -250,8 +251,11 @@ void EditUserList::buildControls()
 void EditUserList::showRecord()
 {
     for (const BoxSpec& spec : kBoxes)
-        field(spec.field)->setText(m_editor.box(spec.field));
-    m_sign->setText(m_editor.signCaption());
+        TypingLimit::showWhole(field(spec.field), m_editor.box(spec.field));
+    // With no record to show the sign keeps its caption: "+" on an empty
+    // catalog.
+    if (m_editor.showsRecord())
+        m_sign->setText(m_editor.signCaption());
     m_counter->setText(m_editor.counterText());
 }
 
@@ -291,15 +295,22 @@ void EditUserList::addObject()
 
 void EditUserList::saveOrResort()
 {
-    stored(m_editor.saveOrResort());
+    if (!stored(m_editor.saveOrResort()))
+        return;
+    // A Re-sort in browse mode relabels the button too.
+    toggleButtons(m_editor.addMode());
+    m_sign->setText(m_editor.signCaption());
 }
 
 void EditUserList::deleteObject()
 {
     if (!m_messages.ask(QStringLiteral("Confirm"), QStringLiteral("Delete this object?")))
         return;
-    if (const Status removed = m_editor.deleteCurrent())
+    if (const Status removed = m_editor.deleteCurrent()) {
         m_messages.showError(*removed);
+        return;
+    }
+    m_sign->setText(m_editor.signCaption());
 }
 
 void EditUserList::search()
@@ -331,7 +342,7 @@ void EditUserList::leaveBox(int index)
         return;
     }
     if (check.text != m_editor.box(index) || check.text != box->text()) {
-        box->setText(check.text);
+        TypingLimit::showWhole(box, check.text);
         if (check.text != m_editor.box(index))
             m_editor.setBox(index, check.text);
     }

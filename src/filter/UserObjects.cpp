@@ -69,16 +69,18 @@ FieldCheck checkField(int field, const QString& text, const QString& decDegText)
 {
     if (field == ObjectNum) {
         const QString trimmed = trimBlanks(text);
+        // Padding to ten characters has no room for more: the runtime's
+        // error for a negative count of blanks.
         if (trimmed.size() > kObjectNumWidth)
-            return {text,
-                    {},
-                    AppError::make(AppError::InvalidArgument,
-                                   QStringLiteral("Object Number must be at most ten characters"))};
+            return {text, {}, AppError::invalidArgument()};
         return {trimmed.rightJustified(kObjectNumWidth, QLatin1Char(' ')), {}, std::nullopt};
     }
     if (!isCoordinate(field))
         return {text, {}, std::nullopt};
-    const double number = std::abs(numbers::val(text));
+    const std::optional<double> read = numbers::valChecked(text);
+    if (!read)
+        return {text, {}, AppError::overflow()};
+    const double number = std::abs(*read);
     const double decDeg = std::abs(numbers::val(decDegText));
     return {plainNumber(number), coordinateRefusal(field, number, decDeg), std::nullopt};
 }
@@ -120,6 +122,11 @@ void UserObjectEditor::setBox(int field, const QString& text)
     m_changed[static_cast<size_t>(field)] = true;
 }
 
+bool UserObjectEditor::showsRecord() const
+{
+    return m_pendingNew || m_set->hasCurrent();
+}
+
 QString UserObjectEditor::counterText() const
 {
     if (m_pendingNew)
@@ -141,6 +148,19 @@ void UserObjectEditor::flipSign()
     setBox(DecSign, box(DecSign) == QLatin1String("+") ? QStringLiteral("-") : QStringLiteral("+"));
 }
 
+namespace {
+
+UserObjectEditor::Store failed(const AppError& error, int field)
+{
+    UserObjectEditor::Store store;
+    store.outcome = UserObjectEditor::Store::Outcome::Failed;
+    store.error = error;
+    store.field = field;
+    return store;
+}
+
+} // namespace
+
 UserObjectEditor::Store UserObjectEditor::storeCurrent()
 {
     Store result;
@@ -152,6 +172,8 @@ UserObjectEditor::Store UserObjectEditor::storeCurrent()
     // with an impossible position must not reach the charts or the scope.
     for (int field : {RAHour, RAMinute, DecDeg, DecMinute}) {
         const FieldCheck check = checkField(field, box(field), box(DecDeg));
+        if (check.error)
+            return failed(*check.error, field);
         if (!check.refusal.isEmpty()) {
             result.outcome = Store::Outcome::Refused;
             result.message = check.refusal;
@@ -175,12 +197,8 @@ UserObjectEditor::Store UserObjectEditor::storeCurrent()
         }
         if (field == ObjectNum && !text.isEmpty()) {
             const FieldCheck check = checkField(field, text, {});
-            if (check.error) {
-                result.outcome = Store::Outcome::Failed;
-                result.error = *check.error;
-                result.field = field;
-                return result;
-            }
+            if (check.error)
+                return failed(*check.error, field);
             text = check.text;
         }
         // An empty magnitude is kept as a blank, so val(Magnitude) never
@@ -194,11 +212,8 @@ UserObjectEditor::Store UserObjectEditor::storeCurrent()
     }
 
     const Status written = m_pendingNew ? m_set->addNew(values) : m_set->edit(values);
-    if (written) {
-        result.outcome = Store::Outcome::Failed;
-        result.error = *written;
-        return result;
-    }
+    if (written)
+        return failed(*written, -1);
     m_pendingNew = false;
     m_changed.fill(false);
     return result;

@@ -45,7 +45,8 @@ QString editorQuery();
 // right-justified in ten characters; a coordinate the absolute value of its
 // leading number. refusal is the message when the value breaks the box's
 // rule (the text is normalised all the same); error is set for an object
-// number that cannot fit ten characters (its text is then kept).
+// number that cannot fit ten characters and for a coordinate whose number
+// is too large for a double (the text is then kept).
 struct FieldCheck
 {
     QString text;
@@ -84,6 +85,8 @@ public:
 
     bool addMode() const { return m_addMode; }
     bool pendingNew() const { return m_pendingNew; }
+    // A stored record or a pending new one is in the boxes.
+    bool showsRecord() const;
 
     // " Record: 3 of 7", " Record: New of 8" for a pending new record, empty
     // when no record is shown.

@@ -53,6 +53,42 @@ protected:
         window.field(next)->setFocus();
     }
 
+    // Gives the first object in order a text longer than its box lets one
+    // type in every limited field, as an import may store them.
+    void storeLongValues()
+    {
+        // The name goes last: it is what finds the object.
+        for (const LongValue& v : longValues())
+            setStoredValue(objectName(0), columnOf(v.field), v.text);
+    }
+
+    struct LongValue
+    {
+        int field;
+        int limit;
+        QString text;
+    };
+    // A stored text of size characters, its last one a blank.
+    static QString overLimit(const char* head, int size)
+    {
+        QString text = QString::fromLatin1(head);
+        for (int i = 0; text.size() < size - 1; ++i)
+            text += QChar(u'0' + i % 10);
+        return text + QLatin1Char(' ');
+    }
+    static std::vector<LongValue> longValues()
+    {
+        return {
+            {Category, 15, QStringLiteral("A Catalogue of Bright Nebulae")},
+            {ObjectNum, 10, QStringLiteral("NGC 12345678")},
+            {Magnitude, 20, overLimit("5.1,6.3 variable ", 27)},
+            {Type, 30, overLimit("Planetary nebula with halo ", 35)},
+            {Constellation, 30, overLimit("Canes Venatici ", 33)},
+            {Info, 60, overLimit("Separation ", 64)},
+            {Name, 60, overLimit("The faint galaxy ", 81)},
+        };
+    }
+
     ProgramState state;
     RecordingMessenger messages;
 };
@@ -229,6 +265,141 @@ TEST_F(EditUserListTest, SearchRemembersItsTextAndColumnAndReportsAMissInItsLabe
     EXPECT_EQ(child<QLineEdit>(again, "txtSearchString")->text(), QStringLiteral("it's"));
     EXPECT_TRUE(child<QRadioButton>(again, "Option2")->isChecked());
     EXPECT_FALSE(child<QLabel>(again, "Label3")->isVisible());
+}
+
+// What showing, browsing and leaving do not change is never written: a
+// stored text longer than its box lets one type survives all of it whole.
+TEST_F(EditUserListTest, StoredTextsLongerThanTheirBoxesAreKeptWhole)
+{
+    writeObjects(2);
+    storeLongValues();
+    const QByteArray before = catalogBytes();
+    auto window = open();
+    const auto expectWhole = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (const LongValue& v : longValues())
+            EXPECT_EQ(window->field(v.field)->text(), v.text) << columnOf(v.field).toStdString();
+    };
+    expectWhole("opened");
+
+    for (const LongValue& v : longValues()) {
+        window->field(v.field)->setFocus();
+        QApplication::processEvents();
+        window->field(RAHour)->setFocus();
+    }
+    expectWhole("focus in and out");
+    // The object number is too long to right-justify in ten characters.
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Invalid procedure call or argument - 5")});
+
+    QTest::keyClick(window->field(Name), Qt::Key_PageDown);
+    EXPECT_EQ(counter(*window), QStringLiteral(" Record: 2 of 2"));
+    QTest::keyClick(window->field(Name), Qt::Key_PageUp);
+    expectWhole("page keys");
+    child<QPushButton>(*window, "cmdRefresh")->click();
+    expectWhole("Re-sort");
+    child<QPushButton>(*window, "cmdClose")->click();
+    EXPECT_FALSE(window->isVisible());
+    window.reset();
+    EXPECT_EQ(catalogBytes(), before);
+    EXPECT_EQ(messages.messages.size(), 1u);
+}
+
+// The limit only stops typing: a full box takes no more, a long stored text
+// can be shortened, and what was shortened is stored as edited.
+TEST_F(EditUserListTest, LimitedBoxesTakeDeletingButNoTypingPastTheirLimit)
+{
+    writeObjects(2);
+    storeLongValues();
+    auto window = open();
+
+    // The second object holds short texts: typing stops at each limit.
+    QTest::keyClick(window->field(Name), Qt::Key_PageDown);
+    for (const LongValue& v : longValues()) {
+        SCOPED_TRACE(columnOf(v.field).toStdString());
+        QLineEdit* box = window->field(v.field);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString(v.limit + 3, QLatin1Char('w')));
+        EXPECT_EQ(box->text(), QString(v.limit, QLatin1Char('w')));
+    }
+    QTest::keyClick(window->field(Info), Qt::Key_PageUp);
+    EXPECT_EQ(counter(*window), QStringLiteral(" Record: 1 of 2"));
+
+    for (const LongValue& v : longValues()) {
+        SCOPED_TRACE(columnOf(v.field).toStdString());
+        QLineEdit* box = window->field(v.field);
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("x"));
+        EXPECT_EQ(box->text(), v.text);
+        // Two off the object number brings it to the ten it may hold.
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QStringLiteral("x"));
+        EXPECT_EQ(box->text(), v.text.chopped(2));
+    }
+    window->field(RAHour)->setFocus();
+    child<QPushButton>(*window, "cmdClose")->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(messages.messages.empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    const QString name = longValues().back().text.chopped(2);
+    for (const LongValue& v : longValues())
+        EXPECT_EQ(storedValue(name, columnOf(v.field)), v.text.chopped(2))
+            << columnOf(v.field).toStdString();
+}
+
+// A number too large for the program is the runtime's overflow: the
+// standard error message, the text left as typed, and the record not
+// stored with it, however it is left.
+TEST_F(EditUserListTest, ANumberOutOfRangeIsReportedAndNeverStored)
+{
+    writeObjects(2);
+    auto window = open();
+    const QString name = objectName(0);
+    const QString tooLarge[] = {QStringLiteral("2e458"),
+                                QStringLiteral("&H") + QString(300, QLatin1Char('F'))};
+    const struct
+    {
+        int field;
+        const char* stored;
+    } boxes[] = {{RAHour, "1"}, {RAMinute, "30.5"}, {DecDeg, "10"}, {DecMinute, "0"}};
+    for (const auto& b : boxes) {
+        for (const QString& text : tooLarge) {
+            SCOPED_TRACE(columnOf(b.field).toStdString() + " " + text.left(8).toStdString());
+            messages.messages.clear();
+            typeAndLeave(*window, b.field, text, Name);
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(messages.messages[0].title, QStringLiteral("Stelvane"));
+            EXPECT_EQ(messages.messages[0].text, QStringLiteral("Overflow - 6"));
+            EXPECT_EQ(window->field(b.field)->text(), text);
+
+            QTest::keyClick(window->field(Name), Qt::Key_PageDown);
+            child<QPushButton>(*window, "cmdClose")->click();
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(counter(*window), QStringLiteral(" Record: 1 of 2"));
+            EXPECT_EQ(messages.texts(), QStringList(3, QStringLiteral("Overflow - 6")));
+            EXPECT_TRUE(window->field(b.field)->hasFocus());
+            EXPECT_EQ(storedValue(name, columnOf(b.field)), QString::fromLatin1(b.stored));
+            typeAndLeave(*window, b.field, QString::fromLatin1(b.stored), Name);
+        }
+    }
+    child<QPushButton>(*window, "cmdClose")->click();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(EditUserListTest, AnEmptyCatalogOpensWithThePlusSignAndReSortRelabelsItsButton)
+{
+    writeObjects(0);
+    auto window = open();
+    auto* sign = child<QPushButton>(*window, "cmdDecSign");
+    auto* refresh = child<QPushButton>(*window, "cmdRefresh");
+    EXPECT_EQ(sign->text(), QStringLiteral("+"));
+    EXPECT_EQ(counter(*window), QString());
+    EXPECT_EQ(refresh->text(), QStringLiteral("&Re-Sort"));
+    refresh->click();
+    EXPECT_EQ(refresh->text(), QStringLiteral("&Re-sort"));
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 } // namespace

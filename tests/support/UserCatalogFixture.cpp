@@ -93,6 +93,19 @@ QString UserCatalogFixture::storedObjectNum(const QString& name) const
     return storedValue(name, QStringLiteral("ObjectNum"));
 }
 
+void UserCatalogFixture::setStoredValue(const QString& name, const QString& column,
+                                        const QString& value) const
+{
+    const bool set = withCatalog(catalogPath(), [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("UPDATE UserObjects SET \"%1\" = ? WHERE Name = ?").arg(column));
+        q.addBindValue(value);
+        q.addBindValue(name);
+        return q.exec() && q.numRowsAffected() == 1;
+    });
+    EXPECT_TRUE(set) << column.toStdString();
+}
+
 QByteArray UserCatalogFixture::catalogBytes() const
 {
     QFile file(catalogPath());

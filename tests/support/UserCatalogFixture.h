@@ -33,6 +33,8 @@ protected:
     // A field of the object of that name, as text (empty for none).
     QString storedValue(const QString& name, const QString& column) const;
     QString storedObjectNum(const QString& name) const;
+    // Sets a field of the object of that name, as an import may store it.
+    void setStoredValue(const QString& name, const QString& column, const QString& value) const;
     QByteArray catalogBytes() const;
 
     QTemporaryDir dir;

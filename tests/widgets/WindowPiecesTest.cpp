@@ -11,8 +11,10 @@
 #include "widgets/KeyPreview.h"
 #include "widgets/MdiChildSizing.h"
 #include "widgets/ObjectPanel.h"
+#include "widgets/TypingLimit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
@@ -184,6 +186,48 @@ TEST(KeyPreviewTest, TheWindowSeesEachKeyOnceBeforeItsControls)
     QTest::keyClick(later, Qt::Key_Down);
     QTest::keyClick(&window, Qt::Key_F5);
     EXPECT_EQ(seen, QStringList({"A", "F5", "Down", "F5"}));
+}
+
+// A stored text longer than the limit is shown whole and can be shortened,
+// never lengthened; a shorter text takes typing up to the limit, and a
+// paste is cut to fit.
+TEST(TypingLimitTest, StopsTypingWithoutCuttingWhatCodeShows)
+{
+    QLineEdit box;
+    new TypingLimit(&box, 5);
+    TypingLimit::showWhole(&box, QStringLiteral("abcdefgh"));
+    EXPECT_EQ(box.text(), QStringLiteral("abcdefgh"));
+
+    box.setCursorPosition(3);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), QStringLiteral("abdefgh"));
+    EXPECT_EQ(box.cursorPosition(), 2);
+    QTest::keyClicks(&box, QStringLiteral("z"));
+    EXPECT_EQ(box.text(), QStringLiteral("abdefgh"));
+    // A key that replaces a selection is taken; the next, which would
+    // lengthen the text, is not.
+    box.setSelection(0, 2);
+    QTest::keyClicks(&box, QStringLiteral("Zy"));
+    EXPECT_EQ(box.text(), QStringLiteral("Zdefgh"));
+
+    box.selectAll();
+    QTest::keyClicks(&box, QStringLiteral("123456789"));
+    EXPECT_EQ(box.text(), QStringLiteral("12345"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QApplication::clipboard()->setText(QStringLiteral("xyz!"));
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), QStringLiteral("123xy"));
+
+    // Code showing a shorter text brings the limit back; an unlimited box
+    // also takes a text beyond QLineEdit's default maximum whole.
+    TypingLimit::showWhole(&box, QStringLiteral("ab"));
+    QTest::keyClicks(&box, QStringLiteral("cdefg"));
+    EXPECT_EQ(box.text(), QStringLiteral("abcde"));
+    QLineEdit plain;
+    const QString huge(40000, QLatin1Char('n'));
+    TypingLimit::showWhole(&plain, huge);
+    EXPECT_EQ(plain.text(), huge);
 }
 
 TEST(ControlPlacesTest, ControlsStandWhereTheTableSaysInTwips)
