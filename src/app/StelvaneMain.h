@@ -130,7 +130,6 @@ private:
     void buildMenus();
     void buildToolBar();
     void fillWindowMenu();
-    void tileVertically();
     bool refuseWhenFull();
     bool refuseWhenOpen(const QString& path);
     // Shows a list dialog; the picked file's absolute path, or empty.
