@@ -286,11 +286,15 @@ bool SetupDialog::eventFilter(QObject* watched, QEvent* event)
 }
 
 bool runSetupDialog(SetupSettings& settings, const QString& iniPath, Messenger& messages,
-                    QWidget* parent)
+                    QWidget* parent, const std::function<void()>& changed)
 {
     SetupDialog dialog(settings, iniPath, messages, parent);
     QObject::connect(&dialog, &SetupDialog::settingsChanged, &dialog,
-                     [&settings](const SetupSettings& changed) { settings = changed; });
+                     [&settings, &changed](const SetupSettings& now) {
+                         settings = now;
+                         if (changed)
+                             changed();
+                     });
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -86,7 +86,7 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     };
     showSetup = [this](QWidget* owner) {
         if (runSetupDialog(m_state.Setup, m_folder.file(QStringLiteral("Stelvane.ini")), m_messages,
-                           owner->isVisible() ? owner : nullptr))
+                           owner->isVisible() ? owner : nullptr, [this] { emit setupChanged(); }))
             // A new data folder gets its empty user catalog at once.
             if (const Status seeded =
                     seedUserCatalog(m_state.Setup.DataFolder,
@@ -105,9 +105,11 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     createListWindow = [this](const ListWindowRequest& request) -> QWidget* {
         const auto kind = request.compact ? ObservingListWindow::Kind::CurrentListFixed
                                           : ObservingListWindow::Kind::CurrentList;
-        return new ObservingListWindow(kind, request.path, request.title,
-                                       m_folder.suppliedFile(QStringLiteral("Stelvane.mdb")),
-                                       m_state, m_messages, listWindowServices());
+        auto* list = new ObservingListWindow(kind, request.path, request.title,
+                                             m_folder.suppliedFile(QStringLiteral("Stelvane.mdb")),
+                                             m_state, m_messages, listWindowServices());
+        connect(this, &StelvaneMain::setupChanged, list, &ObservingListWindow::useMarkerColor);
+        return list;
     };
     connectTransferCommands(*this);
     // Ctrl+F4 is the child window's close key on every MDI desktop, but the

@@ -119,6 +119,8 @@ Q_SIGNALS:
     void newListRequested();
     void openListRequested();
     void recentListRequested(int index);
+    // Setup changed a setting while it is open or at its OK.
+    void setupChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,10 +2,12 @@
 // the active list window and the Edit hook. Run offscreen by CTest, and once
 // more under a real X server with a window manager (ctrl_f4_under_wm.sh),
 // where the key comes through the window system as a user presses it.
+#include "app/SetupDialog.h"
 #include "app/StelvaneMain.h"
 #include "listwindow/ObservingListWindow.h"
 #include "sky/SkyChart.h"
 #include "support/FixtureDatabase.h"
+#include "support/ModalClicker.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessenger.h"
 #include "support/WindowManager.h"
@@ -34,6 +36,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         test::writeProgramFolderFiles(dir.path());
         window = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), messages);
+        realSetup = window->showSetup;
         window->showSetup = [](QWidget*) {};
         window->load();
         window->pickExistingListFile = [this](QWidget*, const QString&, const QString&,
@@ -62,6 +65,7 @@ protected:
     std::unique_ptr<StelvaneMain> window;
     QString nextPick;
     QSize startSize; // the main window's restored size when it opens
+    std::function<void(QWidget*)> realSetup;
 };
 
 QList<QMdiSubWindow*> frames(const StelvaneMain& window)
@@ -157,6 +161,33 @@ TEST_F(ListWindowFrameTest, TileKeepsEveryListAtItsMinimumHeightAndScrollsToTheR
         QApplication::processEvents();
         EXPECT_LE(tiled.last()->geometry().bottom(), area->viewport()->height() - 1);
     }
+}
+
+// A marker colour chosen in Setup shows on the open lists' charts at once,
+// while Setup is still open, not at the chart's next minute tick.
+TEST_F(ListWindowFrameTest, AMarkerColourChosenInSetupShowsOnTheOpenChartsAtOnce)
+{
+    ObservingListWindow* first = open(QStringLiteral("first.svl"), 12000);
+    ObservingListWindow* second = open(QStringLiteral("second.svl"), 9000);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const QColor chosen(20, 200, 90);
+    ASSERT_NE(first->sky()->style().marker, chosen);
+
+    std::vector<QColor> whileOpen;
+    test::ModalClicker clicker;
+    clicker.answer(QStringLiteral("SetupDialog"), [&](QDialog& dialog) {
+        auto& setup = static_cast<SetupDialog&>(dialog);
+        setup.setColorPicker([&](const QColor&, QWidget*) { return chosen; });
+        setup.findChild<QPushButton*>(QStringLiteral("cmdColor"))->click();
+        whileOpen = {first->sky()->style().marker, second->sky()->style().marker};
+        setup.findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+    });
+    window->showSetup = realSetup;
+    window->findChild<QAction*>(QStringLiteral("mnuSetup"))->trigger();
+
+    EXPECT_EQ(whileOpen, (std::vector<QColor>{chosen, chosen}));
+    EXPECT_EQ(colorFromSetting(state.Setup.ObjectColor), chosen);
 }
 
 TEST_F(ListWindowFrameTest, ActiveChildIsTheListWindowAndEditOpensTheEditorOnIt)
