@@ -7,6 +7,7 @@
 #include "platform/FileReplace.h"
 #include "platform/Messenger.h"
 #include "platform/Twips.h"
+#include "widgets/MdiChildSizing.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -160,7 +161,7 @@ void StelvaneMain::openListWindow(const QString& title, const QString& path)
     m_mdi->addSubWindow(frame);
     frame->resize(twips::toPixels(compact ? 11820 : 10900, this),
                   twips::toPixels(compact ? 4935 : 7400, this));
-    frame->move(0, frame->y());
+    frame->move(newChildPosition(*m_mdi, *frame));
     frame->show();
     setListCommandsEnabled(true);
 }

@@ -275,7 +275,10 @@ void SetupDialog::keyPressEvent(QKeyEvent* event)
 
 bool SetupDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn)
+    // Not when the focus only comes back from the port box's suggestion
+    // list: the user is still typing, and the next key would replace it all.
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         if (auto* box = qobject_cast<QLineEdit*>(watched))
             // After the focus change, which would place the caret.
             QTimer::singleShot(0, box, [box] { box->setSelection(0, 100); });
@@ -283,11 +286,15 @@ bool SetupDialog::eventFilter(QObject* watched, QEvent* event)
 }
 
 bool runSetupDialog(SetupSettings& settings, const QString& iniPath, Messenger& messages,
-                    QWidget* parent)
+                    QWidget* parent, const std::function<void()>& changed)
 {
     SetupDialog dialog(settings, iniPath, messages, parent);
     QObject::connect(&dialog, &SetupDialog::settingsChanged, &dialog,
-                     [&settings](const SetupSettings& changed) { settings = changed; });
+                     [&settings, &changed](const SetupSettings& now) {
+                         settings = now;
+                         if (changed)
+                             changed();
+                     });
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -79,8 +79,9 @@ private:
 };
 
 // Shows Setup modally over parent and keeps settings up to date with every
-// change it makes. True when it was closed with OK.
+// change it makes, calling changed after each. True when it was closed with
+// OK.
 bool runSetupDialog(SetupSettings& settings, const QString& iniPath, Messenger& messages,
-                    QWidget* parent);
+                    QWidget* parent, const std::function<void()>& changed = {});
 
 } // namespace stelvane

@@ -20,6 +20,7 @@
 #include "telescope/QuickGotoBar.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/HelpWindow.h"
+#include "widgets/MdiChildSizing.h"
 #include "widgets/NightPalette.h"
 
 #include <QAction>
@@ -50,6 +51,10 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     setWindowTitle(QStringLiteral("Stelvane"));
     setWindowIcon(icons::program());
     m_mdi->setBackground(palette().brush(QPalette::Dark));
+    // Child windows keep their minimum sizes, also in a small main window:
+    // what lies beyond the area's edge is reached by scrolling.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
     buildMenus();
     buildToolBar();
@@ -81,7 +86,7 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     };
     showSetup = [this](QWidget* owner) {
         if (runSetupDialog(m_state.Setup, m_folder.file(QStringLiteral("Stelvane.ini")), m_messages,
-                           owner->isVisible() ? owner : nullptr))
+                           owner->isVisible() ? owner : nullptr, [this] { emit setupChanged(); }))
             // A new data folder gets its empty user catalog at once.
             if (const Status seeded =
                     seedUserCatalog(m_state.Setup.DataFolder,
@@ -100,9 +105,11 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     createListWindow = [this](const ListWindowRequest& request) -> QWidget* {
         const auto kind = request.compact ? ObservingListWindow::Kind::CurrentListFixed
                                           : ObservingListWindow::Kind::CurrentList;
-        return new ObservingListWindow(kind, request.path, request.title,
-                                       m_folder.suppliedFile(QStringLiteral("Stelvane.mdb")),
-                                       m_state, m_messages, listWindowServices());
+        auto* list = new ObservingListWindow(kind, request.path, request.title,
+                                             m_folder.suppliedFile(QStringLiteral("Stelvane.mdb")),
+                                             m_state, m_messages, listWindowServices());
+        connect(this, &StelvaneMain::setupChanged, list, &ObservingListWindow::useMarkerColor);
+        return list;
     };
     connectTransferCommands(*this);
     // Ctrl+F4 is the child window's close key on every MDI desktop, but the
@@ -320,7 +327,7 @@ void StelvaneMain::fillWindowMenu()
     connect(cascade, &QAction::triggered, m_mdi, &QMdiArea::cascadeSubWindows);
     QAction* tile = m_windowMenu->addAction(QStringLiteral("&Tile"));
     tile->setObjectName(QStringLiteral("mnuTile"));
-    connect(tile, &QAction::triggered, this, &StelvaneMain::tileVertically);
+    connect(tile, &QAction::triggered, this, [this] { tileOneBelowAnother(*m_mdi); });
 
     const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
     if (!windows.isEmpty())
@@ -333,23 +340,6 @@ void StelvaneMain::fillWindowMenu()
         item->setChecked(window == m_mdi->activeSubWindow());
         connect(item, &QAction::triggered, m_mdi,
                 [this, window] { m_mdi->setActiveSubWindow(window); });
-    }
-}
-
-// One above the other, each as wide as the client area.
-void StelvaneMain::tileVertically()
-{
-    QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* w : m_mdi->subWindowList())
-        if (!w->isMinimized() && w->isVisible())
-            windows << w;
-    if (windows.isEmpty())
-        return;
-    const QRect area = m_mdi->viewport()->rect();
-    const int height = area.height() / static_cast<int>(windows.size());
-    for (int i = 0; i < windows.size(); ++i) {
-        windows[i]->showNormal();
-        windows[i]->setGeometry(0, i * height, area.width(), height);
     }
 }
 

@@ -119,6 +119,8 @@ Q_SIGNALS:
     void newListRequested();
     void openListRequested();
     void recentListRequested(int index);
+    // Setup changed a setting while it is open or at its OK.
+    void setupChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -130,7 +132,6 @@ private:
     void buildMenus();
     void buildToolBar();
     void fillWindowMenu();
-    void tileVertically();
     bool refuseWhenFull();
     bool refuseWhenOpen(const QString& path);
     // Shows a list dialog; the picked file's absolute path, or empty.

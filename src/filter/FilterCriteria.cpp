@@ -211,7 +211,7 @@ FilterOk applyFilterForm(const FilterForm& form, const QString& iniPath, FilterS
 int filterTop(qint64 callerTop, qint64 callerHeight, int screenTop, int screenBottom,
               int dialogHeight)
 {
-    const qint64 wanted = callerTop + callerHeight - 5800;
+    const qint64 wanted = callerTop + callerHeight - kDialogOuterHeightTwips;
     const qint64 lowest = std::max<qint64>(screenTop, qint64{screenBottom} - dialogHeight);
     return static_cast<int>(std::clamp<qint64>(wanted, screenTop, lowest));
 }

@@ -121,6 +121,10 @@ struct FilterOk
 FilterOk applyFilterForm(const FilterForm& form, const QString& iniPath, FilterSettings& settings,
                          CatalogQueries& queries);
 
+// The dialog's outer height as its callers allow for it: they put its top
+// this far above their own bottom edge.
+constexpr int kDialogOuterHeightTwips = 5800;
+
 // Where the dialog's top goes: the caller's bottom edge less 5800 twips,
 // computed without overflow and kept on the screen (all in twips).
 int filterTop(qint64 callerTop, qint64 callerHeight, int screenTop, int screenBottom,

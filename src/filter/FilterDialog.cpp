@@ -2,6 +2,7 @@
 
 #include "platform/BusyCursor.h"
 #include "platform/Messenger.h"
+#include "platform/NumberRules.h"
 #include "platform/Twips.h"
 #include "widgets/FileDialogs.h"
 
@@ -334,17 +335,36 @@ void FilterDialog::applyEnabling()
 
 void FilterDialog::stepAltitude(int step)
 {
+    // From the box's number taken to a whole number as OK takes it: "21.5"
+    // steps from 22, "20abc" from 20.
     QLineEdit* altitude = box(Box::MinAlt);
-    bool whole = false;
-    const int now = altitude->text().trimmed().toInt(&whole);
-    const int next = std::clamp(whole ? now + step : 0, 0, 80);
+    const double now = numbers::roundHalfEven(numbers::val(altitude->text()));
+    const int next = static_cast<int>(std::clamp(now + step, 0.0, 80.0));
     altitude->setText(QString::number(next));
 }
 
 void FilterDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    int top = twips::toPixels(m_state.FilterTop, this);
+    placeAtFilterTop();
+}
+
+void FilterDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Placed again whenever it is activated: by then the window manager has
+    // framed it, and the frame counts in its height.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        placeAtFilterTop();
+}
+
+void FilterDialog::placeAtFilterTop()
+{
+    // The bottom edge goes where the callers expect it, on their own bottom
+    // edge, whatever height the fonts and the frame give the dialog; the
+    // left edge stays where the window system put it.
+    int top = twips::toPixels(m_state.FilterTop + filter::kDialogOuterHeightTwips, this) -
+              frameGeometry().height();
     if (const QScreen* shownOn = screen()) {
         const QRect available = shownOn->availableGeometry();
         top = std::clamp(

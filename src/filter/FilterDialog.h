@@ -52,6 +52,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
@@ -59,6 +60,7 @@ private:
     void buildControls();
     void applyEnabling();
     void stepAltitude(int step);
+    void placeAtFilterTop();
 
     ProgramState& m_state;
     QString m_iniPath;

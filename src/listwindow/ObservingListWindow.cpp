@@ -282,7 +282,7 @@ void ObservingListWindow::drawSkyMap()
     BusyCursor busy;
     m_sky->setHorizonColor(palette().color(QPalette::Light));
     m_sky->setLabelColor(palette().color(QPalette::Light));
-    m_sky->setMarkerColor(colorFromSetting(m_state.Setup.ObjectColor));
+    useMarkerColor();
     // The panel's altitude comes from the same computation, rounding
     // included, so a star and a marker at one place land on one point.
     m_sky->drawSkyMap(m_services.siteNow ? horizontalPositions(m_mapStars, m_services.siteNow())
@@ -475,6 +475,11 @@ void ObservingListWindow::altitudeTick()
     if (m_records && m_records->recordCount() > 0)
         showAltitudeAndMarker(true);
     m_inTick = false;
+}
+
+void ObservingListWindow::useMarkerColor()
+{
+    m_sky->setMarkerColor(colorFromSetting(m_state.Setup.ObjectColor));
 }
 
 void ObservingListWindow::layoutControls()

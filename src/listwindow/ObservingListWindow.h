@@ -73,6 +73,9 @@ public:
     void planetarium();
     void editList();
     void altitudeTick();
+    // The chart marks the entry in the marker colour of the settings from
+    // now on, the marker already shown included.
+    void useMarkerColor();
 
     QString sortOrder() const { return m_sort.order; }
     QString sortKey() const { return m_sort.key; }

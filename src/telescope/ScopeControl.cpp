@@ -170,8 +170,14 @@ bool AltitudeAlert(double altitude, const SetupSettings& setup, Messenger& messa
 
 ScopeTarget scopeTarget(const SkyPosition& p)
 {
-    return ScopeTarget::fromTexts(p.RAHour.toString(), p.RAMinute.toString(), p.DecSign.toString(),
-                                  p.DecDeg.toString(), p.DecMinute.toString());
+    // A panel shows its numbers in the user's format ("34,53"), which the
+    // leading-number rule would cut at the comma; the sky computations'
+    // reading takes both forms, and the rule is left for what that refuses.
+    const auto number = [](const QVariant& value) {
+        return sky::toNumber(value).value_or(numbers::val(value.toString()));
+    };
+    return {number(p.RAHour), number(p.RAMinute), normalisedSign(p.DecSign.toString()),
+            number(p.DecDeg), number(p.DecMinute)};
 }
 
 GotoOutcome alertThenGoTo(const std::function<double()>& altitudeNow, const SetupSettings& setup,

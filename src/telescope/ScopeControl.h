@@ -71,7 +71,9 @@ bool AltitudeAlert(double altitude, const SetupSettings& setup, Messenger& messa
 QString altitudeAlertText(double altitude, const SetupSettings& setup);
 
 // The telescope's target from a sky position as a panel or a record holds
-// it: each number the value of its leading number, any sign but "-" is "+".
+// it: each number read as the sky computations read it (a period or the
+// user's format), else the value of its leading number; any sign but "-" is
+// "+".
 ScopeTarget scopeTarget(const SkyPosition& position);
 
 enum class GotoOutcome

@@ -2,8 +2,10 @@
 
 #include "platform/Messenger.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
@@ -35,6 +37,22 @@ bool HelpWindow::openPage(const QString& path)
     // the folder it is.
     m_browser->setSource(QUrl::fromLocalFile(page.absoluteFilePath()));
     return true;
+}
+
+void HelpWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A page takes the link colour when it is read, so a palette switch (the
+    // night palette) reads the page again, kept where the user was reading.
+    if (event->type() != QEvent::PaletteChange || m_browser->source().isEmpty())
+        return;
+    QScrollBar* across = m_browser->horizontalScrollBar();
+    QScrollBar* down = m_browser->verticalScrollBar();
+    const int left = across->value();
+    const int top = down->value();
+    m_browser->reload();
+    across->setValue(left);
+    down->setValue(top);
 }
 
 HelpWindow* showHelp(QPointer<HelpWindow>& window, const QString& helpFile, Messenger& messages,

@@ -23,6 +23,9 @@ public:
     bool openPage(const QString& path);
     QTextBrowser* browser() const { return m_browser; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QTextBrowser* m_browser;
 };

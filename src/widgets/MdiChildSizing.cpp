@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace stelvane {
 
@@ -103,6 +105,63 @@ bool MdiChildSizing::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return false;
+}
+
+namespace {
+
+QList<QMdiSubWindow*> shownChildren(const QMdiArea& area, const QMdiSubWindow* except = nullptr)
+{
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* child : area.subWindowList())
+        if (child != except && child->isVisible() && !child->isMinimized())
+            shown << child;
+    return shown;
+}
+
+} // namespace
+
+QPoint newChildPosition(const QMdiArea& area, const QMdiSubWindow& newcomer)
+{
+    const QList<QMdiSubWindow*> others = shownChildren(area, &newcomer);
+    if (others.isEmpty())
+        return {0, 0};
+    const QStyle* style = newcomer.style();
+    const int titleBar = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &newcomer) +
+                         style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &newcomer);
+    int lowestTop = others.front()->y();
+    for (const QMdiSubWindow* other : others)
+        lowestTop = std::max(lowestTop, other->y());
+    return {0, lowestTop + titleBar};
+}
+
+void tileOneBelowAnother(QMdiArea& area)
+{
+    const QList<QMdiSubWindow*> windows = shownChildren(area);
+    if (windows.isEmpty())
+        return;
+    // Tiles start at the top left corner of what the area holds.
+    area.horizontalScrollBar()->setValue(0);
+    area.verticalScrollBar()->setValue(0);
+    for (QMdiSubWindow* window : windows)
+        window->showNormal();
+
+    // The whole area, scroll bars or not; a scroll bar is taken off only
+    // when the windows need it.
+    const QSize full = area.contentsRect().size();
+    const int share = full.height() / static_cast<int>(windows.size());
+    int total = 0;
+    for (const QMdiSubWindow* window : windows)
+        total += std::max(share, window->minimumHeight());
+    int width = full.width();
+    if (total > full.height() && area.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width -= area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area);
+
+    int top = 0;
+    for (QMdiSubWindow* window : windows) {
+        const int height = std::max(share, window->minimumHeight());
+        window->setGeometry(0, top, width, height);
+        top += height;
+    }
 }
 
 } // namespace stelvane

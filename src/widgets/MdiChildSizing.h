@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <Qt>
 #include <optional>
 
+class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
 
@@ -68,5 +70,16 @@ private:
     QPointer<QMdiSubWindow> m_frame;
     QPointer<QWidget> m_area;
 };
+
+// Where a new child window of area goes: at the left edge, one title bar
+// below the lowest top of the child windows already shown (at the top when
+// there are none), so that it hides none of them entirely and every title
+// bar stays in view.
+QPoint newChildPosition(const QMdiArea& area, const QMdiSubWindow& newcomer);
+
+// Window > Tile: the shown child windows one below the other, each as wide
+// as the area and with an equal share of its height, but never lower than
+// its minimum height; the area's scroll bars reach those beyond its edge.
+void tileOneBelowAnother(QMdiArea& area);
 
 } // namespace stelvane

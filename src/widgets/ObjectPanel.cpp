@@ -1,5 +1,6 @@
 #include "widgets/ObjectPanel.h"
 
+#include "platform/NumberRules.h"
 #include "platform/Records.h"
 
 #include <QLabel>
@@ -38,6 +39,16 @@ constexpr PanelLabel kPanelLabels[] = {
     {"Label11", "Current Altitude"},
 };
 
+// A number in the user's format, as the grid beside the panel shows it.
+QString panelText(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return numbers::boxForm(value.toDouble());
+    return value.toString();
+}
+
 } // namespace
 
 std::span<const PanelBox> catalogObjectBoxes()
@@ -74,8 +85,7 @@ void ObjectPanel::show(const std::function<QVariant(const QString& field)>& fiel
     for (size_t i = 0; i < m_boxes.size(); ++i) {
         if (m_fields[i].isEmpty())
             continue;
-        const QVariant v = fieldValue(m_fields[i]);
-        m_boxes[i]->setText(v.isNull() ? QString() : v.toString());
+        m_boxes[i]->setText(panelText(fieldValue(m_fields[i])));
         m_boxes[i]->setCursorPosition(0);
     }
 }

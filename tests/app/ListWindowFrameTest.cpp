@@ -2,19 +2,23 @@
 // the active list window and the Edit hook. Run offscreen by CTest, and once
 // more under a real X server with a window manager (ctrl_f4_under_wm.sh),
 // where the key comes through the window system as a user presses it.
+#include "app/SetupDialog.h"
 #include "app/StelvaneMain.h"
 #include "listwindow/ObservingListWindow.h"
 #include "sky/SkyChart.h"
 #include "support/FixtureDatabase.h"
+#include "support/ModalClicker.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessenger.h"
 #include "support/WindowManager.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,10 +36,12 @@ protected:
         ASSERT_TRUE(dir.isValid());
         test::writeProgramFolderFiles(dir.path());
         window = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), messages);
+        realSetup = window->showSetup;
         window->showSetup = [](QWidget*) {};
         window->load();
         window->pickExistingListFile = [this](QWidget*, const QString&, const QString&,
                                               const QString&) { return nextPick; };
+        startSize = window->size();
         window->resize(1000, 800);
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -58,7 +64,14 @@ protected:
     test::RecordingMessenger messages;
     std::unique_ptr<StelvaneMain> window;
     QString nextPick;
+    QSize startSize; // the main window's restored size when it opens
+    std::function<void(QWidget*)> realSetup;
 };
+
+QList<QMdiSubWindow*> frames(const StelvaneMain& window)
+{
+    return window.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+}
 
 TEST_F(ListWindowFrameTest, CompactFrameHasNoMinMaxButtonNorSizingBorderAndStillStretches)
 {
@@ -86,6 +99,95 @@ TEST_F(ListWindowFrameTest, CompactFrameHasNoMinMaxButtonNorSizingBorderAndStill
     EXPECT_EQ(frame->width(), window->mdiArea()->viewport()->width());
     EXPECT_NEAR(compact->grdDataGrid()->width(), (frame->width() * 15 - 8205) / 15.0, 1.0);
     EXPECT_NEAR(compact->sky()->x(), (frame->width() * 15 - 4140) / 15.0, 1.0);
+}
+
+// Each new list window opens at the left edge below the title bars of those
+// already open, so none of them is hidden: the title bar of every window
+// stays clear of every window opened after it. A freed top below the others
+// is taken again.
+TEST_F(ListWindowFrameTest, NewListWindowsOpenAtTheLeftBelowTheOpenOnes)
+{
+    for (const QString& name :
+         {QStringLiteral("one.svl"), QStringLiteral("two.svl"), QStringLiteral("three.svl")}) {
+        ASSERT_NE(open(name, 12000), nullptr);
+        const QList<QMdiSubWindow*> opened = frames(*window);
+        for (qsizetype i = 0; i < opened.size(); ++i) {
+            SCOPED_TRACE(opened[i]->windowTitle().toStdString());
+            EXPECT_EQ(opened[i]->x(), 0);
+            const QRect titleBar(opened[i]->x(), opened[i]->y(), opened[i]->width(),
+                                 opened[i]->widget()->y());
+            for (qsizetype later = i + 1; later < opened.size(); ++later)
+                EXPECT_FALSE(opened[later]->geometry().intersects(titleBar))
+                    << opened[later]->windowTitle().toStdString();
+        }
+    }
+    const QList<QMdiSubWindow*> opened = frames(*window);
+    const int lowestTop = opened[2]->y();
+    ASSERT_TRUE(opened[2]->close());
+    ASSERT_NE(open(QStringLiteral("four.svl"), 12000), nullptr);
+    EXPECT_EQ(frames(*window).last()->pos(), QPoint(0, lowestTop));
+}
+
+// Window > Tile puts the lists one below the other, as wide as the area and
+// never lower than their minimum height; the area scrolls to the ones past
+// its edge, also in the small window the program starts with.
+TEST_F(ListWindowFrameTest, TileKeepsEveryListAtItsMinimumHeightAndScrollsToTheRest)
+{
+    for (const QString& name : {QStringLiteral("a.svl"), QStringLiteral("b.svl"),
+                                QStringLiteral("c.svl"), QStringLiteral("d.svl")})
+        ASSERT_NE(open(name, 12000), nullptr);
+    QAction* tile = window->findChild<QAction*>(QStringLiteral("mnuTile"));
+    ASSERT_NE(tile, nullptr);
+    QMdiArea* area = window->mdiArea();
+    for (const QSize size : {startSize, QSize(1000, 800)}) {
+        SCOPED_TRACE(size.height());
+        window->resize(size);
+        QApplication::processEvents();
+        tile->trigger();
+        QApplication::processEvents();
+
+        const QList<QMdiSubWindow*> tiled = frames(*window);
+        int top = 0;
+        for (QMdiSubWindow* frame : tiled) {
+            SCOPED_TRACE(frame->windowTitle().toStdString());
+            EXPECT_EQ(frame->pos(), QPoint(0, top));
+            EXPECT_GE(frame->height(), frame->minimumHeight());
+            EXPECT_EQ(frame->width(), std::max(area->viewport()->width(), frame->minimumWidth()));
+            top = frame->geometry().bottom() + 1;
+        }
+        ASSERT_GT(top, area->viewport()->height());
+        EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        EXPECT_LE(tiled.last()->geometry().bottom(), area->viewport()->height() - 1);
+    }
+}
+
+// A marker colour chosen in Setup shows on the open lists' charts at once,
+// while Setup is still open, not at the chart's next minute tick.
+TEST_F(ListWindowFrameTest, AMarkerColourChosenInSetupShowsOnTheOpenChartsAtOnce)
+{
+    ObservingListWindow* first = open(QStringLiteral("first.svl"), 12000);
+    ObservingListWindow* second = open(QStringLiteral("second.svl"), 9000);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const QColor chosen(20, 200, 90);
+    ASSERT_NE(first->sky()->style().marker, chosen);
+
+    std::vector<QColor> whileOpen;
+    test::ModalClicker clicker;
+    clicker.answer(QStringLiteral("SetupDialog"), [&](QDialog& dialog) {
+        auto& setup = static_cast<SetupDialog&>(dialog);
+        setup.setColorPicker([&](const QColor&, QWidget*) { return chosen; });
+        setup.findChild<QPushButton*>(QStringLiteral("cmdColor"))->click();
+        whileOpen = {first->sky()->style().marker, second->sky()->style().marker};
+        setup.findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+    });
+    window->showSetup = realSetup;
+    window->findChild<QAction*>(QStringLiteral("mnuSetup"))->trigger();
+
+    EXPECT_EQ(whileOpen, (std::vector<QColor>{chosen, chosen}));
+    EXPECT_EQ(colorFromSetting(state.Setup.ObjectColor), chosen);
 }
 
 TEST_F(ListWindowFrameTest, ActiveChildIsTheListWindowAndEditOpensTheEditorOnIt)

@@ -2,6 +2,7 @@
 // serial layer to the telescope simulator and marks the entry in the file.
 #include "app/StelvaneMain.h"
 #include "listwindow/ObservingListWindow.h"
+#include "platform/RecordSet.h"
 #include "support/FakePlanetarium.h"
 #include "support/FixtureDatabase.h"
 #include "support/QtPrinters.h"
@@ -10,9 +11,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -62,6 +66,20 @@ protected:
     test::TelescopeSimulator simulator;
     std::unique_ptr<StelvaneMain> window;
     ObservingListWindow* list = nullptr;
+};
+
+// The same window under a locale that writes "34,5".
+class ListWindowGotoCommaTest : public ListWindowGotoTest
+{
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ListWindowGotoTest::SetUp();
+    }
+    void TearDown() override { QLocale::setDefault(before); }
+
+    const QLocale before;
 };
 
 } // namespace
@@ -133,4 +151,21 @@ TEST_F(ListWindowGotoTest, OnlyAPlanetariumThatAnswersOkMinimisesTheMainWindow)
                 << messages.texts().join(QLatin1Char('|')).toStdString();
         }
     }
+}
+
+// One number form across the window: the panel shows the minutes as the grid
+// does, and the GoTo sends the position the panel shows, not 34 minutes.
+TEST_F(ListWindowGotoCommaTest, TheGoToSendsThePositionThePanelShows)
+{
+    QTableView* grid = list->grdDataGrid();
+    const QModelIndex minutes =
+        grid->model()->index(0, list->datPrimary()->fieldIndex(QStringLiteral("RAMinute")));
+    const auto* shown = qobject_cast<QStyledItemDelegate*>(grid->itemDelegate());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(list->panelBox(8)->text(), QStringLiteral("34,5"));
+    EXPECT_EQ(list->panelBox(8)->text(), shown->displayText(minutes.data(), QLocale()));
+    list->findChild<QPushButton*>(QStringLiteral("cmdGoto"))->click();
+    ASSERT_TRUE(simulator.waitForReceived(10, std::chrono::seconds(2)));
+    EXPECT_EQ(simulator.receivedBytes(), QByteArray("R3B77,0FA4"));
+    EXPECT_TRUE(messages.messages.empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }

@@ -2,12 +2,15 @@
 
 #include "app/SelectDir.h"
 #include "support/RecordingMessenger.h"
+#include "support/WindowManager.h"
 #include "ui_SetupDialog.h"
 
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -393,6 +396,35 @@ TEST_F(SetupDialogTest, FolderPickerReturnsTheOpenedFolderNotTheHighlightedOne)
     EXPECT_EQ(picker.folder(), QStringLiteral("/"));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("Path not found - 76"));
+}
+
+// A device path typed into the port box keeps every character, also when
+// the suggestion list opens on the first characters and closes again at the
+// first one that no device has: its closing must not select the box's text
+// for the next key to replace.
+TEST_F(SetupDialogTest, WindowManagerTypedDevicePathKeepsEveryCharacter)
+{
+    STELVANE_REQUIRE_WINDOW_MANAGER();
+    const QStringList suggestionCases[] = {
+        {QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS1")},
+        {},
+    };
+    settings.CommPort = QStringLiteral("1");
+    for (const QStringList& suggestions : suggestionCases) {
+        SCOPED_TRACE(suggestions.join(QLatin1Char(' ')).toStdString());
+        auto dialog = open();
+        QLineEdit* box = dialog->form().txtCommPort;
+        ASSERT_NE(box->completer(), nullptr);
+        box->completer()->setModel(new QStringListModel(suggestions, box->completer()));
+        dialog->show();
+        dialog->activateWindow();
+        test::settle();
+        test::clickAt(box, box->rect().center());
+        test::typeText(QStringLiteral("/dev/ttyUSB0"));
+        EXPECT_EQ(box->text().toStdString(), "/dev/ttyUSB0");
+        dialog->form().OKButton->click();
+        EXPECT_EQ(dialog->settings().CommPort, QStringLiteral("/dev/ttyUSB0"));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "filter/FilterDialog.h"
 
 #include "support/RecordingMessenger.h"
+#include "support/WindowManager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -260,6 +261,56 @@ void answerDialog(const char* button)
         ASSERT_NE(dialog, nullptr);
         dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
     });
+}
+
+// The up-down steps the box's number as OK reads it, taken to a whole
+// number (halves to even), never past 0 to 80.
+TEST_F(FilterDialogTest, TheAltitudeArrowsStepTheWholeNumberOfTheBox)
+{
+    state.Filter.AltFilterOn = true;
+    auto dialog = open();
+    auto* up = dialog->findChild<QToolButton*>(QStringLiteral("UpDown1Up"));
+    auto* down = dialog->findChild<QToolButton*>(QStringLiteral("UpDown1Down"));
+    const struct
+    {
+        const char* text;
+        const char* afterUp;
+        const char* afterDown;
+    } cases[] = {
+        {"21.5", "23", "21"}, {"20.5", "21", "19"}, {"20abc", "21", "19"},
+        {" 7", "8", "6"},     {"abc", "1", "0"},    {"0", "1", "0"},
+        {"80", "80", "79"},   {"90", "80", "80"},   {"-5", "0", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        dialog->box(Box::MinAlt)->setText(QString::fromLatin1(c.text));
+        up->click();
+        EXPECT_EQ(dialog->box(Box::MinAlt)->text().toStdString(), c.afterUp);
+        dialog->box(Box::MinAlt)->setText(QString::fromLatin1(c.text));
+        down->click();
+        EXPECT_EQ(dialog->box(Box::MinAlt)->text().toStdString(), c.afterDown);
+    }
+}
+
+// Opened by a window's Filter button, the dialog's bottom edge lines up with
+// the window's, whatever height the dialog and its frame have. Offscreen and
+// once more under a window manager, which frames both windows.
+TEST_F(FilterDialogTest, WindowManagerTheDialogsBottomEdgeLinesUpWithTheCallers)
+{
+    QWidget caller(nullptr, Qt::Window);
+    caller.setGeometry(100, 100, 300, 600);
+    caller.show();
+    test::settle();
+    QRect shown;
+    QTimer::singleShot(test::underWindowManager() ? 1500 : 0, [&] {
+        auto* dialog = qobject_cast<FilterDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->frameGeometry();
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    });
+    pressFilterButton(state, iniPath(), messages, &caller, [] {});
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_NEAR(shown.bottom(), caller.frameGeometry().bottom(), 1);
 }
 
 TEST_F(FilterDialogTest, TheFilterButtonSwitchesOnThroughTheDialogAndOffWithoutIt)

@@ -43,14 +43,20 @@ inline void pressKeys(const QStringList& keys)
     settle();
 }
 
-// Types a text into the focused control through the X server.
+// Types a text into the focused control through the X server. The program
+// keeps handling its events meanwhile, as it does while a person types, so
+// what it does between two keys (a suggestion list closing) comes in between.
 inline void typeText(const QString& text)
 {
     settle();
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                {QStringLiteral("type"), QStringLiteral("--delay"),
-                                 QStringLiteral("30"), text}),
-              0);
+    QProcess typing;
+    typing.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
+    ASSERT_TRUE(typing.waitForStarted());
+    while (typing.state() != QProcess::NotRunning)
+        QTest::qWait(10);
+    ASSERT_EQ(typing.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(typing.exitCode(), 0);
     settle();
 }
 

@@ -1,11 +1,12 @@
 // GoTo and read-back through a real serial device: the program opens the
 // slave side of a pseudo-terminal on which the telescope simulator answers.
-#include "telescope/ScopeControl.h"
 #include "platform/HandControlLink.h"
 #include "platform/SerialLink.h"
 #include "support/RecordingMessenger.h"
 #include "support/TelescopeSimulator.h"
+#include "telescope/ScopeControl.h"
 
+#include <QLocale>
 #include <cerrno>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -367,6 +368,38 @@ TEST(CommPortSetting, OpenFailuresTellTheUserWhatToDo)
     // When the owner cannot be looked up, or is root, the usual group is named.
     EXPECT_TRUE(describeOpenFailure("/dev/nonexistent", EACCES).contains("usually dialout"));
     EXPECT_TRUE(describeOpenFailure("/dev/null", EACCES).contains("usually dialout"));
+}
+
+// The target of a position as a panel shows it: under a comma locale the
+// panel shows "34,53", which must not be sent as 34; a text that is not a
+// number in either form still counts its leading number.
+TEST(ScopeTargetOfAPosition, ReadsTheShownFormThenTheLeadingNumber)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct
+    {
+        QVariant shown;
+        double read;
+    } cases[] = {
+        {QStringLiteral("34,53"), 34.53},
+        {QStringLiteral("34.53"), 34.53},
+        {QStringLiteral(" 7 "), 7},
+        {QStringLiteral("12abc"), 12},
+        {QString(), 0},
+        {34.53, 34.53},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toString().toStdString());
+        const ScopeTarget t =
+            scopeTarget({c.shown, c.shown, QStringLiteral("-"), c.shown, c.shown});
+        EXPECT_DOUBLE_EQ(t.RAHour, c.read);
+        EXPECT_DOUBLE_EQ(t.RAMinute, c.read);
+        EXPECT_DOUBLE_EQ(t.DecDeg, c.read);
+        EXPECT_DOUBLE_EQ(t.DecMinute, c.read);
+        EXPECT_EQ(t.DecSign, QStringLiteral("-"));
+    }
+    QLocale::setDefault(before);
 }
 
 } // namespace

@@ -1,10 +1,16 @@
 #include "widgets/NightPalette.h"
 
+#include "widgets/HelpWindow.h"
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace stelvane {
@@ -27,6 +33,20 @@ QStringList differences(const QPalette& a, const QPalette& b)
                            .arg(a.color(group, role).name(), b.color(group, role).name());
         }
     return out;
+}
+
+// The colours in which a document draws its links, each once.
+QStringList linkColours(const QTextDocument& document)
+{
+    QStringList colours;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.anchorHref().isEmpty() &&
+                !colours.contains(format.foreground().color().name()))
+                colours << format.foreground().color().name();
+        }
+    return colours;
 }
 
 class NightPaletteTest : public ::testing::Test
@@ -99,6 +119,41 @@ TEST_F(NightPaletteTest, RestoreAtTheEndPutsTheSavedColoursBack)
     night.restore();
     EXPECT_FALSE(night.isOn());
     EXPECT_EQ(differences(before, QApplication::palette()), QStringList());
+}
+
+// The help page's links take the palette's link colour: red while the night
+// palette is on, the desktop's again after, also in a help window that was
+// open before the switch.
+TEST_F(NightPaletteTest, HelpLinksFollowThePalette)
+{
+    HelpWindow help;
+    ASSERT_TRUE(help.openPage(QStringLiteral(STELVANE_SOURCE_DIR "/data/help.htm")));
+    QScrollBar* scroll = help.browser()->verticalScrollBar();
+    help.resize(500, 300);
+    help.show();
+    scroll->setValue(scroll->maximum() / 2);
+    const int readingAt = scroll->value();
+    ASSERT_GT(readingAt, 0);
+
+    const QColor desktopLink = QApplication::palette().link().color();
+    NightPalette night(*qApp);
+    const struct
+    {
+        const char* state;
+        QColor link;
+    } steps[] = {
+        {"on", NightPalette::redPalette(QApplication::palette()).link().color()},
+        {"off", desktopLink},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.state);
+        night.toggle();
+        QApplication::processEvents();
+        const QStringList colours = linkColours(*help.browser()->document());
+        ASSERT_FALSE(colours.isEmpty());
+        EXPECT_EQ(colours, QStringList(step.link.name()));
+        EXPECT_EQ(scroll->value(), readingAt) << "the page stays where it was read";
+    }
 }
 
 } // namespace
