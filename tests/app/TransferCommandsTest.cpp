@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -150,4 +151,24 @@ TEST_F(TransferCommandsTest, ExportCommandWritesTheActiveList)
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines[1].contains("\"Mira\""));
     EXPECT_TRUE(lines[2].contains("\"Zeta\""));
+}
+
+TEST_F(TransferCommandsTest, AListWindowClosedDuringTheImportIsLeftAlone)
+{
+    // The window closes while the import dialog holds it; the rows still go
+    // into its file and nothing touches the window afterwards.
+    state.ImportHasHeader = false;
+    writeImport("\"Messier\",\"1\",\"Alpha\",\"Galaxy\",\"8\",\"Tau\",5,34.5,\"+\",22,0,\"\"\r\n");
+    test::ModalClicker clicker;
+    clicker.answer(QStringLiteral("frmImportCurrent"), [this](QDialog& d) {
+        window->closeActiveChild();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    window->action(QStringLiteral("mnuImportCurrent"))->trigger();
+    EXPECT_EQ(clicker.seen, QStringList({"frmImportCurrent"}));
+    EXPECT_EQ(messages.texts(), QStringList({"Import to current list is complete."}));
+    EXPECT_EQ(test::storedColumn(listPath, QStringLiteral("Name")),
+              QStringList({"Zeta", "Mira", "Alpha"}));
 }
