@@ -18,17 +18,25 @@ const QString kNoListWindow =
                    "and try again.");
 
 // Keeps the list window's altitude timer off while an import writes to its
-// file, and on again on every way out.
+// file, and on again on every way out while the window is there.
 class TimerPause
 {
 public:
-    explicit TimerPause(ListWindow& list) : m_list(list) { m_list.setAltitudeTimerEnabled(false); }
-    ~TimerPause() { m_list.setAltitudeTimerEnabled(true); }
+    explicit TimerPause(const HeldListWindow& list) : m_list(list)
+    {
+        if (ListWindow* window = m_list.get())
+            window->setAltitudeTimerEnabled(false);
+    }
+    ~TimerPause()
+    {
+        if (ListWindow* window = m_list.get())
+            window->setAltitudeTimerEnabled(true);
+    }
     TimerPause(const TimerPause&) = delete;
     TimerPause& operator=(const TimerPause&) = delete;
 
 private:
-    ListWindow& m_list;
+    const HeldListWindow& m_list;
 };
 
 } // namespace
@@ -74,16 +82,20 @@ void StelvaneMain::importIntoActiveList(bool tourFile)
         m_messages.inform(QStringLiteral("Stelvane"), kNoListWindow, Messenger::Icon::Information);
         return;
     }
+    // The window may close while the import's dialogs are open; the import
+    // goes on into its file.
+    const QString listPath = list->txtDataSource();
+    const HeldListWindow held(*list);
     bool imported = false;
     {
-        TimerPause pause(*list);
-        imported = tourFile ? runTourImport(list->txtDataSource(), m_state, m_messages,
-                                            pickImportFile, this)
-                            : runCsvImport(CsvImportTarget::CurrentList, list->txtDataSource(),
-                                           m_state, m_messages, pickImportFile, this);
+        TimerPause pause(held);
+        imported = tourFile ? runTourImport(listPath, m_state, m_messages, pickImportFile, this)
+                            : runCsvImport(CsvImportTarget::CurrentList, listPath, m_state,
+                                           m_messages, pickImportFile, this);
     }
     // The new rows show in the window's own sort, its first entry current.
-    if (imported)
+    list = held.get();
+    if (imported && list)
         if (Status failed = list->requeryToFirstEntry())
             m_messages.inform(QStringLiteral("Stelvane"), failed->description,
                               Messenger::Icon::Critical);

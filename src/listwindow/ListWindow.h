@@ -2,12 +2,13 @@
 
 #include "platform/AppError.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class QLineEdit;
 class QTableView;
 class QTimer;
-class QWidget;
 
 namespace stelvane {
 
@@ -43,6 +44,21 @@ public:
     virtual Status requeryToFirstEntry() = 0;
 
     virtual QWidget* widget() = 0;
+};
+
+// A list window held across a dialog or a pause, during which it may be
+// closed and deleted: get() answers none once its window is gone. Whatever
+// else the holder needs of the list it reads before.
+class HeldListWindow
+{
+public:
+    explicit HeldListWindow(ListWindow& list) : m_list(&list), m_window(list.widget()) {}
+
+    ListWindow* get() const { return m_window ? m_list : nullptr; }
+
+private:
+    ListWindow* m_list;
+    QPointer<QWidget> m_window;
 };
 
 } // namespace stelvane

@@ -3,6 +3,7 @@
 #include "PrintLayout.h"
 #include "core/ProgramState.h"
 #include "listwindow/ListWindow.h"
+#include "platform/EventWait.h"
 #include "platform/Messenger.h"
 #include "platform/Twips.h"
 
@@ -21,7 +22,14 @@
 
 namespace stelvane {
 
-PrintingWait::PrintingWait(std::function<void()> job, QWidget* parent)
+namespace {
+
+// Long enough for a window manager to take a closed dialog off the screen.
+constexpr int kDialogGoneMs = 100;
+
+} // namespace
+
+PrintingWait::PrintingWait(Job job, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_job(std::move(job))
 {
@@ -48,16 +56,24 @@ void PrintingWait::showEvent(QShowEvent* event)
     m_started = true;
     // Once the window is on screen: the job, then the window goes.
     QTimer::singleShot(0, this, [this] {
-        repaint();
-        m_job();
+        paintOnScreen(this);
+        m_job(*this);
         accept();
     });
 }
 
-void PrintingWait::run(QWidget* parent, std::function<void()> job)
+void PrintingWait::run(QWidget* parent, Job job)
 {
     PrintingWait wait(std::move(job), parent);
     wait.exec();
+}
+
+void PrintingWait::repaintOnScreen()
+{
+    // The window manager takes the closed dialog's frame away on its own
+    // time; the place it leaves is repainted once it is gone.
+    letWindowsRepaint(kDialogGoneMs);
+    repaint();
 }
 
 PrintDialogBase::PrintDialogBase(PrintContext& context, const QString& caption, QWidget* parent)
@@ -181,7 +197,8 @@ bool PrintDialogBase::event(QEvent* e)
 }
 
 PrintOptions::PrintOptions(PrintContext& context, ListWindow& list, QWidget* parent)
-    : PrintDialogBase(context, QStringLiteral("Print List"), parent), m_list(list)
+    : PrintDialogBase(context, QStringLiteral("Print List"), parent), m_list(list),
+      m_listPath(list.txtDataSource())
 {
     setObjectName(QStringLiteral("PrintOptions"));
     setModal(true);
@@ -235,23 +252,26 @@ void PrintOptions::print()
     const QString style = state.PrintStyle;
     const int copies = state.PrintCopies;
     if (copies < 1) {
-        PrintingWait::run(parentWidget(), [] {});
+        PrintingWait::run(parentWidget(), [](PrintingWait&) {});
         accept();
         return;
     }
-    const QString listPath = m_list.txtDataSource();
-    const QFileInfo file(listPath);
+    const QFileInfo file(m_listPath);
     const auto target =
         chooseTarget(file.absoluteDir().filePath(file.completeBaseName() + QStringLiteral(".pdf")));
     if (!target) {
         reject();
         return;
     }
-    PrintingWait::run(parentWidget(), [&] {
-        if (isChartStyle(style))
+    PrintingWait::run(parentWidget(), [&](PrintingWait& wait) {
+        if (isChartStyle(style)) {
             m_context.askChartDate(state.UserDate, parentWidget());
-        m_list.refresh();
-        auto read = readListPrintData(listPath, m_context.catalogPath, isChartStyle(style));
+            wait.repaintOnScreen();
+        }
+        // The list window may have closed meanwhile; its file still prints.
+        if (ListWindow* list = m_list.get())
+            list->refresh();
+        auto read = readListPrintData(m_listPath, m_context.catalogPath, isChartStyle(style));
         if (!read) {
             m_context.messages.showError(read.error());
             return;
@@ -289,7 +309,7 @@ void AlignPrintOptions::print()
             return;
         }
     }
-    PrintingWait::run(parentWidget(), [&] {
+    PrintingWait::run(parentWidget(), [&](PrintingWait&) {
         // Nothing to repaint when no child window is active.
         if (refreshActiveChild)
             refreshActiveChild();

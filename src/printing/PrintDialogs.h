@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PrintJobs.h"
+#include "listwindow/ListWindow.h"
 
 #include <QDialog>
 #include <functional>
@@ -11,23 +12,27 @@ class QRadioButton;
 
 namespace stelvane {
 
-class ListWindow;
-
 // "Printing, please wait...": shown modally while the job runs, then closed.
 class PrintingWait : public QDialog
 {
     Q_OBJECT
 
 public:
-    PrintingWait(std::function<void()> job, QWidget* parent);
-    // Shows the window, runs the job once it is on screen, closes it.
-    static void run(QWidget* parent, std::function<void()> job);
+    using Job = std::function<void(PrintingWait& wait)>;
+
+    PrintingWait(Job job, QWidget* parent);
+    // Shows the window, runs the job once it is on screen and painted,
+    // closes it.
+    static void run(QWidget* parent, Job job);
+    // Paints the window on the screen again, where a dialog that the job
+    // showed over it has gone, before the job's work blocks.
+    void repaintOnScreen();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::function<void()> m_job;
+    Job m_job;
     bool m_started = false;
 };
 
@@ -83,7 +88,8 @@ public:
     void print();
 
 private:
-    ListWindow& m_list;
+    HeldListWindow m_list;
+    QString m_listPath;
     std::vector<std::pair<QString, QRadioButton*>> m_styles;
 };
 

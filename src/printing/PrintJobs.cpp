@@ -8,10 +8,7 @@
 #include "platform/Messenger.h"
 #include "sky/SkyComputations.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFileDialog>
-#include <QThread>
 
 namespace stelvane {
 
@@ -32,15 +29,6 @@ QString PrintContext::askPdfFile(QWidget* parent, const QString& suggested)
 void PrintContext::showChartDateDialog(QDateTime& userDate, QWidget* parent)
 {
     changeUserDate(userDate, parent);
-}
-
-void PrintContext::pauseLettingEventsRun(int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QEventLoop().processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
 }
 
 Result<ListPrintData> readListPrintData(const QString& listPath, const QString& catalogPath,

@@ -3,6 +3,7 @@
 #include "AlignmentStars.h"
 #include "PrintLayout.h"
 #include "PrintTarget.h"
+#include "platform/BusyCursor.h"
 
 #include <QDateTime>
 #include <functional>
@@ -34,14 +35,14 @@ struct PrintContext
     std::function<QString(QWidget* parent, const QString& suggested)> pickPdfFile = &askPdfFile;
     // The chart date dialog: OK sets the date.
     std::function<void(QDateTime& userDate, QWidget* parent)> askChartDate = &showChartDateDialog;
-    // The quarter-second pause before printing starts.
-    std::function<void(int ms)> pause = &pauseLettingEventsRun;
+    // The quarter-second pause before printing starts: the hourglass, no
+    // repaint, no input.
+    std::function<void(int ms)> pause = &pauseMs;
 
     static std::unique_ptr<PrintTarget> defaultTarget(const QString& printer,
                                                       const QString& pdfPath);
     static QString askPdfFile(QWidget* parent, const QString& suggested);
     static void showChartDateDialog(QDateTime& userDate, QWidget* parent);
-    static void pauseLettingEventsRun(int ms);
 };
 
 // What a list printout reads before it prints: the entries in the user's

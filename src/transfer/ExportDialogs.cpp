@@ -262,19 +262,25 @@ ExportCompleteBox::ExportCompleteBox(bool severalFiles, QWidget* parent)
     widenToLabels(this);
 }
 
-void runExport(ExportKind kind, ListWindow& list, Messenger& messages, QWidget* parent)
+void runExport(ExportKind kind, ListWindow& list, Messenger& messages, QWidget* parent,
+               const ExportWriter& write)
 {
+    // The list window may close while the dialogs are open: its file is
+    // read now, and the window itself only repainted while it is there.
+    const QString listPath = list.txtDataSource();
+    const HeldListWindow held(list);
     ExportDialog dialog(kind, parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The dialog is gone; let the windows beneath repaint before the work.
-    waitProcessingEvents(250);
+    letWindowsRepaint(250);
 
     ExportWaitForm wait(kind, parent);
     wait.show();
-    list.refresh();
-    wait.repaint();
-    auto result = transfer::exportList(kind, list.txtDataSource());
+    if (ListWindow* shown = held.get())
+        shown->refresh();
+    paintOnScreen(&wait);
+    auto result = write(kind, listPath);
     if (!result) {
         wait.hide();
         messages.showError(result.error());
@@ -287,7 +293,7 @@ void runExport(ExportKind kind, ListWindow& list, Messenger& messages, QWidget* 
         return;
     }
     if (kind == ExportKind::Tour) {
-        wait.showPlacement(transfer::tourPlacement(list.txtDataSource(), result->leftOut));
+        wait.showPlacement(transfer::tourPlacement(listPath, result->leftOut));
         wait.hide();
         wait.exec();
         return;

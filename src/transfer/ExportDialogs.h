@@ -3,6 +3,7 @@
 #include "transfer/Exports.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -54,8 +55,13 @@ public:
     ExportCompleteBox(bool severalFiles, QWidget* parent = nullptr);
 };
 
+// Writes the export file(s) of a list.
+using ExportWriter =
+    std::function<Result<transfer::ExportResult>(transfer::ExportKind, const QString& listPath)>;
+
 // The whole export of the list: dialog, quarter-second pause, wait form,
 // writer, completion box. Returns when the last of them has closed.
-void runExport(transfer::ExportKind kind, ListWindow& list, Messenger& messages, QWidget* parent);
+void runExport(transfer::ExportKind kind, ListWindow& list, Messenger& messages, QWidget* parent,
+               const ExportWriter& write = transfer::exportList);
 
 } // namespace stelvane

@@ -1,20 +1,24 @@
 // The import and export commands of the main window act on the active list
 // window, and an import leaves that window showing the new rows.
+#include "app/PrintCommands.h"
 #include "app/StelvaneMain.h"
 #include "listwindow/ObservingListWindow.h"
 #include "platform/RecordSet.h"
 #include "support/FixtureDatabase.h"
 #include "support/ModalClicker.h"
 #include "support/RecordingMessenger.h"
+#include "support/WindowManager.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -150,4 +154,80 @@ TEST_F(TransferCommandsTest, ExportCommandWritesTheActiveList)
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines[1].contains("\"Mira\""));
     EXPECT_TRUE(lines[2].contains("\"Zeta\""));
+}
+
+TEST_F(TransferCommandsTest, AListWindowClosedDuringTheImportIsLeftAlone)
+{
+    // The window closes while the import dialog holds it; the rows still go
+    // into its file and nothing touches the window afterwards.
+    state.ImportHasHeader = false;
+    writeImport("\"Messier\",\"1\",\"Alpha\",\"Galaxy\",\"8\",\"Tau\",5,34.5,\"+\",22,0,\"\"\r\n");
+    test::ModalClicker clicker;
+    clicker.answer(QStringLiteral("frmImportCurrent"), [this](QDialog& d) {
+        window->closeActiveChild();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    window->action(QStringLiteral("mnuImportCurrent"))->trigger();
+    EXPECT_EQ(clicker.seen, QStringList({"frmImportCurrent"}));
+    EXPECT_EQ(messages.texts(), QStringList({"Import to current list is complete."}));
+    EXPECT_EQ(test::storedColumn(listPath, QStringLiteral("Name")),
+              QStringList({"Zeta", "Mira", "Alpha"}));
+}
+
+namespace {
+
+// A user closes the list window with Ctrl+F4 just after pressing Enter in
+// the print or export dialog, while the command still holds the window.
+class ClosingDuringPauses : public TransferCommandsTest
+{
+protected:
+    // Sends the keys while the command runs its own dialogs, and lets it
+    // run until they are done.
+    void typeMeanwhile(const QStringList& xdotool)
+    {
+        window->activateWindow();
+        list->grdDataGrid()->setFocus();
+        test::settle();
+        ASSERT_TRUE(QProcess::startDetached(QStringLiteral("xdotool"), xdotool));
+    }
+
+    bool listOpen() const { return !window->mdiArea()->subWindowList().isEmpty(); }
+};
+
+} // namespace
+
+TEST_F(ClosingDuringPauses, CtrlF4JustAfterPrintWaitsForThePrinting)
+{
+    STELVANE_REQUIRE_WINDOW_MANAGER();
+    PrintContext& print = window->printCommands()->context();
+    print.printers = [] { return QStringList{kPdfPrinterName}; };
+    const QString pdf = dir.filePath(QStringLiteral("tonight.pdf"));
+    print.pickPdfFile = [&pdf](QWidget*, const QString&) { return pdf; };
+    bool openAfterPause = false;
+    print.pause = [this, &openAfterPause, pause = print.pause](int ms) {
+        pause(ms);
+        openAfterPause = listOpen();
+    };
+    typeMeanwhile(
+        {"key", "ctrl+p", "sleep", "0.8", "key", "Return", "sleep", "0.1", "key", "ctrl+F4"});
+    test::settle(3000);
+    EXPECT_TRUE(openAfterPause) << "the pause took the key";
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(window->mdiArea()->subWindowList().size(), state.OpenListCount);
+}
+
+TEST_F(ClosingDuringPauses, CtrlF4JustAfterExportWaitsForTheExport)
+{
+    STELVANE_REQUIRE_WINDOW_MANAGER();
+    // The last Enter closes "The file has been created.".
+    typeMeanwhile({"sleep", "0.8", "key", "Return", "sleep", "0.1", "key", "ctrl+F4", "sleep",
+                   "1.5", "key", "Return"});
+    window->action(QStringLiteral("mnuExportCSV"))->trigger();
+    test::settle(1000);
+    EXPECT_TRUE(listOpen()) << "the wait took the key";
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("tonight.csv"))));
+    EXPECT_TRUE(messages.messages.empty());
 }

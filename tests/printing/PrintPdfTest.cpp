@@ -4,13 +4,18 @@
 #include "printing/PrintDialogs.h"
 #include "printing/PrintPages.h"
 #include "support/PdfReadBack.h"
+#include "support/ScreenGrab.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTimer>
 
 using namespace stelvane;
 using namespace stelvane::test;
@@ -159,8 +164,11 @@ class CountingPrinter : public PrintTarget
 {
 public:
     explicit CountingPrinter(int& jobs) : m_jobs(jobs), m_page(816, 1056, QImage::Format_RGB32) {}
+    std::function<void()> onBeginCopy;
     DrawSurface* beginCopy() override
     {
+        if (onBeginCopy)
+            onBeginCopy();
         m_surface.emplace(&m_page);
         return &*m_surface;
     }
@@ -327,4 +335,90 @@ TEST_F(ListPrinting, AFailedPrintIsAbortedAndSaidSo)
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("Error"));
     EXPECT_EQ(messages.messages[0].text,
               QStringLiteral("Printing failed.\nThe printer is out of paper."));
+}
+
+TEST_F(ListPrinting, AListWindowClosedBeforeThePrintingStartsIsNotUsedAgain)
+{
+    // The user closes the list window while Print holds it: during the
+    // pause, or while the file or the chart date dialog is open. The list
+    // still prints from its file.
+    writeEntries(3);
+    enum class Moment
+    {
+        Pause,
+        PdfFileDialog,
+        ChartDateDialog
+    };
+    const struct
+    {
+        const char* what;
+        Moment moment;
+        const QString& style;
+    } cases[] = {
+        {"pause", Moment::Pause, printstyle::Compact},
+        {"file dialog", Moment::PdfFileDialog, printstyle::Comments},
+        {"date dialog", Moment::ChartDateDialog, printstyle::Chart},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(pdfPath());
+        ClosableListWindow closable(listPath);
+        const auto closeAt = [&](Moment now) {
+            if (now == c.moment)
+                closable.closeWindow();
+        };
+        context->pause = [&](int) { closeAt(Moment::Pause); };
+        context->pickPdfFile = [&](QWidget*, const QString&) {
+            closeAt(Moment::PdfFileDialog);
+            return pdfPath();
+        };
+        context->askChartDate = [&](QDateTime&, QWidget*) { closeAt(Moment::ChartDateDialog); };
+        {
+            PrintOptions dialog(*context, closable);
+            dialog.styleButton(c.style)->setChecked(true);
+            dialog.print();
+        }
+        ASSERT_TRUE(closable.closed());
+        EXPECT_EQ(closable.usesAfterClose, 0);
+        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_TRUE(pdfText(pdfPath()).contains(QStringLiteral("Autumn")));
+    }
+}
+
+TEST_F(ListPrinting, ThePrintingWindowShowsItsTextWhileItPrints)
+{
+    writeEntries(3);
+    context->printers = [] { return QStringList{QStringLiteral("Office")}; };
+    state.PrinterName = QStringLiteral("Office");
+    // The chart date dialog covers the printing window, then closes.
+    context->askChartDate = [](QDateTime&, QWidget*) {
+        QWidget* wait = QApplication::activeModalWidget();
+        QDialog date(wait);
+        date.setPalette(QPalette(Qt::darkBlue));
+        date.setAutoFillBackground(true);
+        date.resize(wait->frameGeometry().size() + QSize(80, 80));
+        QTimer::singleShot(400, &date, &QDialog::accept);
+        date.exec();
+    };
+    for (const QString& style : {printstyle::Compact, printstyle::Chart}) {
+        SCOPED_TRACE(style.toStdString());
+        QImage seen, painted;
+        int jobs = 0;
+        context->target = [&](const QString&, const QString&) {
+            auto printer = std::make_unique<CountingPrinter>(jobs);
+            printer->onBeginCopy = [&] {
+                auto* label =
+                    QApplication::activeModalWidget()->findChild<QLabel*>(QStringLiteral("Label1"));
+                ASSERT_TRUE(label);
+                EXPECT_EQ(label->text(), QStringLiteral("Printing, please wait..."));
+                seen = onScreen(label);
+                painted = rendered(label);
+            };
+            return printer;
+        };
+        printThroughDialog(style, QStringLiteral("1"));
+        EXPECT_EQ(jobs, 1);
+        EXPECT_GT(darkPixels(painted), 50) << "the label's text";
+        EXPECT_TRUE(seen == painted) << "the screen shows the label while the work blocks";
+    }
 }

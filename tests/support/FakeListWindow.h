@@ -3,6 +3,7 @@
 #include "listwindow/ListWindow.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -35,6 +36,47 @@ public:
     void applyListGridLayout() override {}
     Status requeryToFirstEntry() override { return std::nullopt; }
     QWidget* widget() override { return this; }
+};
+
+// A list window that is closed while a dialog holds it. The object stays
+// behind its deleted window to count what is still asked of it: for a real
+// list window every such call would use freed memory.
+class ClosableListWindow : public ListWindow
+{
+public:
+    explicit ClosableListWindow(QString listPath) : m_path(std::move(listPath)) {}
+    ~ClosableListWindow() override { delete m_window; }
+
+    // The user closes the window; it is deleted.
+    void closeWindow() { delete m_window; }
+    bool closed() const { return !m_window; }
+
+    mutable int usesAfterClose = 0;
+    int refreshes = 0;
+
+    QString txtDataSource() const override { return used(m_path); }
+    QString txtStelvaneTitle() const override { return used(QFileInfo(m_path).fileName()); }
+    QString caption() const override { return used(QStringLiteral("Objects - ")); }
+    void refresh() override { refreshes += used(1); }
+    bool altitudeTimerEnabled() const override { return used(true); }
+    void setAltitudeTimerEnabled(bool) override { used(0); }
+    RecordSet* datPrimary() override { return used(nullptr); }
+    QTableView* grdDataGrid() override { return used(nullptr); }
+    QLineEdit* txtRecordCounter() override { return used(nullptr); }
+    void applyListGridLayout() override { used(0); }
+    Status requeryToFirstEntry() override { return used(std::nullopt); }
+    QWidget* widget() override { return used(m_window.data()); }
+
+private:
+    template <typename T> T used(T answer) const
+    {
+        if (closed())
+            ++usesAfterClose;
+        return answer;
+    }
+
+    QString m_path;
+    QPointer<QWidget> m_window = new QWidget;
 };
 
 } // namespace stelvane::test

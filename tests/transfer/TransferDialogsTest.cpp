@@ -1,14 +1,16 @@
 #include "core/Catalogs.h"
 #include "core/ProgramState.h"
+#include "support/FakeListWindow.h"
 #include "support/FixtureDatabase.h"
 #include "support/ModalClicker.h"
 #include "support/RecordingMessenger.h"
+#include "support/ScreenGrab.h"
 #include "transfer/ExportDialogs.h"
-#include "support/FakeListWindow.h"
 #include "transfer/ImportDialogs.h"
 #include "transfer/Imports.h"
 #include "transfer/TransferFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -138,6 +140,63 @@ TEST_F(TransferDialogsTest, AnEmptyListIsSaidAndNotExported)
     EXPECT_EQ(clicker.seen, QStringList({"PSTVLExport"}));
     EXPECT_EQ(messages.texts(), QStringList({transfer::emptyListText()}));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Autumn.csv"))));
+}
+
+TEST_F(TransferDialogsTest, AListWindowClosedDuringTheWaitIsNotUsedAgain)
+{
+    // The close is posted as OK is pressed: it comes while the export holds
+    // the window, before the file is written. The list's file is exported.
+    addToList({m31()});
+    const struct
+    {
+        ExportKind kind;
+        const char* dialog;
+        const char* file;
+    } cases[] = {{ExportKind::Csv, "CSVExport", "Autumn.csv"},
+                 {ExportKind::Tour, "hcTourExport", "Autumn.hct"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        ClosableListWindow list(listPath);
+        ModalClicker clicker;
+        clicker.answer(QLatin1String(c.dialog), [&list](QDialog& d) {
+            QMetaObject::invokeMethod(
+                qApp, [&list] { list.closeWindow(); }, Qt::QueuedConnection);
+            d.accept();
+        });
+        runExport(c.kind, list, messages, nullptr);
+        ASSERT_TRUE(list.closed());
+        EXPECT_EQ(list.usesAfterClose, 0);
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QLatin1String(c.file))));
+        EXPECT_EQ(clicker.seen.size(), 2);
+    }
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(TransferDialogsTest, TheWaitFormShowsItsLabelWhileTheFileIsWritten)
+{
+    addToList(numberedObjects(3));
+    FakeListWindow list(listPath);
+    for (const ExportKind kind : {ExportKind::Csv, ExportKind::Tour}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        QImage seen, painted;
+        ModalClicker clicker;
+        runExport(kind, list, messages, nullptr, [&](ExportKind writing, const QString& path) {
+            QWidget* wait = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("ExportWait") && w->isVisible())
+                    wait = w;
+            auto* label = wait ? wait->findChild<QLabel*>(QStringLiteral("Label1")) : nullptr;
+            if (label) {
+                EXPECT_EQ(label->text(), "Creating file, please wait...");
+                seen = onScreen(label);
+                painted = rendered(label);
+            }
+            return transfer::exportList(writing, path);
+        });
+        EXPECT_GT(darkPixels(painted), 50) << "the label's text";
+        EXPECT_TRUE(seen == painted) << "the screen shows the label while the work blocks";
+    }
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(TransferDialogsTest, CsvImportKeepsTheHeaderOptionForTheRun)

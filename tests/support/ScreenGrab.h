@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+namespace stelvane::test {
+
+// What the screen shows where the widget is, read now without letting the
+// program paint first. Under X this is what the user sees; offscreen it is
+// what the window has painted.
+inline QImage onScreen(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// How the widget paints itself.
+inline QImage rendered(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels darker than mid-grey: a painted text has many, an empty face none.
+inline int darkPixels(const QImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+} // namespace stelvane::test
