@@ -141,7 +141,7 @@ TEST_F(ImportTest, CsvIntoAnEmptyListStartsAtOneAndConverts)
         "\"Category\",\"Object Number\",\"Name\",\"Type\",\"Magnitude\",\"Constellation\","
         "\"RA Hour\",\"RA Minute\",\"Dec Sign\",\"Dec Degree\",\"Dec Arcminute\",\"Info\"\r\n"
         "\"NGC\",\"0031\",\"\",\"Galaxy\",\"05.60\",\"And\",12h,x,\"S\",\"41\",16,\"Sb\"\r\n"
-        "\"User\",\"M31\",#NULL#,\"Caf\xE9\",abc,\"\",\r\n1.5, 2,\"-\",-0,.5,  \"two\"\"q\"  \r\n"
+        "\"User\",\"M31\",#NULL#,\"Caf\xE9\",abc,\"\"\r\n1.5, 2,\"-\",-0,.5,  \"two\"\"q\"  \r\n"
         "\r\n  \r\n");
     ASSERT_FALSE(importCsvIntoList(listPath, csv, true));
     EXPECT_EQ(column(QStringLiteral("DisplayOrder")), QStringList({"1", "2"}));
@@ -156,6 +156,40 @@ TEST_F(ImportTest, CsvIntoAnEmptyListStartsAtOneAndConverts)
     EXPECT_EQ(column(QStringLiteral("DecSign")), QStringList({"+", "-"}));
     EXPECT_EQ(column(QStringLiteral("DecMinute")), QStringList({"16", "0.5"}));
     EXPECT_EQ(column(QStringLiteral("Info")), QStringList({"Sb", "two\"q"}));
+}
+
+TEST_F(ImportTest, SpreadsheetRowsWithAnEmptyLastColumnKeepEveryField)
+{
+    // As a spreadsheet saves twelve rows whose Info column is empty: no
+    // header, bare values, each row ending in a comma before CR LF.
+    QByteArray file;
+    for (int row = 1; row <= 12; ++row)
+        file += QStringLiteral("NGC,%1,\"Obj, %1\",Galaxy,%2,And,%3,42.5,%4,41,16.1,\r\n")
+                    .arg(row)
+                    .arg(row + 0.5)
+                    .arg(row % 24)
+                    .arg(row % 2 ? QStringLiteral("-") : QStringLiteral("+"))
+                    .toLatin1();
+    ASSERT_FALSE(importCsvIntoList(listPath, writeFile(QStringLiteral("sheet.csv"), file), false));
+
+    const auto objects = listObjects();
+    ASSERT_EQ(objects.size(), 12u);
+    for (int row = 1; row <= 12; ++row) {
+        SCOPED_TRACE(row);
+        const ListObject& o = objects[static_cast<size_t>(row - 1)];
+        EXPECT_EQ(textOf(o.Category), "NGC");
+        EXPECT_EQ(textOf(o.ObjectNum), QString::number(row).rightJustified(10));
+        EXPECT_EQ(textOf(o.Name), QStringLiteral("Obj, %1").arg(row));
+        EXPECT_EQ(textOf(o.Type), "Galaxy");
+        EXPECT_EQ(textOf(o.Magnitude), QString::number(row + 0.5));
+        EXPECT_EQ(textOf(o.Constellation), "And");
+        EXPECT_EQ(numberOf(o.RAHour), row % 24);
+        EXPECT_EQ(numberOf(o.RAMinute), 42.5);
+        EXPECT_EQ(textOf(o.DecSign), row % 2 ? "-" : "+");
+        EXPECT_EQ(numberOf(o.DecDeg), 41);
+        EXPECT_EQ(numberOf(o.DecMinute), 16.1);
+        EXPECT_EQ(textOf(o.Info), " ");
+    }
 }
 
 TEST_F(ImportTest, AFailingObjectLeavesTheListAsItWas)
