@@ -3,8 +3,10 @@
 #include "core/CommaRecord.h"
 #include "platform/NumberRules.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <array>
+#include <cmath>
 
 namespace stelvane::transfer {
 
@@ -76,13 +78,21 @@ QString storedText(const comma::RawValue& value)
     return value.text;
 }
 
-double storedNumber(const comma::RawValue& value)
+// A coordinate: a decimal number as it stands, anything else the number its
+// leading part gives. nullopt when the number is beyond the range of the
+// field; an exponent too small for it reads as 0.
+std::optional<double> coordinate(const comma::RawValue& value)
 {
     if (value.isNull())
-        return 0;
-    if (const auto n = asNumber(value.text))
-        return *n;
-    return numbers::val(value.text);
+        return 0.0;
+    static const QRegularExpression decimal(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    if (!decimal.match(value.text).hasMatch())
+        return leadingNumber(value.text);
+    const double number = value.text.trimmed().toDouble();
+    if (std::isinf(number))
+        return std::nullopt;
+    return number;
 }
 
 std::optional<QString> objectNumber(const comma::RawValue& value)
@@ -165,12 +175,15 @@ Result<std::vector<ImportedObject>> readCsvObjects(const QString& text, bool has
         if (!readObject())
             return incorrectFileFormat();
         const auto number = objectNumber(v[1]);
-        if (!number)
+        const auto raHour = coordinate(v[6]);
+        const auto raMinute = coordinate(v[7]);
+        const auto decDeg = coordinate(v[9]);
+        const auto decMinute = coordinate(v[10]);
+        if (!number || !raHour || !raMinute || !decDeg || !decMinute)
             return incorrectFileFormat();
         objects.push_back({storedText(v[0]), *number, storedText(v[2]), storedText(v[3]),
-                           magnitude(v[4]), storedText(v[5]), storedNumber(v[6]),
-                           storedNumber(v[7]), decSign(v[8]), storedNumber(v[9]),
-                           storedNumber(v[10]), storedText(v[11])});
+                           magnitude(v[4]), storedText(v[5]), *raHour, *raMinute, decSign(v[8]),
+                           *decDeg, *decMinute, storedText(v[11])});
     }
     return objects;
 }

@@ -81,8 +81,13 @@ std::optional<SplitField> splitSexagesimal(const QString& field)
     if (parts.size() != 3 || !part.match(parts[0]).hasMatch() || !part.match(parts[1]).hasMatch() ||
         !secondsPart.match(parts[2]).hasMatch())
         return std::nullopt;
-    return SplitField{parts[0].trimmed().toDouble(), parts[1].trimmed().toDouble(),
-                      std::floor(parts[2].trimmed().toDouble())};
+    const SplitField split{parts[0].trimmed().toDouble(), parts[1].trimmed().toDouble(),
+                           std::floor(parts[2].trimmed().toDouble())};
+    // Digits beyond the range of a number are no coordinate.
+    if (!std::isfinite(split.units) || !std::isfinite(split.minutes) ||
+        !std::isfinite(split.seconds))
+        return std::nullopt;
+    return split;
 }
 
 QString blankWhenEmpty(const QString& text)
@@ -105,7 +110,8 @@ Result<ImportedObject> readTourLine(const QString& line)
         decField.remove(0, 1);
     }
     const auto dec = splitSexagesimal(decField);
-    if (!ra || !dec)
+    const auto tenths = leadingNumber(fields[7]);
+    if (!ra || !dec || !tenths)
         return incorrectFileFormat();
 
     ImportedObject o;
@@ -119,7 +125,7 @@ Result<ImportedObject> readTourLine(const QString& line)
     o.Type = isCode && typeCode >= 0 && typeCode < code && fields[11] == QString::number(typeCode)
                  ? tourTypeNames()[typeCode]
                  : QStringLiteral(" ");
-    o.Magnitude = numbers::strFormTrimmed(numbers::val(fields[7]) / 10);
+    o.Magnitude = numbers::strFormTrimmed(*tenths / 10);
     o.Constellation = QStringLiteral(" ");
     o.RAHour = ra->units;
     o.RAMinute = numbers::roundHalfEven(ra->minutes + ra->seconds / 60, 1);

@@ -7,7 +7,9 @@
 #include "transfer/TourFile.h"
 #include "transfer/TransferFixture.h"
 
+#include <QFile>
 #include <QSqlQuery>
+#include <map>
 
 namespace stelvane::test {
 namespace {
@@ -98,6 +100,11 @@ TEST(TourImport, MagnitudesTypesAndTexts)
     EXPECT_EQ(longOne.ObjectNum, "ABCDEFGHIJ");
     EXPECT_EQ(longOne.Name, "ABCDEFGHIJKLMN");
     EXPECT_EQ(longOne.Info, " ");
+    // A magnitude is decimal: no hexadecimal overflow to infinity.
+    const ImportedObject hex =
+        tourObject(QStringLiteral("01:00:00.0#+01:00:00#X#d####&H%1####5#######")
+                       .arg(QString(300, QLatin1Char('F'))));
+    EXPECT_EQ(hex.Magnitude, "0");
 }
 
 TEST(TourImport, BadLinesFailTheFile)
@@ -106,6 +113,13 @@ TEST(TourImport, BadLinesFailTheFile)
          {"05:34#+22:00:00#X#d####0####4#######", "05:34:31.9#+22:00:00#X#d####0####4",
           "aa:34:31.9#+22:00:00#X#d####0####4#######", "05:34:31.9#N22:00:00#X#d####0####4#######"})
         EXPECT_FALSE(readTourFile(QLatin1String(bad)).ok()) << bad;
+    // Digits beyond the range of a number are no coordinate or magnitude.
+    const QString huge(400, QLatin1Char('9'));
+    for (const QString& bad :
+         {huge + QStringLiteral(":00:00.0#+22:00:00#X#d####0####4#######"),
+          QStringLiteral("05:00:00.0#+22:") + huge + QStringLiteral(":00#X#d####0####4#######"),
+          QStringLiteral("05:00:00.0#+22:00:00#X#d####") + huge + QStringLiteral("####4#######")})
+        EXPECT_FALSE(readTourFile(bad).ok()) << bad.left(30).toStdString();
     auto withBlankLines = readTourFile(kM31Line + QStringLiteral("\r\n\r\n") + kM31Line +
                                        QStringLiteral("\r\n   \r\n"));
     ASSERT_TRUE(withBlankLines.ok());
@@ -227,6 +241,58 @@ TEST_F(ImportTest, AFailingObjectLeavesTheListAsItWas)
     // An empty file, or one holding only its title record, adds nothing.
     EXPECT_FALSE(importCsvIntoList(listPath, writeFile(QStringLiteral("e.csv"), ""), true));
     EXPECT_EQ(column(QStringLiteral("Name")).size(), 1);
+}
+
+TEST_F(ImportTest, CoordinatesOutOfRange)
+{
+    // A decimal number is stored whatever its size, as long as the field can
+    // hold it; anything else gives the number of its leading part.
+    const QString hexOverflow = QStringLiteral("&H") + QString(300, QLatin1Char('F'));
+    const QString hugeDigits = QString(400, QLatin1Char('9')) + QLatin1Char('x');
+    const struct
+    {
+        int column; // 6 RA Hour, 7 RA Minute, 9 Dec Degree, 10 Dec Arcminute
+        QString value;
+        std::optional<double> stored; // nullopt: the file is refused
+    } cases[] = {
+        {6, hexOverflow, 0.0},
+        {10, QStringLiteral("&O777"), 0.0},
+        {6, QStringLiteral(" 12h"), 12.0},
+        {7, QStringLiteral("- 4 .5 min"), -4.5},
+        {6, QStringLiteral("1e300"), 1e300},
+        {9, QStringLiteral("1e-400"), 0.0},
+        {6, QStringLiteral("2e458"), std::nullopt},
+        {7, QStringLiteral("-2E+458"), std::nullopt},
+        {10, QStringLiteral("\"2e458\""), std::nullopt},
+        {9, hugeDigits, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.left(20).toStdString());
+        const QString list = dir.filePath(QStringLiteral("Range.svl"));
+        QFile::remove(list);
+        writeListTemplate(list);
+        QStringList values = {"\"NGC\"", "1", "\"a\"", "\"b\"", "1", "\"c\"",
+                              "1",       "2", "\"+\"", "3",     "4", "\"i\""};
+        const QString good = values.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        values[c.column] = c.value;
+        const QString csv = writeFile(QStringLiteral("range.csv"),
+                                      (good + values.join(QLatin1Char(',')) + "\r\n").toLatin1());
+        const Status failed = importCsvIntoList(list, csv, false);
+        auto stored = readListObjects(list);
+        ASSERT_TRUE(stored.ok());
+        if (!c.stored) {
+            ASSERT_TRUE(failed);
+            EXPECT_EQ(failed->description, incorrectFileFormat().description);
+            EXPECT_TRUE(stored->empty()) << "nothing of the file is added";
+            continue;
+        }
+        ASSERT_FALSE(failed);
+        ASSERT_EQ(stored->size(), 2u);
+        const ListObject& o = stored->back();
+        const std::map<int, QVariant> byColumn = {
+            {6, o.RAHour}, {7, o.RAMinute}, {9, o.DecDeg}, {10, o.DecMinute}};
+        EXPECT_EQ(numberOf(byColumn.at(c.column)), *c.stored);
+    }
 }
 
 TEST_F(ImportTest, CsvRoundTripOfAwkwardValues)
