@@ -49,8 +49,11 @@ void number(comma::Writer& line, const QVariant& field)
         line.number(numberOf(field));
 }
 
-void objectValues(comma::Writer& line, const ListObject& o)
+// An infinite coordinate would be written "inf" and read back as 0.
+Status objectValues(comma::Writer& line, const ListObject& o)
 {
+    if (Status failed = finiteCoordinates(o))
+        return failed;
     text(line, o.Category);
     text(line, o.ObjectNum);
     text(line, o.Name);
@@ -63,6 +66,7 @@ void objectValues(comma::Writer& line, const ListObject& o)
     number(line, o.DecDeg);
     number(line, o.DecMinute);
     text(line, o.Info);
+    return std::nullopt;
 }
 
 // A value that is a decimal number apart from the blanks around it.
@@ -125,20 +129,21 @@ QString decSign(const comma::RawValue& value)
 
 } // namespace
 
-QString listCsvText(const std::vector<ListObject>& objects)
+Result<QString> listCsvText(const std::vector<ListObject>& objects)
 {
     comma::Writer header;
     titles(header);
     QString out = header.line();
     for (const ListObject& o : objects) {
         comma::Writer line;
-        objectValues(line, o);
+        if (Status failed = objectValues(line, o))
+            return *failed;
         out += line.line();
     }
     return out;
 }
 
-QString pocketStvlText(const std::vector<ListObject>& objects)
+Result<QString> pocketStvlText(const std::vector<ListObject>& objects)
 {
     comma::Writer kind;
     kind.text(QStringLiteral("PSTVL")).text(QString::number(objects.size()));
@@ -150,7 +155,8 @@ QString pocketStvlText(const std::vector<ListObject>& objects)
     QString out = kind.line() + header.line();
     for (const ListObject& o : objects) {
         comma::Writer line;
-        objectValues(line, o);
+        if (Status failed = objectValues(line, o))
+            return *failed;
         line.text(QStringLiteral("0")).text(QStringLiteral("0"));
         out += line.line();
     }

@@ -84,6 +84,15 @@ double numberOf(const QVariant& field)
     return ok ? value : numbers::val(field.toString());
 }
 
+Status finiteCoordinates(const ListObject& object)
+{
+    for (const QVariant* field :
+         {&object.RAHour, &object.RAMinute, &object.DecDeg, &object.DecMinute})
+        if (!std::isfinite(numberOf(*field)))
+            return AppError::overflow();
+    return std::nullopt;
+}
+
 std::optional<double> leadingNumber(const QString& text)
 {
     QString number;

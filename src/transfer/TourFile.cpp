@@ -11,9 +11,12 @@ namespace stelvane::transfer {
 
 namespace {
 
-QString twoDigits(qint64 value)
+// A whole number as text, at least two characters wide; written from the
+// floating-point value, so no value is too large for it.
+QString twoDigits(double whole)
 {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    const QString text = QString::number(whole == 0 ? 0.0 : whole, 'f', 0);
+    return text.size() < 2 ? QLatin1Char('0') + text : text;
 }
 
 // A "#" or a line break inside a text would split the line for every reader.
@@ -38,12 +41,12 @@ const QStringList& tourTypeNames()
 }
 
 // Whole units (hours or degrees), minutes and steps of a minute (seconds
-// or tenths of a second).
+// or tenths of a second), each a whole number kept in floating point.
 struct Sexagesimal
 {
-    qint64 units;
-    qint64 minutes;
-    qint64 seconds;
+    double units;
+    double minutes;
+    double seconds;
 };
 
 // Units and decimal minutes as whole parts; the steps are rounded and a
@@ -51,8 +54,7 @@ struct Sexagesimal
 Sexagesimal carried(double units, double minutes, int stepsPerMinute)
 {
     const double whole = std::floor(minutes);
-    Sexagesimal out{std::llround(units), static_cast<qint64>(whole),
-                    std::llround((minutes - whole) * stepsPerMinute)};
+    Sexagesimal out{std::round(units), whole, std::round((minutes - whole) * stepsPerMinute)};
     if (out.seconds >= stepsPerMinute) {
         out.seconds -= stepsPerMinute;
         ++out.minutes;
@@ -173,9 +175,10 @@ QString tourTypeCode(const QString& type, const QString& category)
 QString tourRightAscension(double hours, double minutes)
 {
     const Sexagesimal ra = carried(hours, minutes, 600);
-    const qint64 tenths = ra.seconds;
-    return twoDigits(ra.units % 24) + QLatin1Char(':') + twoDigits(ra.minutes) + QLatin1Char(':') +
-           twoDigits(tenths / 10) + QLatin1Char('.') + QString::number(tenths % 10);
+    const double seconds = std::floor(ra.seconds / 10);
+    return twoDigits(std::fmod(ra.units, 24)) + QLatin1Char(':') + twoDigits(ra.minutes) +
+           QLatin1Char(':') + twoDigits(seconds) + QLatin1Char('.') +
+           QString::number(ra.seconds - seconds * 10, 'f', 0);
 }
 
 QString tourDeclination(const QString& sign, double degrees, double minutes)
@@ -185,32 +188,46 @@ QString tourDeclination(const QString& sign, double degrees, double minutes)
            QLatin1Char(':') + twoDigits(dec.seconds);
 }
 
-qint64 tourMagnitude(const QString& magnitude)
+Result<QString> tourMagnitude(const QString& magnitude)
 {
+    const std::optional<double> value = numbers::valChecked(magnitude);
+    if (!value || !std::isfinite(*value * 10))
+        return AppError::overflow();
+    const double tenths = *value * 10;
     // Rounded to nine places first, so that 4.6 (stored as 4.5999...) gives
-    // 46 as written, not 45.
-    return static_cast<qint64>(std::floor(numbers::roundHalfEven(numbers::val(magnitude) * 10, 9)));
+    // 46 as written, not 45; a value too large for that is whole already.
+    const double whole =
+        std::floor(std::abs(tenths) < 1e15 ? numbers::roundHalfEven(tenths, 9) : tenths);
+    return QString::number(whole == 0 ? 0.0 : whole, 'f', 0);
 }
 
-QString tourLine(const ListObject& o)
+Result<QString> tourLine(const ListObject& o)
 {
+    if (Status failed = finiteCoordinates(o))
+        return *failed;
+    const Result<QString> magnitude = tourMagnitude(textOf(o.Magnitude));
+    if (!magnitude)
+        return magnitude.error();
     const QString designation = lineSafe(tourDesignation(textOf(o.Category), textOf(o.ObjectNum)));
     const QString description = lineSafe(QStringLiteral("       ") + textOf(o.Name).trimmed() +
                                          QStringLiteral(" - ") + textOf(o.Info).trimmed());
     return tourRightAscension(numberOf(o.RAHour), numberOf(o.RAMinute)) + QLatin1Char('#') +
            tourDeclination(textOf(o.DecSign), numberOf(o.DecDeg), numberOf(o.DecMinute)) +
            QLatin1Char('#') + designation + QLatin1Char('#') + description +
-           QStringLiteral("####") + QString::number(tourMagnitude(textOf(o.Magnitude))) +
-           QStringLiteral("####") + tourTypeCode(textOf(o.Type), textOf(o.Category)) +
-           QStringLiteral("#######");
+           QStringLiteral("####") + magnitude.value() + QStringLiteral("####") +
+           tourTypeCode(textOf(o.Type), textOf(o.Category)) + QStringLiteral("#######");
 }
 
-TourText tourFileText(const std::vector<ListObject>& objects)
+Result<TourText> tourFileText(const std::vector<ListObject>& objects)
 {
     TourText out;
     const size_t written = std::min(objects.size(), static_cast<size_t>(kTourObjectLimit));
-    for (size_t i = 0; i < written; ++i)
-        out.text += tourLine(objects[i]) + QStringLiteral("\r\n");
+    for (size_t i = 0; i < written; ++i) {
+        const Result<QString> line = tourLine(objects[i]);
+        if (!line)
+            return line.error();
+        out.text += line.value() + QStringLiteral("\r\n");
+    }
     out.leftOut = static_cast<int>(objects.size() - written);
     return out;
 }
