@@ -11,12 +11,15 @@ namespace stelvane::transfer {
 
 namespace {
 
-// Only the seven separators may be semicolons, and the memo is one quoted
-// text that the reader cannot unescape.
+// Only the seven separators may be semicolons, only the line ends may
+// break lines, and the memo is one quoted text that the reader cannot
+// unescape.
 QString fieldSafe(QString text)
 {
     text.replace(QLatin1Char(';'), QLatin1Char(','));
     text.replace(QLatin1Char('"'), QLatin1Char('\''));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
 }
 
@@ -88,8 +91,8 @@ Result<QString> palmObjectLine(const ListObject& o)
     if (!ra || !dec)
         return AppError::overflow();
     return fieldSafe(name) + QLatin1Char(';') + fieldSafe(description) + QLatin1Char(';') + *ra +
-           QLatin1Char(';') + textOf(o.DecSign).trimmed() + *dec + QStringLiteral(";1;") +
-           palmTypeCode(type, category) + QLatin1Char(';') +
+           QLatin1Char(';') + fieldSafe(textOf(o.DecSign).trimmed()) + *dec +
+           QStringLiteral(";1;") + palmTypeCode(type, category) + QLatin1Char(';') +
            fieldSafe(textOf(o.Magnitude).trimmed()) + QStringLiteral(";0");
 }
 

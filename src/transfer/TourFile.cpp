@@ -92,6 +92,17 @@ std::optional<SplitField> splitSexagesimal(const QString& field)
     return split;
 }
 
+// Minutes and seconds as decimal minutes, rounded; seconds that round them
+// up to 60 carry into the units. Minutes the file gives past 59 stay as
+// they are.
+numbers::UnitsAndMinutes decimalMinutes(const SplitField& field, int decimals)
+{
+    const double minutes = field.minutes + field.seconds / 60;
+    if (field.minutes >= 60)
+        return {field.units, numbers::roundHalfEven(minutes, decimals)};
+    return numbers::carryMinutes(field.units, minutes, decimals);
+}
+
 QString blankWhenEmpty(const QString& text)
 {
     return text.isEmpty() ? QStringLiteral(" ") : text;
@@ -129,11 +140,14 @@ Result<ImportedObject> readTourLine(const QString& line)
                  : QStringLiteral(" ");
     o.Magnitude = numbers::strFormTrimmed(*tenths / 10);
     o.Constellation = QStringLiteral(" ");
-    o.RAHour = ra->units;
-    o.RAMinute = numbers::roundHalfEven(ra->minutes + ra->seconds / 60, 1);
+    const numbers::UnitsAndMinutes raTime = decimalMinutes(*ra, 1);
+    // A carried hour past 23 is hour 0 of the next day.
+    o.RAHour = raTime.units == 24 && ra->units == 23 ? 0 : raTime.units;
+    o.RAMinute = raTime.minutes;
     o.DecSign = sign;
-    o.DecDeg = dec->units;
-    o.DecMinute = numbers::roundHalfEven(dec->minutes + dec->seconds / 60, 0);
+    const numbers::UnitsAndMinutes decAngle = decimalMinutes(*dec, 0);
+    o.DecDeg = decAngle.units;
+    o.DecMinute = decAngle.minutes;
     o.Info = blankWhenEmpty(fields[3].left(60).trimmed());
     return o;
 }
@@ -212,7 +226,7 @@ Result<QString> tourLine(const ListObject& o)
     const QString description = lineSafe(QStringLiteral("       ") + textOf(o.Name).trimmed() +
                                          QStringLiteral(" - ") + textOf(o.Info).trimmed());
     return tourRightAscension(numberOf(o.RAHour), numberOf(o.RAMinute)) + QLatin1Char('#') +
-           tourDeclination(textOf(o.DecSign), numberOf(o.DecDeg), numberOf(o.DecMinute)) +
+           lineSafe(tourDeclination(textOf(o.DecSign), numberOf(o.DecDeg), numberOf(o.DecMinute))) +
            QLatin1Char('#') + designation + QLatin1Char('#') + description +
            QStringLiteral("####") + magnitude.value() + QStringLiteral("####") +
            tourTypeCode(textOf(o.Type), textOf(o.Category)) + QStringLiteral("#######");

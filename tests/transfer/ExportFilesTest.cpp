@@ -77,6 +77,34 @@ TEST(TourFile, NullsAndSeparatorsInTextsKeepTheLineWhole)
     EXPECT_EQ(line, QStringLiteral("00:42:42.0#+41:16:00#M31#       A B  C - ####0####10#######"));
 }
 
+TEST(TourFile, ASignThatCouldBreakTheLineIsBlanked)
+{
+    const struct
+    {
+        const char* sign;
+        const char* declination;
+        const char* readBack;
+    } cases[] = {{"#", " 41:16:00", "+"},
+                 {"-#", "- 41:16:00", "-"},
+                 {"+\r\n", "+41:16:00", "+"},
+                 {"\n-", "-41:16:00", "-"},
+                 {"\r", "41:16:00", "+"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QByteArray(c.sign).toHex().constData());
+        ListObject o = m31();
+        o.DecSign = QString::fromLatin1(c.sign);
+        const QString line = tourLine(o).value();
+        EXPECT_EQ(line.section(QLatin1Char('#'), 1, 1), QLatin1String(c.declination));
+        EXPECT_EQ(line.count(QLatin1Char('#')), 18);
+        EXPECT_FALSE(line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')));
+        const auto back = readTourFile(line);
+        ASSERT_TRUE(back.ok());
+        ASSERT_EQ(back->size(), 1u);
+        EXPECT_EQ(back->front().DecSign, QLatin1String(c.readBack));
+        EXPECT_EQ(back->front().DecDeg, 41);
+    }
+}
+
 TEST(TourFile, AtMostTwoHundredObjectsAndTheRestSaid)
 {
     const TourText tour = tourFileText(numberedObjects(250)).value();
@@ -120,6 +148,42 @@ TEST(PalmFile, FieldsAreCutAndCleaned)
     EXPECT_EQ(palmTypeCode(QStringLiteral("Star"), QStringLiteral("DoubleStars")), "3");
     EXPECT_EQ(palmDesignation(QStringLiteral("Caldwell"), QStringLiteral("        14")), "C  14");
     EXPECT_EQ(palmDesignation(QStringLiteral("NGC"), QStringLiteral("      7000")), "NGC 7000");
+}
+
+TEST(PalmFile, NoTextBreaksTheObjectLine)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(ListObject&)> change;
+        const char* expected;
+    } cases[] = {
+        {"name", [](ListObject& o) { o.Name = QStringLiteral("Big\r\nOne;x"); },
+         "M  31, Big  One,x;Galaxy, Sb;0.71;+41.27;1;6;3.4;0"},
+        {"info", [](ListObject& o) { o.Info = QStringLiteral("a\nb\rc"); },
+         "M  31, Andromeda Galaxy;Galaxy, a b c;0.71;+41.27;1;6;3.4;0"},
+        {"type", [](ListObject& o) { o.Type = QStringLiteral("Gal\r\naxy"); },
+         "M  31, Andromeda Galaxy;Gal  axy, Sb;0.71;+41.27;1;6;3.4;0"},
+        {"category",
+         [](ListObject& o) {
+             o.Category = QStringLiteral("My\ncat;");
+             o.Type = QString();
+         },
+         "My ca 31, Andromeda Galaxy;My cat,, Sb;0.71;+41.27;1;6;3.4;0"},
+        {"sign with a semicolon", [](ListObject& o) { o.DecSign = QStringLiteral("-;"); },
+         "M  31, Andromeda Galaxy;Galaxy, Sb;0.71;-,41.27;1;6;3.4;0"},
+        {"sign with a line break", [](ListObject& o) { o.DecSign = QStringLiteral("-\r\n+"); },
+         "M  31, Andromeda Galaxy;Galaxy, Sb;0.71;-  +41.27;1;6;3.4;0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListObject o = m31();
+        c.change(o);
+        EXPECT_EQ(palmObjectLine(o).value(), QLatin1String(c.expected));
+        const auto files = palmFiles({o, ngc224()}, QStringLiteral("/l/A")).value();
+        EXPECT_EQ(files.front().text.count(QLatin1Char('\n')), 4) << "title, two objects, record";
+        EXPECT_EQ(files.front().text.count(QLatin1Char('\r')), 4);
+    }
 }
 
 TEST(PalmFile, FortyObjectsAFile)
