@@ -92,7 +92,7 @@ std::optional<double> coordinate(const comma::RawValue& value)
     static const QRegularExpression decimal(
         QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
     if (!decimal.match(value.text).hasMatch())
-        return leadingNumber(value.text);
+        return numbers::leadingDecimal(value.text);
     const double number = value.text.trimmed().toDouble();
     if (std::isinf(number))
         return std::nullopt;

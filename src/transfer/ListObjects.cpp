@@ -93,34 +93,6 @@ Status finiteCoordinates(const ListObject& object)
     return std::nullopt;
 }
 
-std::optional<double> leadingNumber(const QString& text)
-{
-    QString number;
-    bool digits = false;
-    bool period = false;
-    for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
-            continue;
-        if (number.isEmpty() && (c == QLatin1Char('+') || c == QLatin1Char('-'))) {
-            number += c;
-        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            digits = true;
-            number += c;
-        } else if (c == QLatin1Char('.') && !period) {
-            period = true;
-            number += c;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return 0.0;
-    const double value = number.toDouble();
-    if (std::isinf(value))
-        return std::nullopt;
-    return value;
-}
-
 Result<std::vector<ListObject>> readListObjects(const QString& listPath)
 {
     auto db = openListFile(listPath);

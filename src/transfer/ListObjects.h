@@ -28,11 +28,6 @@ QString textOf(const QVariant& field);
 // A field as a number: a null or a text without a number is 0.
 double numberOf(const QVariant& field);
 
-// The number an imported text's leading part gives: blanks skipped, then a
-// sign, digits and one period; 0 when it has none ("12h" gives 12, "&HFF"
-// and "abc" give 0). nullopt when the number is beyond the range of a double.
-std::optional<double> leadingNumber(const QString& text);
-
 // An object read from an exchange file, converted for the tables.
 struct ImportedObject
 {

@@ -123,7 +123,7 @@ Result<ImportedObject> readTourLine(const QString& line)
         decField.remove(0, 1);
     }
     const auto dec = splitSexagesimal(decField);
-    const auto tenths = leadingNumber(fields[7]);
+    const auto tenths = numbers::leadingDecimal(fields[7]);
     if (!ra || !dec || !tenths)
         return incorrectFileFormat();
 
