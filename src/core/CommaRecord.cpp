@@ -39,14 +39,21 @@ template <typename Int> Status toInteger(const QString& token, Int* out)
 std::optional<Reader::Token> Reader::peekToken(qsizetype* end) const
 {
     qsizetype i = m_pos;
-    // Blank lines and blanks before a value are skipped.
-    while (i < m_text.size() && (isBlank(m_text[i]) || isLineEnd(m_text[i])))
+    // A comma always has a value after it, even an empty one before a line
+    // end: spreadsheets end a row whose last column is empty with "a,".
+    while (i < m_text.size() && isBlank(m_text[i]))
         ++i;
-    if (i >= m_text.size())
-        return std::nullopt;
+    if (!m_afterComma) {
+        // Blank lines are skipped, and blanks after the last line end are
+        // the end of the file.
+        while (i < m_text.size() && (isBlank(m_text[i]) || isLineEnd(m_text[i])))
+            ++i;
+        if (i >= m_text.size())
+            return std::nullopt;
+    }
 
     Token token;
-    if (m_text[i] == QLatin1Char('"')) {
+    if (i < m_text.size() && m_text[i] == QLatin1Char('"')) {
         token.quoted = true;
         ++i;
         while (i < m_text.size()) {
@@ -74,6 +81,7 @@ std::optional<Reader::Token> Reader::peekToken(qsizetype* end) const
     // The delimiter belongs to the value.
     if (i < m_text.size()) {
         if (m_text[i] == QLatin1Char(',')) {
+            token.commaAfter = true;
             ++i;
         } else if (m_text[i] == QLatin1Char('\r')) {
             ++i;
@@ -85,6 +93,12 @@ std::optional<Reader::Token> Reader::peekToken(qsizetype* end) const
     }
     *end = i;
     return token;
+}
+
+void Reader::consume(const Token& token, qsizetype end)
+{
+    m_pos = end;
+    m_afterComma = token.commaAfter;
 }
 
 bool Reader::atEnd() const
@@ -139,7 +153,7 @@ Status Reader::read(const Field& field)
         },
         field);
     if (!status)
-        m_pos = end;
+        consume(*token, end);
     return status;
 }
 
@@ -151,7 +165,7 @@ Status Reader::readRaw(RawValue* value)
         return AppError::inputPastEnd();
     value->text = std::move(token->text);
     value->quoted = token->quoted;
-    m_pos = end;
+    consume(*token, end);
     return std::nullopt;
 }
 

@@ -10,7 +10,9 @@
 // The comma-separated record format of the settings, filter, recent-list and
 // exchange files: texts in double quotes, numbers bare with a period,
 // Booleans as #TRUE# and #FALSE#, each record ended by CR LF. Reading takes
-// values in order across line ends, so a record may be spread over lines.
+// values in order across line ends, so a record may be spread over lines;
+// a value ends at a comma or a line end, so "a," before a line end is two
+// values, the second empty. Blank lines are skipped.
 namespace stelvane::comma {
 
 // A typed place for one value of a record.
@@ -54,11 +56,15 @@ private:
     {
         QString text;
         bool quoted = false;
+        bool commaAfter = false; // its delimiter was a comma
     };
     std::optional<Token> peekToken(qsizetype* end) const;
+    void consume(const Token& token, qsizetype end);
 
     QString m_text;
     qsizetype m_pos = 0;
+    // The last value ended at a comma, so another value follows.
+    bool m_afterComma = false;
 };
 
 class Writer

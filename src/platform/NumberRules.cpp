@@ -42,6 +42,38 @@ double radixValue(QStringView digits, int radix)
     return result;
 }
 
+// The sign, digits and one period at position i of a compacted text,
+// leaving i after them; empty when there are no digits.
+QString decimalPart(const QString& s, qsizetype& i)
+{
+    QString number;
+    if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
+        number += s[i++];
+    bool digits = false;
+    bool period = false;
+    while (i < s.size()) {
+        const QChar c = s[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            digits = true;
+            number += c;
+        } else if (c == QLatin1Char('.') && !period) {
+            period = true;
+            number += c;
+        } else {
+            break;
+        }
+        ++i;
+    }
+    return digits ? number : QString();
+}
+
+std::optional<double> finite(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 double val(QStringView text)
@@ -64,25 +96,8 @@ std::optional<double> valChecked(QStringView text)
     }
 
     qsizetype i = 0;
-    QString number;
-    if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
-        number += s[i++];
-    bool digits = false;
-    bool period = false;
-    while (i < s.size()) {
-        const QChar c = s[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            digits = true;
-            number += c;
-        } else if (c == QLatin1Char('.') && !period) {
-            period = true;
-            number += c;
-        } else {
-            break;
-        }
-        ++i;
-    }
-    if (!digits)
+    QString number = decimalPart(s, i);
+    if (number.isEmpty())
         return 0;
     // An exponent counts only when digits follow it ("1E5", "2d-3").
     if (i < s.size() &&
@@ -99,10 +114,16 @@ std::optional<double> valChecked(QStringView text)
         if (expDigits)
             number += exponent;
     }
-    const double result = number.toDouble();
-    if (!std::isfinite(result))
-        return std::nullopt;
-    return result;
+    return finite(number.toDouble());
+}
+
+std::optional<double> leadingDecimal(QStringView text)
+{
+    qsizetype i = 0;
+    const QString number = decimalPart(compacted(text), i);
+    if (number.isEmpty())
+        return 0.0;
+    return finite(number.toDouble());
 }
 
 double roundHalfEven(double value, int decimals)

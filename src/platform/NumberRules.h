@@ -20,6 +20,12 @@ double val(QStringView text);
 // overflow), where val gives 0.
 std::optional<double> valChecked(QStringView text);
 
+// The number a text's leading part gives when only decimal numbers count:
+// blanks skipped, then a sign, digits and one period, no exponent and no
+// "&H" or "&O" ("12h" gives 12, "&HFF" and "abc" give 0); nullopt when it is
+// too large for a double.
+std::optional<double> leadingDecimal(QStringView text);
+
 // Rounds to the given number of decimals, an exact half to the even neighbour.
 double roundHalfEven(double value, int decimals = 0);
 

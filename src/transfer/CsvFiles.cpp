@@ -3,8 +3,10 @@
 #include "core/CommaRecord.h"
 #include "platform/NumberRules.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <array>
+#include <cmath>
 
 namespace stelvane::transfer {
 
@@ -47,8 +49,11 @@ void number(comma::Writer& line, const QVariant& field)
         line.number(numberOf(field));
 }
 
-void objectValues(comma::Writer& line, const ListObject& o)
+// An infinite coordinate would be written "inf" and read back as 0.
+Status objectValues(comma::Writer& line, const ListObject& o)
 {
+    if (Status failed = finiteCoordinates(o))
+        return failed;
     text(line, o.Category);
     text(line, o.ObjectNum);
     text(line, o.Name);
@@ -61,6 +66,7 @@ void objectValues(comma::Writer& line, const ListObject& o)
     number(line, o.DecDeg);
     number(line, o.DecMinute);
     text(line, o.Info);
+    return std::nullopt;
 }
 
 // A value that is a decimal number apart from the blanks around it.
@@ -76,13 +82,21 @@ QString storedText(const comma::RawValue& value)
     return value.text;
 }
 
-double storedNumber(const comma::RawValue& value)
+// A coordinate: a decimal number as it stands, anything else the number its
+// leading part gives. nullopt when the number is beyond the range of the
+// field; an exponent too small for it reads as 0.
+std::optional<double> coordinate(const comma::RawValue& value)
 {
     if (value.isNull())
-        return 0;
-    if (const auto n = asNumber(value.text))
-        return *n;
-    return numbers::val(value.text);
+        return 0.0;
+    static const QRegularExpression decimal(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    if (!decimal.match(value.text).hasMatch())
+        return numbers::leadingDecimal(value.text);
+    const double number = value.text.trimmed().toDouble();
+    if (std::isinf(number))
+        return std::nullopt;
+    return number;
 }
 
 std::optional<QString> objectNumber(const comma::RawValue& value)
@@ -115,20 +129,21 @@ QString decSign(const comma::RawValue& value)
 
 } // namespace
 
-QString listCsvText(const std::vector<ListObject>& objects)
+Result<QString> listCsvText(const std::vector<ListObject>& objects)
 {
     comma::Writer header;
     titles(header);
     QString out = header.line();
     for (const ListObject& o : objects) {
         comma::Writer line;
-        objectValues(line, o);
+        if (Status failed = objectValues(line, o))
+            return *failed;
         out += line.line();
     }
     return out;
 }
 
-QString pocketStvlText(const std::vector<ListObject>& objects)
+Result<QString> pocketStvlText(const std::vector<ListObject>& objects)
 {
     comma::Writer kind;
     kind.text(QStringLiteral("PSTVL")).text(QString::number(objects.size()));
@@ -140,7 +155,8 @@ QString pocketStvlText(const std::vector<ListObject>& objects)
     QString out = kind.line() + header.line();
     for (const ListObject& o : objects) {
         comma::Writer line;
-        objectValues(line, o);
+        if (Status failed = objectValues(line, o))
+            return *failed;
         line.text(QStringLiteral("0")).text(QStringLiteral("0"));
         out += line.line();
     }
@@ -165,12 +181,15 @@ Result<std::vector<ImportedObject>> readCsvObjects(const QString& text, bool has
         if (!readObject())
             return incorrectFileFormat();
         const auto number = objectNumber(v[1]);
-        if (!number)
+        const auto raHour = coordinate(v[6]);
+        const auto raMinute = coordinate(v[7]);
+        const auto decDeg = coordinate(v[9]);
+        const auto decMinute = coordinate(v[10]);
+        if (!number || !raHour || !raMinute || !decDeg || !decMinute)
             return incorrectFileFormat();
         objects.push_back({storedText(v[0]), *number, storedText(v[2]), storedText(v[3]),
-                           magnitude(v[4]), storedText(v[5]), storedNumber(v[6]),
-                           storedNumber(v[7]), decSign(v[8]), storedNumber(v[9]),
-                           storedNumber(v[10]), storedText(v[11])});
+                           magnitude(v[4]), storedText(v[5]), *raHour, *raMinute, decSign(v[8]),
+                           *decDeg, *decMinute, storedText(v[11])});
     }
     return objects;
 }

@@ -10,11 +10,12 @@
 // reads what the CSV export writes.
 namespace stelvane::transfer {
 
-// The title line and one line per object.
-QString listCsvText(const std::vector<ListObject>& objects);
+// The title line and one line per object; Overflow when a coordinate is
+// not a finite number.
+Result<QString> listCsvText(const std::vector<ListObject>& objects);
 // The kind line with the count, the title line and one line per object
-// with its two mark columns.
-QString pocketStvlText(const std::vector<ListObject>& objects);
+// with its two mark columns; fails as listCsvText.
+Result<QString> pocketStvlText(const std::vector<ListObject>& objects);
 
 // The objects of a CSV file, twelve values each, read across line ends;
 // with hasHeader the first twelve values are a title record. Any object

@@ -63,21 +63,31 @@ Result<ExportResult> exportList(ExportKind kind, const QString& listPath)
     std::vector<ExportFile> files;
     switch (kind) {
     case ExportKind::Tour: {
-        TourText tour = tourFileText(objects.value());
-        result.leftOut = tour.leftOut;
-        files.push_back({stem + QStringLiteral(".hct"), std::move(tour.text)});
+        Result<TourText> tour = tourFileText(objects.value());
+        if (!tour)
+            return tour.error();
+        result.leftOut = tour->leftOut;
+        files.push_back({stem + QStringLiteral(".hct"), std::move(tour->text)});
         break;
     }
-    case ExportKind::Palm:
-        files = palmFiles(objects.value(), stem);
+    case ExportKind::Palm: {
+        Result<std::vector<ExportFile>> palm = palmFiles(objects.value(), stem);
+        if (!palm)
+            return palm.error();
+        files = std::move(palm.value());
         break;
+    }
     case ExportKind::PocketStvl:
-        if (!objects->empty())
-            files.push_back({stem + QStringLiteral(".csv"), pocketStvlText(objects.value())});
+    case ExportKind::Csv: {
+        if (kind == ExportKind::PocketStvl && objects->empty())
+            break;
+        Result<QString> text = kind == ExportKind::Csv ? listCsvText(objects.value())
+                                                       : pocketStvlText(objects.value());
+        if (!text)
+            return text.error();
+        files.push_back({stem + QStringLiteral(".csv"), std::move(text.value())});
         break;
-    case ExportKind::Csv:
-        files.push_back({stem + QStringLiteral(".csv"), listCsvText(objects.value())});
-        break;
+    }
     }
     if (files.empty()) {
         result.emptyList = true;

@@ -11,13 +11,17 @@ namespace stelvane::transfer {
 
 namespace {
 
+// A file that cannot be read (gone since it was chosen, unreadable) is
+// reported like one that cannot be understood.
 Result<QString> readImported(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return AppError::make(AppError::FileNotFound,
-                              QStringLiteral("Cannot read %1 (%2)").arg(path, file.errorString()));
-    return decodeImported(file.readAll());
+        return incorrectFileFormat();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return incorrectFileFormat();
+    return decodeImported(bytes);
 }
 
 Result<std::vector<ImportedObject>> csvObjects(const QString& csvPath, bool hasHeader)

@@ -6,6 +6,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cmath>
 
 namespace stelvane::transfer {
 
@@ -81,6 +82,15 @@ double numberOf(const QVariant& field)
     bool ok = false;
     const double value = field.toDouble(&ok);
     return ok ? value : numbers::val(field.toString());
+}
+
+Status finiteCoordinates(const ListObject& object)
+{
+    for (const QVariant* field :
+         {&object.RAHour, &object.RAMinute, &object.DecDeg, &object.DecMinute})
+        if (!std::isfinite(numberOf(*field)))
+            return AppError::overflow();
+    return std::nullopt;
 }
 
 Result<std::vector<ListObject>> readListObjects(const QString& listPath)

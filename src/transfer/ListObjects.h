@@ -19,6 +19,9 @@ struct ListObject
 // The entries of a list file in the order the user built (DisplayOrder,
 // then the order of adding for equal places).
 Result<std::vector<ListObject>> readListObjects(const QString& listPath);
+// Overflow when a coordinate of the object is not a finite number: a list
+// file can hold an infinity that no exchange file can say.
+Status finiteCoordinates(const ListObject& object);
 
 // A field as text: a null is the empty text.
 QString textOf(const QVariant& field);

@@ -5,25 +5,31 @@
 #include "transfer/TypeCodes.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 namespace stelvane::transfer {
 
 namespace {
 
-// Only the seven separators may be semicolons, and the memo is one quoted
-// text that the reader cannot unescape.
+// Only the seven separators may be semicolons, only the line ends may
+// break lines, and the memo is one quoted text that the reader cannot
+// unescape.
 QString fieldSafe(QString text)
 {
     text.replace(QLatin1Char(';'), QLatin1Char(','));
     text.replace(QLatin1Char('"'), QLatin1Char('\''));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
 }
 
 // Whole units plus the minutes as a fraction rounded to two places, with a
-// period and no trailing zeros.
-QString decimalUnits(double units, double minutes)
+// period and no trailing zeros; nullopt when that is not a finite number.
+std::optional<QString> decimalUnits(const QVariant& units, const QVariant& minutes)
 {
-    const double value = units + numbers::roundHalfEven(minutes / 60, 2);
+    const double value = numberOf(units) + numbers::roundHalfEven(numberOf(minutes) / 60, 2);
+    if (!std::isfinite(value))
+        return std::nullopt;
     return QString::number(value == 0 ? 0.0 : value, 'g', 15);
 }
 
@@ -72,7 +78,7 @@ QString palmTypeCode(const QString& type, const QString& category)
     return typeCode(type, category, rules, "3", "6");
 }
 
-QString palmObjectLine(const ListObject& o)
+Result<QString> palmObjectLine(const ListObject& o)
 {
     const QString category = textOf(o.Category);
     const QString type = textOf(o.Type).trimmed();
@@ -80,20 +86,27 @@ QString palmObjectLine(const ListObject& o)
                          textOf(o.Name).trimmed().left(30);
     const QString description = (type.isEmpty() ? category : type) + QStringLiteral(", ") +
                                 textOf(o.Info).trimmed().left(15);
-    return fieldSafe(name) + QLatin1Char(';') + fieldSafe(description) + QLatin1Char(';') +
-           decimalUnits(numberOf(o.RAHour), numberOf(o.RAMinute)) + QLatin1Char(';') +
-           textOf(o.DecSign).trimmed() + decimalUnits(numberOf(o.DecDeg), numberOf(o.DecMinute)) +
+    const auto ra = decimalUnits(o.RAHour, o.RAMinute);
+    const auto dec = decimalUnits(o.DecDeg, o.DecMinute);
+    if (!ra || !dec)
+        return AppError::overflow();
+    return fieldSafe(name) + QLatin1Char(';') + fieldSafe(description) + QLatin1Char(';') + *ra +
+           QLatin1Char(';') + fieldSafe(textOf(o.DecSign).trimmed()) + *dec +
            QStringLiteral(";1;") + palmTypeCode(type, category) + QLatin1Char(';') +
            fieldSafe(textOf(o.Magnitude).trimmed()) + QStringLiteral(";0");
 }
 
-std::vector<ExportFile> palmFiles(const std::vector<ListObject>& objects, const QString& stem)
+Result<std::vector<ExportFile>> palmFiles(const std::vector<ListObject>& objects,
+                                          const QString& stem)
 {
     std::vector<ExportFile> files;
     const bool numbered = objects.size() > static_cast<size_t>(kPalmObjectsPerFile);
     QString lines;
     for (size_t i = 0; i < objects.size(); ++i) {
-        lines += palmObjectLine(objects[i]) + QStringLiteral("\r\n");
+        const Result<QString> line = palmObjectLine(objects[i]);
+        if (!line)
+            return line.error();
+        lines += line.value() + QStringLiteral("\r\n");
         const bool fileFull = (i + 1) % kPalmObjectsPerFile == 0 || i + 1 == objects.size();
         if (!fileFull)
             continue;

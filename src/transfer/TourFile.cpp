@@ -11,9 +11,12 @@ namespace stelvane::transfer {
 
 namespace {
 
-QString twoDigits(qint64 value)
+// A whole number as text, at least two characters wide; written from the
+// floating-point value, so no value is too large for it.
+QString twoDigits(double whole)
 {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    const QString text = QString::number(whole == 0 ? 0.0 : whole, 'f', 0);
+    return text.size() < 2 ? QLatin1Char('0') + text : text;
 }
 
 // A "#" or a line break inside a text would split the line for every reader.
@@ -38,12 +41,12 @@ const QStringList& tourTypeNames()
 }
 
 // Whole units (hours or degrees), minutes and steps of a minute (seconds
-// or tenths of a second).
+// or tenths of a second), each a whole number kept in floating point.
 struct Sexagesimal
 {
-    qint64 units;
-    qint64 minutes;
-    qint64 seconds;
+    double units;
+    double minutes;
+    double seconds;
 };
 
 // Units and decimal minutes as whole parts; the steps are rounded and a
@@ -51,8 +54,7 @@ struct Sexagesimal
 Sexagesimal carried(double units, double minutes, int stepsPerMinute)
 {
     const double whole = std::floor(minutes);
-    Sexagesimal out{std::llround(units), static_cast<qint64>(whole),
-                    std::llround((minutes - whole) * stepsPerMinute)};
+    Sexagesimal out{std::round(units), whole, std::round((minutes - whole) * stepsPerMinute)};
     if (out.seconds >= stepsPerMinute) {
         out.seconds -= stepsPerMinute;
         ++out.minutes;
@@ -81,8 +83,24 @@ std::optional<SplitField> splitSexagesimal(const QString& field)
     if (parts.size() != 3 || !part.match(parts[0]).hasMatch() || !part.match(parts[1]).hasMatch() ||
         !secondsPart.match(parts[2]).hasMatch())
         return std::nullopt;
-    return SplitField{parts[0].trimmed().toDouble(), parts[1].trimmed().toDouble(),
-                      std::floor(parts[2].trimmed().toDouble())};
+    const SplitField split{parts[0].trimmed().toDouble(), parts[1].trimmed().toDouble(),
+                           std::floor(parts[2].trimmed().toDouble())};
+    // Digits beyond the range of a number are no coordinate.
+    if (!std::isfinite(split.units) || !std::isfinite(split.minutes) ||
+        !std::isfinite(split.seconds))
+        return std::nullopt;
+    return split;
+}
+
+// Minutes and seconds as decimal minutes, rounded; seconds that round them
+// up to 60 carry into the units. Minutes the file gives past 59 stay as
+// they are.
+numbers::UnitsAndMinutes decimalMinutes(const SplitField& field, int decimals)
+{
+    const double minutes = field.minutes + field.seconds / 60;
+    if (field.minutes >= 60)
+        return {field.units, numbers::roundHalfEven(minutes, decimals)};
+    return numbers::carryMinutes(field.units, minutes, decimals);
 }
 
 QString blankWhenEmpty(const QString& text)
@@ -105,7 +123,8 @@ Result<ImportedObject> readTourLine(const QString& line)
         decField.remove(0, 1);
     }
     const auto dec = splitSexagesimal(decField);
-    if (!ra || !dec)
+    const auto tenths = numbers::leadingDecimal(fields[7]);
+    if (!ra || !dec || !tenths)
         return incorrectFileFormat();
 
     ImportedObject o;
@@ -119,13 +138,16 @@ Result<ImportedObject> readTourLine(const QString& line)
     o.Type = isCode && typeCode >= 0 && typeCode < code && fields[11] == QString::number(typeCode)
                  ? tourTypeNames()[typeCode]
                  : QStringLiteral(" ");
-    o.Magnitude = numbers::strFormTrimmed(numbers::val(fields[7]) / 10);
+    o.Magnitude = numbers::strFormTrimmed(*tenths / 10);
     o.Constellation = QStringLiteral(" ");
-    o.RAHour = ra->units;
-    o.RAMinute = numbers::roundHalfEven(ra->minutes + ra->seconds / 60, 1);
+    const numbers::UnitsAndMinutes raTime = decimalMinutes(*ra, 1);
+    // A carried hour past 23 is hour 0 of the next day.
+    o.RAHour = raTime.units == 24 && ra->units == 23 ? 0 : raTime.units;
+    o.RAMinute = raTime.minutes;
     o.DecSign = sign;
-    o.DecDeg = dec->units;
-    o.DecMinute = numbers::roundHalfEven(dec->minutes + dec->seconds / 60, 0);
+    const numbers::UnitsAndMinutes decAngle = decimalMinutes(*dec, 0);
+    o.DecDeg = decAngle.units;
+    o.DecMinute = decAngle.minutes;
     o.Info = blankWhenEmpty(fields[3].left(60).trimmed());
     return o;
 }
@@ -167,9 +189,10 @@ QString tourTypeCode(const QString& type, const QString& category)
 QString tourRightAscension(double hours, double minutes)
 {
     const Sexagesimal ra = carried(hours, minutes, 600);
-    const qint64 tenths = ra.seconds;
-    return twoDigits(ra.units % 24) + QLatin1Char(':') + twoDigits(ra.minutes) + QLatin1Char(':') +
-           twoDigits(tenths / 10) + QLatin1Char('.') + QString::number(tenths % 10);
+    const double seconds = std::floor(ra.seconds / 10);
+    return twoDigits(std::fmod(ra.units, 24)) + QLatin1Char(':') + twoDigits(ra.minutes) +
+           QLatin1Char(':') + twoDigits(seconds) + QLatin1Char('.') +
+           QString::number(ra.seconds - seconds * 10, 'f', 0);
 }
 
 QString tourDeclination(const QString& sign, double degrees, double minutes)
@@ -179,32 +202,46 @@ QString tourDeclination(const QString& sign, double degrees, double minutes)
            QLatin1Char(':') + twoDigits(dec.seconds);
 }
 
-qint64 tourMagnitude(const QString& magnitude)
+Result<QString> tourMagnitude(const QString& magnitude)
 {
+    const std::optional<double> value = numbers::valChecked(magnitude);
+    if (!value || !std::isfinite(*value * 10))
+        return AppError::overflow();
+    const double tenths = *value * 10;
     // Rounded to nine places first, so that 4.6 (stored as 4.5999...) gives
-    // 46 as written, not 45.
-    return static_cast<qint64>(std::floor(numbers::roundHalfEven(numbers::val(magnitude) * 10, 9)));
+    // 46 as written, not 45; a value too large for that is whole already.
+    const double whole =
+        std::floor(std::abs(tenths) < 1e15 ? numbers::roundHalfEven(tenths, 9) : tenths);
+    return QString::number(whole == 0 ? 0.0 : whole, 'f', 0);
 }
 
-QString tourLine(const ListObject& o)
+Result<QString> tourLine(const ListObject& o)
 {
+    if (Status failed = finiteCoordinates(o))
+        return *failed;
+    const Result<QString> magnitude = tourMagnitude(textOf(o.Magnitude));
+    if (!magnitude)
+        return magnitude.error();
     const QString designation = lineSafe(tourDesignation(textOf(o.Category), textOf(o.ObjectNum)));
     const QString description = lineSafe(QStringLiteral("       ") + textOf(o.Name).trimmed() +
                                          QStringLiteral(" - ") + textOf(o.Info).trimmed());
     return tourRightAscension(numberOf(o.RAHour), numberOf(o.RAMinute)) + QLatin1Char('#') +
-           tourDeclination(textOf(o.DecSign), numberOf(o.DecDeg), numberOf(o.DecMinute)) +
+           lineSafe(tourDeclination(textOf(o.DecSign), numberOf(o.DecDeg), numberOf(o.DecMinute))) +
            QLatin1Char('#') + designation + QLatin1Char('#') + description +
-           QStringLiteral("####") + QString::number(tourMagnitude(textOf(o.Magnitude))) +
-           QStringLiteral("####") + tourTypeCode(textOf(o.Type), textOf(o.Category)) +
-           QStringLiteral("#######");
+           QStringLiteral("####") + magnitude.value() + QStringLiteral("####") +
+           tourTypeCode(textOf(o.Type), textOf(o.Category)) + QStringLiteral("#######");
 }
 
-TourText tourFileText(const std::vector<ListObject>& objects)
+Result<TourText> tourFileText(const std::vector<ListObject>& objects)
 {
     TourText out;
     const size_t written = std::min(objects.size(), static_cast<size_t>(kTourObjectLimit));
-    for (size_t i = 0; i < written; ++i)
-        out.text += tourLine(objects[i]) + QStringLiteral("\r\n");
+    for (size_t i = 0; i < written; ++i) {
+        const Result<QString> line = tourLine(objects[i]);
+        if (!line)
+            return line.error();
+        out.text += line.value() + QStringLiteral("\r\n");
+    }
     out.leftOut = static_cast<int>(objects.size() - written);
     return out;
 }

@@ -16,21 +16,26 @@ QString tourDesignation(const QString& category, const QString& objectNum);
 // with "double" makes it a double star ("2").
 QString tourTypeCode(const QString& type, const QString& category);
 // "HH:MM:SS.S", the seconds carried into minutes and hours (24 h wraps to 0).
+// The values are finite; however large, they are written whole.
 QString tourRightAscension(double hours, double minutes);
 // Sign, "DD:MM:SS", the arcseconds carried into arcminutes and degrees.
 QString tourDeclination(const QString& sign, double degrees, double minutes);
-// Whole tenths of the number the magnitude text begins with, rounded down.
-qint64 tourMagnitude(const QString& magnitude);
+// Whole tenths of the number the magnitude text begins with, rounded down,
+// as text ("4.5" gives "45", "1E+20" gives 1 and 21 zeros); Overflow when
+// that number is not finite.
+Result<QString> tourMagnitude(const QString& magnitude);
 
-// One object's line, without its line end.
-QString tourLine(const ListObject& object);
+// One object's line, without its line end; Overflow when a coordinate or
+// the magnitude is not a finite number.
+Result<QString> tourLine(const ListObject& object);
 
 struct TourText
 {
     QString text;    // the lines, each ended by CR LF
     int leftOut = 0; // objects past the limit
 };
-TourText tourFileText(const std::vector<ListObject>& objects);
+// Fails as the first object that cannot be written.
+Result<TourText> tourFileText(const std::vector<ListObject>& objects);
 
 // What the export says when the file lies beside the list: fileName is the
 // tour file's name, folder the list's folder.

@@ -90,7 +90,7 @@ TEST_F(SettingsFiles, ARecordReadsTheSameAcrossLines)
 {
     QByteArray spread = kSixteen;
     spread.replace(",#TRUE#,", "\r\n#TRUE#\r\n");
-    spread.replace(",\"S\",", ",\n  \"S\",");
+    spread.replace(",\"S\",", "\n  \"S\",");
     writeBytes(file("Stelvane.ini"), spread);
     writeBytes(file("one.ini"), kSixteen);
     const auto a = loadSetupSettings(file("Stelvane.ini"), defaultData);

@@ -5,7 +5,10 @@
 #include "transfer/TourFile.h"
 #include "transfer/TransferFixture.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <functional>
+#include <limits>
 
 namespace stelvane::test {
 namespace {
@@ -15,7 +18,7 @@ using namespace transfer;
 TEST(TourFile, LineOfMessier31)
 {
     EXPECT_EQ(
-        tourLine(m31()),
+        tourLine(m31()).value(),
         QStringLiteral("00:42:42.0#+41:16:00#M31#       Andromeda Galaxy - Sb####34####4#######"));
 }
 
@@ -36,11 +39,14 @@ TEST(TourFile, MagnitudeInWholeTenthsRoundedDown)
     const struct
     {
         const char* text;
-        qint64 tenths;
-    } cases[] = {{"4.5", 45}, {"5.2,7.1", 52}, {"-1.46", -15}, {" ", 0},
-                 {"4.6", 46}, {"8.7", 87},     {"abc", 0},     {" 10.2 ", 102}};
+        const char* tenths;
+    } cases[] = {{"4.5", "45"},    {"5.2,7.1", "52"},
+                 {"-1.46", "-15"}, {" ", "0"},
+                 {"4.6", "46"},    {"8.7", "87"},
+                 {"abc", "0"},     {" 10.2 ", "102"},
+                 {"-0.01", "-1"},  {"1E+20", "1000000000000000000000"}};
     for (const auto& c : cases)
-        EXPECT_EQ(tourMagnitude(QString::fromLatin1(c.text)), c.tenths) << c.text;
+        EXPECT_EQ(tourMagnitude(QString::fromLatin1(c.text)).value(), c.tenths) << c.text;
 }
 
 TEST(TourFile, DesignationsAndTypeCodes)
@@ -66,14 +72,42 @@ TEST(TourFile, NullsAndSeparatorsInTextsKeepTheLineWhole)
     o.Magnitude = QVariant();
     o.Name = QStringLiteral("A#B\r\nC");
     o.Info = QVariant();
-    const QString line = tourLine(o);
+    const QString line = tourLine(o).value();
     EXPECT_EQ(line.count(QLatin1Char('#')), 18);
     EXPECT_EQ(line, QStringLiteral("00:42:42.0#+41:16:00#M31#       A B  C - ####0####10#######"));
 }
 
+TEST(TourFile, ASignThatCouldBreakTheLineIsBlanked)
+{
+    const struct
+    {
+        const char* sign;
+        const char* declination;
+        const char* readBack;
+    } cases[] = {{"#", " 41:16:00", "+"},
+                 {"-#", "- 41:16:00", "-"},
+                 {"+\r\n", "+41:16:00", "+"},
+                 {"\n-", "-41:16:00", "-"},
+                 {"\r", "41:16:00", "+"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QByteArray(c.sign).toHex().constData());
+        ListObject o = m31();
+        o.DecSign = QString::fromLatin1(c.sign);
+        const QString line = tourLine(o).value();
+        EXPECT_EQ(line.section(QLatin1Char('#'), 1, 1), QLatin1String(c.declination));
+        EXPECT_EQ(line.count(QLatin1Char('#')), 18);
+        EXPECT_FALSE(line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')));
+        const auto back = readTourFile(line);
+        ASSERT_TRUE(back.ok());
+        ASSERT_EQ(back->size(), 1u);
+        EXPECT_EQ(back->front().DecSign, QLatin1String(c.readBack));
+        EXPECT_EQ(back->front().DecDeg, 41);
+    }
+}
+
 TEST(TourFile, AtMostTwoHundredObjectsAndTheRestSaid)
 {
-    const TourText tour = tourFileText(numberedObjects(250));
+    const TourText tour = tourFileText(numberedObjects(250)).value();
     EXPECT_EQ(tour.text.count(QStringLiteral("\r\n")), 200);
     EXPECT_EQ(tour.leftOut, 50);
     EXPECT_TRUE(tour.text.startsWith(QStringLiteral("00:42:42.0#+41:16:00#NGC 1#")));
@@ -86,7 +120,7 @@ TEST(TourFile, AtMostTwoHundredObjectsAndTheRestSaid)
 
 TEST(PalmFile, MemoBytesOfNgc224)
 {
-    const auto files = palmFiles({ngc224()}, QStringLiteral("/lists/Autumn"));
+    const auto files = palmFiles({ngc224()}, QStringLiteral("/lists/Autumn")).value();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].path, QStringLiteral("/lists/Autumn.txt"));
     EXPECT_EQ(files[0].text,
@@ -108,12 +142,48 @@ TEST(PalmFile, FieldsAreCutAndCleaned)
     o.DecDeg = 0;
     o.DecMinute = 30;
     EXPECT_EQ(
-        palmObjectLine(o),
+        palmObjectLine(o).value(),
         QStringLiteral("M   1, Name, with 'quotes' and much m;Messier, Twenty characte;7;-0.5;"
                        "1;6;5,6;0"));
     EXPECT_EQ(palmTypeCode(QStringLiteral("Star"), QStringLiteral("DoubleStars")), "3");
     EXPECT_EQ(palmDesignation(QStringLiteral("Caldwell"), QStringLiteral("        14")), "C  14");
     EXPECT_EQ(palmDesignation(QStringLiteral("NGC"), QStringLiteral("      7000")), "NGC 7000");
+}
+
+TEST(PalmFile, NoTextBreaksTheObjectLine)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(ListObject&)> change;
+        const char* expected;
+    } cases[] = {
+        {"name", [](ListObject& o) { o.Name = QStringLiteral("Big\r\nOne;x"); },
+         "M  31, Big  One,x;Galaxy, Sb;0.71;+41.27;1;6;3.4;0"},
+        {"info", [](ListObject& o) { o.Info = QStringLiteral("a\nb\rc"); },
+         "M  31, Andromeda Galaxy;Galaxy, a b c;0.71;+41.27;1;6;3.4;0"},
+        {"type", [](ListObject& o) { o.Type = QStringLiteral("Gal\r\naxy"); },
+         "M  31, Andromeda Galaxy;Gal  axy, Sb;0.71;+41.27;1;6;3.4;0"},
+        {"category",
+         [](ListObject& o) {
+             o.Category = QStringLiteral("My\ncat;");
+             o.Type = QString();
+         },
+         "My ca 31, Andromeda Galaxy;My cat,, Sb;0.71;+41.27;1;6;3.4;0"},
+        {"sign with a semicolon", [](ListObject& o) { o.DecSign = QStringLiteral("-;"); },
+         "M  31, Andromeda Galaxy;Galaxy, Sb;0.71;-,41.27;1;6;3.4;0"},
+        {"sign with a line break", [](ListObject& o) { o.DecSign = QStringLiteral("-\r\n+"); },
+         "M  31, Andromeda Galaxy;Galaxy, Sb;0.71;-  +41.27;1;6;3.4;0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListObject o = m31();
+        c.change(o);
+        EXPECT_EQ(palmObjectLine(o).value(), QLatin1String(c.expected));
+        const auto files = palmFiles({o, ngc224()}, QStringLiteral("/l/A")).value();
+        EXPECT_EQ(files.front().text.count(QLatin1Char('\n')), 4) << "title, two objects, record";
+        EXPECT_EQ(files.front().text.count(QLatin1Char('\r')), 4);
+    }
 }
 
 TEST(PalmFile, FortyObjectsAFile)
@@ -124,7 +194,8 @@ TEST(PalmFile, FortyObjectsAFile)
         std::vector<int> perFile;
     } cases[] = {{40, {40}}, {41, {40, 1}}, {80, {40, 40}}, {81, {40, 40, 1}}};
     for (const auto& c : cases) {
-        const auto files = palmFiles(numberedObjects(c.objects), QStringLiteral("/l/Autumn"));
+        const auto files =
+            palmFiles(numberedObjects(c.objects), QStringLiteral("/l/Autumn")).value();
         ASSERT_EQ(files.size(), c.perFile.size()) << c.objects;
         for (size_t i = 0; i < files.size(); ++i) {
             const QString name = c.perFile.size() == 1 ? QStringLiteral("Autumn.txt")
@@ -135,12 +206,12 @@ TEST(PalmFile, FortyObjectsAFile)
             EXPECT_EQ(files[i].text.count(QStringLiteral("\r\n")), c.perFile[i] + 2);
         }
     }
-    EXPECT_TRUE(palmFiles({}, QStringLiteral("/l/A")).empty());
+    EXPECT_TRUE(palmFiles({}, QStringLiteral("/l/A"))->empty());
 }
 
 TEST(CsvFiles, TitleLineAndRowByteForByte)
 {
-    EXPECT_EQ(listCsvText({ngc224()}),
+    EXPECT_EQ(listCsvText({ngc224()}).value(),
               QStringLiteral("\"Category\",\"Object Number\",\"Name\",\"Type\",\"Magnitude\","
                              "\"Constellation\",\"RA Hour\",\"RA Minute\",\"Dec Sign\",\"Dec "
                              "Degree\",\"Dec Arcminute\",\"Info\"\r\n"
@@ -156,7 +227,7 @@ TEST(CsvFiles, NullsBlanksAndQuotes)
     o.Info = QStringLiteral("   ");
     o.Type = QStringLiteral("The \"Big\" One");
     o.RAMinute = QVariant();
-    const QString row = listCsvText({o}).section(QStringLiteral("\r\n"), 1, 1);
+    const QString row = listCsvText({o})->section(QStringLiteral("\r\n"), 1, 1);
     EXPECT_EQ(row, QStringLiteral("\"NGC\",\"224\",#NULL#,\"The 'Big' One\",\" \",\"And\",0,#NULL#,"
                                   "\"+\",41,16,\"\""));
 }
@@ -164,12 +235,82 @@ TEST(CsvFiles, NullsBlanksAndQuotes)
 TEST(CsvFiles, PocketStvlLines)
 {
     const QStringList lines =
-        pocketStvlText(numberedObjects(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        pocketStvlText(numberedObjects(3))->split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], QStringLiteral("\"PSTVL\",\"3\"") + QStringLiteral(",\"0\"").repeated(12));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\"Info\",\"Ob\",\"Go\"")));
     EXPECT_EQ(lines[4], QStringLiteral("\"NGC\",\"3\",\"Obj 3\",\"Galaxy\",\"3.4\",\"And\",0,42.7,"
                                        "\"+\",41,16,\"Sb\",\"0\",\"0\""));
+}
+
+TEST(ExportFiles, ValuesOutOfRangeInEveryWriter)
+{
+    // Whatever a list file holds, a writer either writes it as a number or
+    // refuses the list with Overflow; it never writes "inf" or a wrapped
+    // integer.
+    const double inf = std::numeric_limits<double>::infinity();
+    const QString hexOverflow = QStringLiteral("&H") + QString(300, QLatin1Char('F'));
+    const QString e300 = QString::number(1e300, 'f', 0);
+    const struct
+    {
+        const char* what;
+        std::function<void(ListObject&)> change;
+        QString tourHas; // empty: the tour export refuses the list
+        bool palm;
+        bool csv;
+    } cases[] = {
+        {"magnitude 1E+20", [](ListObject& o) { o.Magnitude = QStringLiteral("1E+20"); },
+         QStringLiteral("####1000000000000000000000####"), true, true},
+        // Minutes past 59 carry an hour, as a rounded 60 does.
+        {"RA minutes 1e300", [](ListObject& o) { o.RAMinute = 1e300; },
+         QStringLiteral("01:") + e300 + QStringLiteral(":00.0#"), true, true},
+        {"Dec degrees -1e300", [](ListObject& o) { o.DecDeg = -1e300; },
+         QStringLiteral("#+-") + e300 + QStringLiteral(":16:00#"), true, true},
+        {"RA hours at the largest double, minutes to add",
+         [](ListObject& o) {
+             o.RAHour = std::numeric_limits<double>::max();
+             o.RAMinute = 1e308;
+         },
+         QStringLiteral("#+41:16:00#"), false, true},
+        {"magnitude beyond a double", [](ListObject& o) { o.Magnitude = QStringLiteral("2e458"); },
+         QString(), true, true},
+        {"hexadecimal magnitude", [hexOverflow](ListObject& o) { o.Magnitude = hexOverflow; },
+         QString(), true, true},
+        {"infinite RA hours", [inf](ListObject& o) { o.RAHour = inf; }, QString(), false, false},
+        {"infinite Dec minutes", [inf](ListObject& o) { o.DecMinute = -inf; }, QString(), false,
+         false},
+        {"RA minutes not a number",
+         [](ListObject& o) { o.RAMinute = std::numeric_limits<double>::quiet_NaN(); }, QString(),
+         false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListObject o = m31();
+        c.change(o);
+        const std::vector<ListObject> list = {ngc224(), o};
+        const auto tour = tourFileText(list);
+        if (c.tourHas.isEmpty()) {
+            ASSERT_FALSE(tour.ok());
+            EXPECT_EQ(tour.error().number, AppError::Overflow);
+        } else {
+            ASSERT_TRUE(tour.ok());
+            EXPECT_TRUE(tour->text.contains(c.tourHas)) << tour->text.toStdString();
+            EXPECT_EQ(tour->text.count(QLatin1Char('#')), 2 * 18);
+        }
+        const auto palm = palmFiles(list, QStringLiteral("/l/A"));
+        EXPECT_EQ(palm.ok(), c.palm);
+        if (palm.ok()) {
+            EXPECT_FALSE(palm->front().text.contains(QStringLiteral("inf")));
+        }
+        for (const auto& csv : {listCsvText(list), pocketStvlText(list)}) {
+            EXPECT_EQ(csv.ok(), c.csv);
+            if (csv.ok()) {
+                EXPECT_FALSE(csv->contains(QStringLiteral("inf")));
+            } else {
+                EXPECT_EQ(csv.error().number, AppError::Overflow);
+            }
+        }
+    }
 }
 
 TEST(TextEncoding, Windows1252OutUtf8OrWindows1252In)
@@ -226,6 +367,21 @@ TEST_F(ExportTest, EmptyListGivesTitleOnlyOrNothing)
     }
     EXPECT_EQ(readBytes(csv).count("\r\n"), 1);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Autumn.txt"))));
+}
+
+TEST_F(ExportTest, AnInfiniteCoordinateFailsEveryExportWithoutWriting)
+{
+    // Earlier imports could store infinity in a list.
+    ListObject broken = ngc224();
+    broken.RAHour = std::numeric_limits<double>::infinity();
+    addToList({m31(), broken});
+    for (ExportKind kind :
+         {ExportKind::Tour, ExportKind::Palm, ExportKind::PocketStvl, ExportKind::Csv}) {
+        const auto result = exportList(kind, listPath);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().number, AppError::Overflow);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Autumn.svl"}));
 }
 
 TEST_F(ExportTest, ANotListFileFailsWithoutWriting)

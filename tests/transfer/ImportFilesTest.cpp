@@ -7,7 +7,9 @@
 #include "transfer/TourFile.h"
 #include "transfer/TransferFixture.h"
 
+#include <QFile>
 #include <QSqlQuery>
+#include <map>
 
 namespace stelvane::test {
 namespace {
@@ -58,7 +60,14 @@ TEST(TourImport, CoordinatesSplitAtColonsAndRoundHalfEven)
         {"05:34:45.0", "+10:11:30", 5, 34.8, "+", 10, 12},
         {"5:34:31.9", "+5:30:00", 5, 34.5, "+", 5, 30},
         {"00:00:00.0", "-00:30:00", 0, 0, "-", 0, 30},
-        {"23:59:59.9", "05:30:00", 23, 60, "+", 5, 30},
+        // Seconds that round the minutes up to 60 carry; the hour wraps at 24.
+        {"23:59:59.9", "05:30:00", 0, 0, "+", 5, 30},
+        {"05:59:57.0", "-89:59:59", 6, 0, "-", 90, 0},
+        {"05:59:56.9", "+10:59:30", 5, 59.9, "+", 11, 0},
+        {"05:58:57.0", "+10:58:30", 5, 59, "+", 10, 58},
+        // What the file gives past its range stays as it is.
+        {"24:00:00.0", "+10:75:00", 24, 0, "+", 10, 75},
+        {"05:75:00.0", "+10:75:40", 5, 75, "+", 10, 76},
     };
     for (const auto& c : cases) {
         const QString line = QStringLiteral("%1#%2#X#d####0####4#######")
@@ -98,6 +107,11 @@ TEST(TourImport, MagnitudesTypesAndTexts)
     EXPECT_EQ(longOne.ObjectNum, "ABCDEFGHIJ");
     EXPECT_EQ(longOne.Name, "ABCDEFGHIJKLMN");
     EXPECT_EQ(longOne.Info, " ");
+    // A magnitude is decimal: no hexadecimal overflow to infinity.
+    const ImportedObject hex =
+        tourObject(QStringLiteral("01:00:00.0#+01:00:00#X#d####&H%1####5#######")
+                       .arg(QString(300, QLatin1Char('F'))));
+    EXPECT_EQ(hex.Magnitude, "0");
 }
 
 TEST(TourImport, BadLinesFailTheFile)
@@ -106,6 +120,13 @@ TEST(TourImport, BadLinesFailTheFile)
          {"05:34#+22:00:00#X#d####0####4#######", "05:34:31.9#+22:00:00#X#d####0####4",
           "aa:34:31.9#+22:00:00#X#d####0####4#######", "05:34:31.9#N22:00:00#X#d####0####4#######"})
         EXPECT_FALSE(readTourFile(QLatin1String(bad)).ok()) << bad;
+    // Digits beyond the range of a number are no coordinate or magnitude.
+    const QString huge(400, QLatin1Char('9'));
+    for (const QString& bad :
+         {huge + QStringLiteral(":00:00.0#+22:00:00#X#d####0####4#######"),
+          QStringLiteral("05:00:00.0#+22:") + huge + QStringLiteral(":00#X#d####0####4#######"),
+          QStringLiteral("05:00:00.0#+22:00:00#X#d####") + huge + QStringLiteral("####4#######")})
+        EXPECT_FALSE(readTourFile(bad).ok()) << bad.left(30).toStdString();
     auto withBlankLines = readTourFile(kM31Line + QStringLiteral("\r\n\r\n") + kM31Line +
                                        QStringLiteral("\r\n   \r\n"));
     ASSERT_TRUE(withBlankLines.ok());
@@ -141,7 +162,7 @@ TEST_F(ImportTest, CsvIntoAnEmptyListStartsAtOneAndConverts)
         "\"Category\",\"Object Number\",\"Name\",\"Type\",\"Magnitude\",\"Constellation\","
         "\"RA Hour\",\"RA Minute\",\"Dec Sign\",\"Dec Degree\",\"Dec Arcminute\",\"Info\"\r\n"
         "\"NGC\",\"0031\",\"\",\"Galaxy\",\"05.60\",\"And\",12h,x,\"S\",\"41\",16,\"Sb\"\r\n"
-        "\"User\",\"M31\",#NULL#,\"Caf\xE9\",abc,\"\",\r\n1.5, 2,\"-\",-0,.5,  \"two\"\"q\"  \r\n"
+        "\"User\",\"M31\",#NULL#,\"Caf\xE9\",abc,\"\"\r\n1.5, 2,\"-\",-0,.5,  \"two\"\"q\"  \r\n"
         "\r\n  \r\n");
     ASSERT_FALSE(importCsvIntoList(listPath, csv, true));
     EXPECT_EQ(column(QStringLiteral("DisplayOrder")), QStringList({"1", "2"}));
@@ -156,6 +177,40 @@ TEST_F(ImportTest, CsvIntoAnEmptyListStartsAtOneAndConverts)
     EXPECT_EQ(column(QStringLiteral("DecSign")), QStringList({"+", "-"}));
     EXPECT_EQ(column(QStringLiteral("DecMinute")), QStringList({"16", "0.5"}));
     EXPECT_EQ(column(QStringLiteral("Info")), QStringList({"Sb", "two\"q"}));
+}
+
+TEST_F(ImportTest, SpreadsheetRowsWithAnEmptyLastColumnKeepEveryField)
+{
+    // As a spreadsheet saves twelve rows whose Info column is empty: no
+    // header, bare values, each row ending in a comma before CR LF.
+    QByteArray file;
+    for (int row = 1; row <= 12; ++row)
+        file += QStringLiteral("NGC,%1,\"Obj, %1\",Galaxy,%2,And,%3,42.5,%4,41,16.1,\r\n")
+                    .arg(row)
+                    .arg(row + 0.5)
+                    .arg(row % 24)
+                    .arg(row % 2 ? QStringLiteral("-") : QStringLiteral("+"))
+                    .toLatin1();
+    ASSERT_FALSE(importCsvIntoList(listPath, writeFile(QStringLiteral("sheet.csv"), file), false));
+
+    const auto objects = listObjects();
+    ASSERT_EQ(objects.size(), 12u);
+    for (int row = 1; row <= 12; ++row) {
+        SCOPED_TRACE(row);
+        const ListObject& o = objects[static_cast<size_t>(row - 1)];
+        EXPECT_EQ(textOf(o.Category), "NGC");
+        EXPECT_EQ(textOf(o.ObjectNum), QString::number(row).rightJustified(10));
+        EXPECT_EQ(textOf(o.Name), QStringLiteral("Obj, %1").arg(row));
+        EXPECT_EQ(textOf(o.Type), "Galaxy");
+        EXPECT_EQ(textOf(o.Magnitude), QString::number(row + 0.5));
+        EXPECT_EQ(textOf(o.Constellation), "And");
+        EXPECT_EQ(numberOf(o.RAHour), row % 24);
+        EXPECT_EQ(numberOf(o.RAMinute), 42.5);
+        EXPECT_EQ(textOf(o.DecSign), row % 2 ? "-" : "+");
+        EXPECT_EQ(numberOf(o.DecDeg), 41);
+        EXPECT_EQ(numberOf(o.DecMinute), 16.1);
+        EXPECT_EQ(textOf(o.Info), " ");
+    }
 }
 
 TEST_F(ImportTest, AFailingObjectLeavesTheListAsItWas)
@@ -193,6 +248,58 @@ TEST_F(ImportTest, AFailingObjectLeavesTheListAsItWas)
     // An empty file, or one holding only its title record, adds nothing.
     EXPECT_FALSE(importCsvIntoList(listPath, writeFile(QStringLiteral("e.csv"), ""), true));
     EXPECT_EQ(column(QStringLiteral("Name")).size(), 1);
+}
+
+TEST_F(ImportTest, CoordinatesOutOfRange)
+{
+    // A decimal number is stored whatever its size, as long as the field can
+    // hold it; anything else gives the number of its leading part.
+    const QString hexOverflow = QStringLiteral("&H") + QString(300, QLatin1Char('F'));
+    const QString hugeDigits = QString(400, QLatin1Char('9')) + QLatin1Char('x');
+    const struct
+    {
+        int column; // 6 RA Hour, 7 RA Minute, 9 Dec Degree, 10 Dec Arcminute
+        QString value;
+        std::optional<double> stored; // nullopt: the file is refused
+    } cases[] = {
+        {6, hexOverflow, 0.0},
+        {10, QStringLiteral("&O777"), 0.0},
+        {6, QStringLiteral(" 12h"), 12.0},
+        {7, QStringLiteral("- 4 .5 min"), -4.5},
+        {6, QStringLiteral("1e300"), 1e300},
+        {9, QStringLiteral("1e-400"), 0.0},
+        {6, QStringLiteral("2e458"), std::nullopt},
+        {7, QStringLiteral("-2E+458"), std::nullopt},
+        {10, QStringLiteral("\"2e458\""), std::nullopt},
+        {9, hugeDigits, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.left(20).toStdString());
+        const QString list = dir.filePath(QStringLiteral("Range.svl"));
+        QFile::remove(list);
+        writeListTemplate(list);
+        QStringList values = {"\"NGC\"", "1", "\"a\"", "\"b\"", "1", "\"c\"",
+                              "1",       "2", "\"+\"", "3",     "4", "\"i\""};
+        const QString good = values.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        values[c.column] = c.value;
+        const QString csv = writeFile(QStringLiteral("range.csv"),
+                                      (good + values.join(QLatin1Char(',')) + "\r\n").toLatin1());
+        const Status failed = importCsvIntoList(list, csv, false);
+        auto stored = readListObjects(list);
+        ASSERT_TRUE(stored.ok());
+        if (!c.stored) {
+            ASSERT_TRUE(failed);
+            EXPECT_EQ(failed->description, incorrectFileFormat().description);
+            EXPECT_TRUE(stored->empty()) << "nothing of the file is added";
+            continue;
+        }
+        ASSERT_FALSE(failed);
+        ASSERT_EQ(stored->size(), 2u);
+        const ListObject& o = stored->back();
+        const std::map<int, QVariant> byColumn = {
+            {6, o.RAHour}, {7, o.RAMinute}, {9, o.DecDeg}, {10, o.DecMinute}};
+        EXPECT_EQ(numberOf(byColumn.at(c.column)), *c.stored);
+    }
 }
 
 TEST_F(ImportTest, CsvRoundTripOfAwkwardValues)

@@ -255,6 +255,24 @@ TEST_F(TransferDialogsTest, ImportsCancelledOrFailingSayWhatTheyShould)
               "Incorrect File Format\rCheck the contents of the file and re-read the operating "
               "instructions.");
     EXPECT_EQ(column(QStringLiteral("Name")).size(), 1);
+
+    // The chosen file deleted before Import is pressed.
+    const QString gone = writeFile(QStringLiteral("gone.csv"), "");
+    ModalClicker clicker;
+    clicker.answer(QStringLiteral("frmImportCurrent"), [gone](QDialog& d) {
+        QFile::remove(gone);
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    EXPECT_TRUE(runCsvImport(CsvImportTarget::CurrentList, listPath, state, messages,
+                             pickerOf(gone), nullptr));
+    QFile::remove(tour);
+    EXPECT_TRUE(runTourImport(listPath, state, messages, pickerOf(tour), nullptr));
+    ASSERT_EQ(messages.messages.size(), 3u);
+    for (size_t i : {1, 2}) {
+        EXPECT_EQ(messages.messages[i].title, "Stelvane");
+        EXPECT_EQ(messages.messages[i].text, messages.messages[0].text);
+    }
+    EXPECT_EQ(column(QStringLiteral("Name")).size(), 1);
 }
 
 } // namespace
