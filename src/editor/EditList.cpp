@@ -25,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -275,13 +274,7 @@ void EditList::rebuildWhere()
 
 void EditList::showUserDate()
 {
-    const QLocale locale = QLocale::system();
-    const QDateTime& at = m_context.state.UserDate;
-    // Hours and minutes, whatever the locale's short form adds.
-    QString time = locale.timeFormat(QLocale::ShortFormat);
-    time.remove(QStringLiteral(":ss"));
-    m_userDate->setText(locale.toString(at.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                        locale.toString(at.time(), time));
+    m_userDate->setText(chartDateText(m_context.state.UserDate));
 }
 
 void EditList::applyListLayout()

@@ -49,6 +49,10 @@ UserDateDialog::UserDateDialog(const QDateTime& userDate, QWidget* parent)
     setWindowTitle(QStringLiteral("Select Date and Time for Chart"));
     setModal(true);
     setFixedSize(twips::toPixels(4275, this), twips::toPixels(2445, this));
+    // Centred on the window that opened it, also a child window inside the
+    // main window, where a dialog would centre on the main window.
+    if (parent)
+        move(parent->mapToGlobal(parent->rect().center()) - rect().center());
 
     m_date = new QCalendarWidget(this);
     m_date->setObjectName(QStringLiteral("PickDate"));
