@@ -59,6 +59,8 @@ UserDateDialog::UserDateDialog(const QDateTime& userDate, QWidget* parent)
     twips::setGeometry(m_date, 90, 45, 2700, 2370);
     m_date->setSelectedDate(userDate.date());
     m_date->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // The day names of three letters are wider than the calendar's columns.
+    m_date->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
 
     m_hour = new TimeBox(23, 1, this);
     m_hour->setObjectName(QStringLiteral("PickTimeHour"));

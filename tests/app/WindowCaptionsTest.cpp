@@ -181,10 +181,13 @@ void checkCalendar(QCalendarWidget* calendar, QStringList& faults)
     auto* view = calendar->findChild<QTableView*>();
     if (!view)
         return;
+    // The cells keep the style's text margin on either side.
+    const int margins =
+        2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
     int right = 0;
     for (int column = 0; column < view->model()->columnCount(); ++column) {
         const QString name = view->model()->index(0, column).data().toString();
-        const int needed = view->fontMetrics().horizontalAdvance(name);
+        const int needed = view->fontMetrics().horizontalAdvance(name) + margins;
         if (needed > view->columnWidth(column))
             faults << fault(calendar, name, needed, view->columnWidth(column));
         right = view->columnViewportPosition(column) + view->columnWidth(column);
