@@ -296,12 +296,26 @@ public:
         return faults;
     }
 
+    std::unique_ptr<EditUserList> userCatalogEditor()
+    {
+        auto catalog = openUserCatalog(userCatalogPath(state.Setup.DataFolder));
+        if (!catalog)
+            return nullptr;
+        return shown<EditUserList>(catalog.value(), state, messages, main.get());
+    }
+
     QTemporaryDir dir;
     QString listPath;
     ProgramState state;
     test::RecordingMessenger messages;
     std::unique_ptr<StelvaneMain> main;
 };
+
+// The fault of a window the test could not open.
+QStringList missing(const char* window)
+{
+    return {QStringLiteral("no %1 opened").arg(QLatin1String(window))};
+}
 
 struct WindowCase
 {
@@ -324,24 +338,23 @@ const std::vector<WindowCase>& windowCases()
         {"ListWindow",
          [](T& t) {
              ObservingListWindow* list = t.openList();
-             return list ? cutCaptions(list) : QStringList{QStringLiteral("no list window")};
+             return list ? cutCaptions(list) : missing("list window");
          }},
         {"CompactListWindow",
          [](T& t) {
              ObservingListWindow* list = t.openList(9000);
-             return list ? cutCaptions(list) : QStringList{QStringLiteral("no list window")};
+             return list ? cutCaptions(list) : missing("list window");
          }},
         {"ListEditor",
          [](T& t) {
-             auto& a = t;
-             ObservingListWindow* list = a.openList();
+             ObservingListWindow* list = t.openList();
              if (!list)
-                 return QStringList{QStringLiteral("no list window")};
-             EditList editor({*list, a.state, a.main->sky(), a.messages,
-                              a.dir.filePath(QStringLiteral("Stelvane.mdb")),
-                              userCatalogPath(a.state.Setup.DataFolder), nullptr,
+                 return missing("list window");
+             EditList editor({*list, t.state, t.main->sky(), t.messages,
+                              t.dir.filePath(QStringLiteral("Stelvane.mdb")),
+                              userCatalogPath(t.state.Setup.DataFolder), nullptr,
                               iniPath(t, "Filter.ini")},
-                             a.main.get());
+                             t.main.get());
              editor.show();
              return cutCaptions(&editor);
          }},
@@ -351,59 +364,46 @@ const std::vector<WindowCase>& windowCases()
          }},
         {"FilterDialog",
          [](T& t) {
-             auto& a = t;
              return cutCaptions(
-                 a.shown<FilterDialog>(a.state, iniPath(t, "Filter.ini"), a.messages, a.main.get())
+                 t.shown<FilterDialog>(t.state, iniPath(t, "Filter.ini"), t.messages, t.main.get())
                      .get());
          }},
         {"HandControl",
          [](T& t) {
-             auto& a = t;
-             a.main->action(QStringLiteral("mnuHHC"))->trigger();
-             HandControl* hand = openHandControl(*a.main);
-             return hand ? cutCaptions(hand) : QStringList{QStringLiteral("no hand control")};
+             t.main->action(QStringLiteral("mnuHHC"))->trigger();
+             HandControl* hand = openHandControl(*t.main);
+             return hand ? cutCaptions(hand) : missing("hand control");
          }},
         {"UserCatalogEditor",
          [](T& t) {
-             auto& a = t;
-             auto catalog = openUserCatalog(userCatalogPath(a.state.Setup.DataFolder));
-             if (!catalog)
-                 return QStringList{QStringLiteral("no user catalog")};
-             EditUserList editor(catalog.value(), a.state, a.messages, a.main.get());
-             editor.show();
-             return cutCaptions(&editor);
+             const auto editor = t.userCatalogEditor();
+             return editor ? cutCaptions(editor.get()) : missing("user catalog");
          }},
         {"UserCatalogSearch",
          [](T& t) {
-             auto& a = t;
-             auto catalog = openUserCatalog(userCatalogPath(a.state.Setup.DataFolder));
-             if (!catalog)
-                 return QStringList{QStringLiteral("no user catalog")};
-             EditUserList editor(catalog.value(), a.state, a.messages, a.main.get());
-             editor.show();
-             return a.captionsOfModal(
-                 [&] { editor.findChild<QPushButton*>(QStringLiteral("cmdFind"))->click(); });
+             const auto editor = t.userCatalogEditor();
+             if (!editor)
+                 return missing("user catalog");
+             return t.captionsOfModal(
+                 [&] { editor->findChild<QPushButton*>(QStringLiteral("cmdFind"))->click(); });
          }},
         {"Setup",
          [](T& t) {
-             auto& a = t;
-             return cutCaptions(a.shown<SetupDialog>(a.state.Setup, iniPath(t, "Stelvane.ini"),
-                                                     a.messages, a.main.get())
+             return cutCaptions(t.shown<SetupDialog>(t.state.Setup, iniPath(t, "Stelvane.ini"),
+                                                     t.messages, t.main.get())
                                     .get());
          }},
         {"SelectDataFolder",
          [](T& t) {
-             auto& a = t;
-             return cutCaptions(a.shown<SelectDir>(a.dir.path(), a.messages, a.main.get()).get());
+             return cutCaptions(t.shown<SelectDir>(t.dir.path(), t.messages, t.main.get()).get());
          }},
         {"PrintList",
          [](T& t) {
-             auto& a = t;
-             ObservingListWindow* list = a.openList();
+             ObservingListWindow* list = t.openList();
              if (!list)
-                 return QStringList{QStringLiteral("no list window")};
+                 return missing("list window");
              return cutCaptions(
-                 a.shown<PrintOptions>(a.main->printCommands()->context(), *list, a.main.get())
+                 t.shown<PrintOptions>(t.main->printCommands()->context(), *list, t.main.get())
                      .get());
          }},
         {"PrintingWait",
@@ -415,16 +415,14 @@ const std::vector<WindowCase>& windowCases()
          }},
         {"AlignmentWindow",
          [](T& t) {
-             auto& a = t;
-             a.main->action(QStringLiteral("mnuAlignStars"))->trigger();
-             AlignStars* align = a.main->printCommands()->alignStars();
-             return align ? cutCaptions(align) : QStringList{QStringLiteral("no window")};
+             t.main->action(QStringLiteral("mnuAlignStars"))->trigger();
+             AlignStars* align = t.main->printCommands()->alignStars();
+             return align ? cutCaptions(align) : missing("alignment window");
          }},
         {"PrintAlignmentChart",
          [](T& t) {
-             auto& a = t;
              return cutCaptions(
-                 a.shown<AlignPrintOptions>(a.main->printCommands()->context(), a.main.get())
+                 t.shown<AlignPrintOptions>(t.main->printCommands()->context(), t.main.get())
                      .get());
          }},
         {"ClearMarks",
