@@ -161,7 +161,11 @@ void EditList::buildControls()
     connect(m_filter, &QPushButton::clicked, this, &EditList::toggleFilter);
     m_filterLabel = new QLabel(QStringLiteral("Filter On!!!"), this);
     m_filterLabel->setObjectName(QStringLiteral("lblFilter"));
-    m_filterLabel->setFont(QFont(QStringLiteral("Sans Serif"), 10, QFont::Bold));
+    // The dialog font, larger and bold.
+    QFont filterFont = m_filterLabel->font();
+    filterFont.setPointSizeF(9.75);
+    filterFont.setBold(true);
+    m_filterLabel->setFont(filterFont);
     placeTwips(m_filterLabel, 4320, 6360, 1095, 300);
     m_filterLabel->adjustSize();
     m_filterLabel->hide();
