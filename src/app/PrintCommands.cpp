@@ -41,7 +41,9 @@ void PrintCommands::printActiveList()
 void PrintCommands::showAlignStars()
 {
     if (m_alignStars && m_alignFrame) {
-        m_alignFrame->showNormal();
+        // To the front as it is: a maximised window stays maximised.
+        if (m_alignFrame->isMinimized())
+            m_alignFrame->showNormal();
         m_alignFrame->raise();
         m_area->setActiveSubWindow(m_alignFrame);
         return;

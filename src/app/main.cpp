@@ -1,4 +1,5 @@
 #include "app/StelvaneMain.h"
+#include "platform/DesignFont.h"
 #include "platform/DialogMessenger.h"
 #include "platform/ProgramFolder.h"
 #include "telescope/QuickGotoBar.h"
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stelvane"));
     QApplication::setOrganizationName(QStringLiteral("Stelvane"));
+    stelvane::useDesignFont();
 
     stelvane::DialogMessenger messages;
     stelvane::ProgramState state;

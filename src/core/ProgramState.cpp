@@ -5,6 +5,8 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 namespace stelvane {
@@ -14,6 +16,16 @@ QDateTime startUserDate(const QDateTime& now)
     if (now.time().hour() < 6)
         return now;
     return QDateTime(now.date(), QTime(22, 0), now.timeZone());
+}
+
+QString chartDateText(const QDateTime& userDate)
+{
+    const QLocale locale;
+    // Seconds and the separator before them ("HH:mm:ss", "h.mm.ss AP").
+    static const QRegularExpression seconds(QStringLiteral("[^\\w\\s']?s+"));
+    const QString time = locale.timeFormat(QLocale::ShortFormat).remove(seconds);
+    return locale.toString(userDate.date(), QLocale::ShortFormat) + u' ' +
+           locale.toString(userDate.time(), time);
 }
 
 void initSettings(ProgramState& state, const ProgramFolder& folder, const QDateTime& now,

@@ -57,6 +57,11 @@ struct ProgramState
 // 06:00), else 22:00 of the same day, even when that has passed.
 QDateTime startUserDate(const QDateTime& now);
 
+// The chart date as the windows and printed pages write it: the short date
+// and the short time, hours and minutes without seconds whatever the
+// locale's short time form holds.
+QString chartDateText(const QDateTime& userDate);
+
 // Fills the state at start: creates the data folder, sets the run's
 // defaults, reads Stelvane.ini, Filter.ini (written with defaults when
 // missing) and STVLMRU.dat. A failure is shown through messages and the

@@ -31,7 +31,11 @@ namespace {
 class WrappingButton : public QPushButton
 {
 public:
-    using QPushButton::QPushButton;
+    WrappingButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
+    {
+        // Read by whoever measures captions, as a label's word wrap is.
+        setProperty("wordWrap", true);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -65,8 +69,8 @@ constexpr PagePlaces kEditorPlaces{
     {120, 240, 1455, 255},
     {120, 480, 1455, 285},
     {1680, 120, 1935, 735},
-    {120, 240, 1575, 195},
-    {120, 480, 1695, 195},
+    {120, 240, 1575, 210},
+    {120, 480, 1695, 210},
     {4200, 240, 855, 255},
     {3720, 600, 855, 255},
     {4680, 600, 855, 255},
@@ -80,8 +84,8 @@ constexpr PagePlaces kHandControlPlaces{
     {120, 240, 1455, 255},
     {120, 480, 1455, 285},
     {1680, 120, 1935, 735},
-    {120, 240, 1575, 195},
-    {120, 480, 1695, 195},
+    {120, 240, 1575, 210},
+    {120, 480, 1695, 210},
     {3690, 135, 855, 255},
     {3690, 405, 855, 255},
     {3690, 675, 855, 255},

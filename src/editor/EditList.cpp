@@ -25,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -162,7 +161,11 @@ void EditList::buildControls()
     connect(m_filter, &QPushButton::clicked, this, &EditList::toggleFilter);
     m_filterLabel = new QLabel(QStringLiteral("Filter On!!!"), this);
     m_filterLabel->setObjectName(QStringLiteral("lblFilter"));
-    m_filterLabel->setFont(QFont(QStringLiteral("Sans Serif"), 10, QFont::Bold));
+    // The dialog font, larger and bold.
+    QFont filterFont = m_filterLabel->font();
+    filterFont.setPointSizeF(9.75);
+    filterFont.setBold(true);
+    m_filterLabel->setFont(filterFont);
     placeTwips(m_filterLabel, 4320, 6360, 1095, 300);
     m_filterLabel->adjustSize();
     m_filterLabel->hide();
@@ -275,13 +278,7 @@ void EditList::rebuildWhere()
 
 void EditList::showUserDate()
 {
-    const QLocale locale = QLocale::system();
-    const QDateTime& at = m_context.state.UserDate;
-    // Hours and minutes, whatever the locale's short form adds.
-    QString time = locale.timeFormat(QLocale::ShortFormat);
-    time.remove(QStringLiteral(":ss"));
-    m_userDate->setText(locale.toString(at.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                        locale.toString(at.time(), time));
+    m_userDate->setText(chartDateText(m_context.state.UserDate));
 }
 
 void EditList::applyListLayout()

@@ -49,12 +49,18 @@ UserDateDialog::UserDateDialog(const QDateTime& userDate, QWidget* parent)
     setWindowTitle(QStringLiteral("Select Date and Time for Chart"));
     setModal(true);
     setFixedSize(twips::toPixels(4275, this), twips::toPixels(2445, this));
+    // Centred on the window that opened it, also a child window inside the
+    // main window, where a dialog would centre on the main window.
+    if (parent)
+        move(parent->mapToGlobal(parent->rect().center()) - rect().center());
 
     m_date = new QCalendarWidget(this);
     m_date->setObjectName(QStringLiteral("PickDate"));
     twips::setGeometry(m_date, 90, 45, 2700, 2370);
     m_date->setSelectedDate(userDate.date());
     m_date->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // The day names of three letters are wider than the calendar's columns.
+    m_date->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
 
     m_hour = new TimeBox(23, 1, this);
     m_hour->setObjectName(QStringLiteral("PickTimeHour"));

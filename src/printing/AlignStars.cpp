@@ -10,6 +10,7 @@
 #include "platform/Twips.h"
 #include "sky/SkyChart.h"
 #include "sky/SkyComputations.h"
+#include "widgets/KeyPreview.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -230,6 +231,11 @@ void AlignStars::changeDate()
 
 void AlignStars::openPrintDialog()
 {
+    // One print dialog at a time: one left open by an alignment window
+    // closed since is the one to bring back.
+    if (!m_printDialog)
+        m_printDialog =
+            window()->findChild<AlignPrintOptions*>(QString(), Qt::FindDirectChildrenOnly);
     if (m_printDialog) {
         m_printDialog->show();
         m_printDialog->raise();
@@ -241,8 +247,25 @@ void AlignStars::openPrintDialog()
     m_printDialog->show();
 }
 
+bool AlignStars::event(QEvent* event)
+{
+    // Alt and a letter of this window's own buttons is theirs, ahead of the
+    // main window's menus and tool bar with the same letter.
+    if (event->type() == QEvent::ShortcutOverride &&
+        accessKeyButton(*this, *static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void AlignStars::keyPressEvent(QKeyEvent* event)
 {
+    if (QAbstractButton* button = accessKeyButton(*this, *event)) {
+        button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+        return;
+    }
     // Close is the default and the cancel button: Esc closes, and so does
     // Enter unless another button has the focus.
     if (event->key() == Qt::Key_Escape) {

@@ -209,6 +209,10 @@ PrintOptions::PrintOptions(PrintContext& context, ListWindow& list, QWidget* par
     frame->setObjectName(QStringLiteral("Frame1"));
     twips::setGeometry(frame, 120, 780, 3375, 1425);
     auto* column = new QVBoxLayout(frame);
+    // The four options fill the frame's height; the style's default margins
+    // and spacing would squeeze them below their indicators' height.
+    column->setContentsMargins(column->contentsMargins().left(), 0, 0, 0);
+    column->setSpacing(0);
     const struct
     {
         const char* name;

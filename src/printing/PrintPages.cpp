@@ -1,5 +1,6 @@
 #include "PrintPages.h"
 
+#include "core/ProgramState.h"
 #include "core/Settings.h"
 #include "platform/DrawSurface.h"
 
@@ -42,13 +43,6 @@ void drawAlignmentSky(DrawSurface& s, const AlignmentSky& sky, const SkyDrawing&
         }
     }
     s.setDrawWidth(1);
-}
-
-QString chartDateText(const QDateTime& userDate)
-{
-    const QLocale locale;
-    return locale.toString(userDate.date(), QLocale::ShortFormat) + u' ' +
-           locale.toString(userDate.time(), QLocale::ShortFormat);
 }
 
 namespace {

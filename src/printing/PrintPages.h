@@ -57,7 +57,4 @@ AlignmentPairLists printAlignmentCopy(DrawSurface& surface, const std::vector<Ma
                                       const SkyFrame& frame, const QDateTime& userDate,
                                       const SetupSettings& site);
 
-// The chart date as the windows and pages write it: short date, short time.
-QString chartDateText(const QDateTime& userDate);
-
 } // namespace stelvane

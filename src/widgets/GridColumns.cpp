@@ -4,11 +4,49 @@
 #include "platform/Records.h"
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
 #include <QTableView>
+#include <algorithm>
 #include <memory>
 
 namespace stelvane {
+
+GridCellDelegate::ShownText GridCellDelegate::shownText(const QStyleOptionViewItem& option,
+                                                        const QModelIndex& index) const
+{
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    const int room = item.rect.width();
+    const int needed = item.fontMetrics.horizontalAdvance(item.text);
+    const int margin = std::clamp((room - needed) / 2, 0, kTextMargin);
+    const QRect rect = item.rect.adjusted(margin, 0, -margin, 0);
+    return {item.fontMetrics.elidedText(item.text, item.textElideMode, rect.width()), rect};
+}
+
+void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const
+{
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    const ShownText shown = shownText(option, index);
+    // The style draws the cell without its text: background, selection,
+    // focus; the text follows in its narrower margins.
+    item.text.clear();
+    const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+    const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (item.state & QStyle::State_Active) ? QPalette::Normal
+                                                                             : QPalette::Inactive;
+    const QPalette::ColorRole role =
+        item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
+    painter->save();
+    painter->setFont(item.font);
+    painter->setPen(item.palette.color(group, role));
+    painter->drawText(shown.rect, static_cast<int>(item.displayAlignment), shown.text);
+    painter->restore();
+}
 
 void applyGridColumns(QTableView& grid, RecordSetModel& model, std::span<const GridColumn> columns)
 {
@@ -16,6 +54,9 @@ void applyGridColumns(QTableView& grid, RecordSetModel& model, std::span<const G
     // The widths are the table's, also those narrower than the style's
     // smallest header.
     grid.horizontalHeader()->setMinimumSectionSize(1);
+    if (grid.itemDelegate() &&
+        grid.itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject)
+        grid.setItemDelegate(new GridCellDelegate(&grid));
     for (const GridColumn& column : columns) {
         const int c = model.fieldIndex(column.field);
         if (c < 0)

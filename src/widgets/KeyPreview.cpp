@@ -1,7 +1,9 @@
 #include "widgets/KeyPreview.h"
 
+#include <QAbstractButton>
 #include <QChildEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QWidget>
 
 namespace stelvane {
@@ -45,6 +47,20 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+QAbstractButton* accessKeyButton(const QWidget& window, const QKeyEvent& key)
+{
+    if (key.modifiers() != Qt::AltModifier)
+        return nullptr;
+    const QKeySequence pressed(key.key() | Qt::AltModifier);
+    const auto buttons = window.findChildren<QAbstractButton*>();
+    for (QAbstractButton* button : buttons)
+        if (button->isVisibleTo(&window) && button->isEnabled() &&
+            button->window() == window.window() &&
+            QKeySequence::mnemonic(button->text()) == pressed)
+            return button;
+    return nullptr;
 }
 
 } // namespace stelvane

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <functional>
 
+class QAbstractButton;
 class QKeyEvent;
 class QWidget;
 
@@ -34,5 +35,10 @@ private:
     const QEvent* m_pressSeen = nullptr;
     QPointer<QWidget> m_seenAt;
 };
+
+// The shown, enabled button of the window (a control inside it, not in a
+// window of its own) whose access key the key presses: Alt and the letter
+// after "&" in its caption. None for any other key.
+QAbstractButton* accessKeyButton(const QWidget& window, const QKeyEvent& key);
 
 } // namespace stelvane

@@ -2,15 +2,20 @@
 
 #include "app/StelvaneMain.h"
 #include "printing/AlignStars.h"
+#include "printing/PrintDialogs.h"
+#include "support/FixtureDatabase.h"
 #include "support/RecordingMessenger.h"
+#include "support/WindowManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -57,4 +62,112 @@ TEST_F(PrintCommandsTest, TheAlignmentWindowOpensOnceAndClosesWithItsButton)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window.printCommands()->alignStars(), nullptr);
     EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(PrintCommandsTest, OnePrintDialogAtATimeAlsoAfterTheWindowWasReopened)
+{
+    window.show();
+    QAction* align = window.action(QStringLiteral("mnuAlignStars"));
+    align->trigger();
+    window.printCommands()->alignStars()->button(QStringLiteral("cmdPrint"))->click();
+    AlignPrintOptions* first = window.printCommands()->alignStars()->printDialog();
+    ASSERT_NE(first, nullptr);
+
+    // The dialog stays open while its window is closed and opened anew.
+    window.printCommands()->alignStars()->button(QStringLiteral("cmdClose"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    align->trigger();
+    AlignStars* second = window.printCommands()->alignStars();
+    ASSERT_NE(second, nullptr);
+    second->button(QStringLiteral("cmdPrint"))->click();
+    EXPECT_EQ(second->printDialog(), first);
+    EXPECT_EQ(window.findChildren<AlignPrintOptions*>().size(), 1);
+    EXPECT_TRUE(first->isVisible());
+}
+
+TEST_F(PrintCommandsTest, OpeningTheMaximisedAlignmentWindowKeepsItMaximised)
+{
+    window.resize(1200, 900);
+    window.show();
+    QToolButton* tool = window.findChild<QToolButton*>(QStringLiteral("cmdAlignStars"));
+    tool->click();
+    QMdiSubWindow* frame = window.mdiArea()->activeSubWindow();
+    ASSERT_NE(frame, nullptr);
+    frame->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->isMaximized());
+    // Another child in front, then the tool button and the menu item.
+    window.mdiArea()->addSubWindow(new QWidget)->show();
+    for (const auto& open : std::initializer_list<std::function<void()>>{
+             [tool] { tool->click(); },
+             [this] { window.action(QStringLiteral("mnuAlignStars"))->trigger(); }}) {
+        open();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.mdiArea()->activeSubWindow(), frame);
+        EXPECT_TRUE(frame->isMaximized());
+    }
+    frame->showMinimized();
+    tool->click();
+    EXPECT_FALSE(frame->isMinimized());
+}
+
+TEST_F(PrintCommandsTest, TheChartDateDialogOpensCentredOnTheAlignmentWindow)
+{
+    window.resize(1200, 900);
+    window.show();
+    window.action(QStringLiteral("mnuAlignStars"))->trigger();
+    AlignStars* align = window.printCommands()->alignStars();
+    ASSERT_NE(align, nullptr);
+    // Away from the middle of the main window, where a dialog centres itself.
+    window.mdiArea()->activeSubWindow()->move(500, 300);
+    QCoreApplication::processEvents();
+
+    QPoint dialogCentre;
+    QTimer::singleShot(0, &window, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialogCentre = dialog->mapToGlobal(dialog->rect().center());
+        dialog->close();
+    });
+    align->findChild<QPushButton*>(QStringLiteral("cmdUserDate"))->click();
+    const QPoint windowCentre = align->mapToGlobal(align->rect().center());
+    EXPECT_LE((dialogCentre - windowCentre).manhattanLength(), 4)
+        << dialogCentre.x() << "," << dialogCentre.y() << " against " << windowCentre.x() << ","
+        << windowCentre.y();
+}
+
+// Alt and a letter through the X server: the alignment window's "&Toggle
+// Names" and "&Print" win over the main window's "&Tools" menu and "Get
+// Scope &Position" while the alignment window is the active one.
+TEST(AlignmentWindowKeysTest, AltTAndAltPPressTheAlignmentWindowsButtons)
+{
+    STELVANE_REQUIRE_WINDOW_MANAGER();
+    QTemporaryDir dir;
+    test::writeProgramFolderFiles(dir.path());
+    ProgramState state;
+    test::RecordingMessenger messages;
+    StelvaneMain window{state, ProgramFolder(dir.path()), messages};
+    window.showSetup = [](QWidget*) {};
+    window.load();
+    window.resize(1200, 900);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.action(QStringLiteral("mnuAlignStars"))->trigger();
+    AlignStars* align = window.printCommands()->alignStars();
+    ASSERT_NE(align, nullptr);
+    test::settle();
+    ASSERT_TRUE(align->showNames());
+
+    test::pressKeys({QStringLiteral("alt+t")});
+    EXPECT_FALSE(align->showNames());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr); // no Tools menu
+    test::pressKeys({QStringLiteral("alt+t")});
+    EXPECT_TRUE(align->showNames());
+
+    test::pressKeys({QStringLiteral("alt+p")});
+    ASSERT_NE(align->printDialog(), nullptr);
+    EXPECT_TRUE(align->printDialog()->isVisible());
+    align->printDialog()->close();
+    EXPECT_TRUE(messages.messages.empty()) << messages.texts().join('|').toStdString();
 }

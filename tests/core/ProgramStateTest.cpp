@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,31 @@ TEST(StartUp, TheChartDateIsTonightUnlessItIsTheSmallHours)
         SCOPED_TRACE(c.now.toString().toStdString());
         EXPECT_EQ(startUserDate(QDateTime(day, c.now)), c.expected);
     }
+}
+
+TEST(StartUp, TheChartDateTextShowsHoursAndMinutesWithoutSeconds)
+{
+    const QDateTime at(QDate(2026, 12, 15), QTime(22, 5, 37));
+    const struct
+    {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        const char* time;
+    } locales[] = {
+        {QLocale::C, QLocale::AnyTerritory, "22:05"},
+        {QLocale::English, QLocale::UnitedStates, "10:05 PM"},
+        {QLocale::German, QLocale::Germany, "22:05"},
+        {QLocale::Finnish, QLocale::Finland, "22.05"},
+    };
+    const QLocale before;
+    for (const auto& l : locales) {
+        const QLocale locale(l.language, l.territory);
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        EXPECT_EQ(chartDateText(at), locale.toString(at.date(), QLocale::ShortFormat) + u' ' +
+                                         QString::fromUtf8(l.time));
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(StartUp, SecondsBecomeDecimalMinutes)

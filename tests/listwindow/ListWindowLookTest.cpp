@@ -1,9 +1,10 @@
 // How the list window looks and follows the user: panel labels above their
-// boxes, rows one line high, the sorted column kept in view, a column change
-// counted as a change of the current cell, the chart following the palette.
+// boxes, rows one line high, list numbers whole in the narrow "#" column, the sorted column kept in
+// view, a column change counted as a change of the current cell, the chart following the palette.
 #include "ListFixture.h"
 #include "platform/RecordSet.h"
 #include "sky/SkyChart.h"
+#include "widgets/GridColumns.h"
 #include "widgets/NightPalette.h"
 
 #include <QApplication>
@@ -82,6 +83,41 @@ TEST_F(ListWindowLook, RowsStartOneLineHighWithoutWrapping)
     grid->setRowHeight(0, 50);
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(grid->rowHeight(row), std::lround(220 / 15.0)) << row;
+}
+
+TEST_F(ListWindowLook, TheNumberColumnShowsThreeDigitNumbersWhole)
+{
+    Entry one{7, {}, {}, QStringLiteral("One digit")};
+    Entry two{42, {}, {}, QStringLiteral("Two digits")};
+    Entry three{123, {}, {}, QStringLiteral("Three digits")};
+    insertEntries(listPath, {one, two, three});
+    for (auto kind :
+         {ObservingListWindow::Kind::CurrentList, ObservingListWindow::Kind::CurrentListFixed}) {
+        open(kind);
+        window->show();
+        QTableView* grid = window->grdDataGrid();
+        const int column = 0;
+        ASSERT_EQ(grid->model()->headerData(column, Qt::Horizontal).toString(), "#");
+        EXPECT_EQ(grid->columnWidth(column), std::lround(300 / 15.0));
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex index = grid->model()->index(row, column);
+            const QString number = index.data().toString();
+            SCOPED_TRACE(number.toStdString());
+            auto* cells = qobject_cast<GridCellDelegate*>(grid->itemDelegateForIndex(index));
+            ASSERT_NE(cells, nullptr);
+            // The cell as the grid paints it (its rectangle less the grid line).
+            QStyleOptionViewItem option;
+            option.initFrom(grid->viewport());
+            option.rect = grid->visualRect(index);
+            option.font = grid->font();
+            option.fontMetrics = QFontMetrics(option.font);
+            option.widget = grid;
+            const GridCellDelegate::ShownText shown = cells->shownText(option, index);
+            EXPECT_EQ(shown.text, number);
+            EXPECT_TRUE(option.rect.contains(shown.rect));
+        }
+        window.reset();
+    }
 }
 
 TEST_F(ListWindowLook, HeaderClickKeepsTheSortedColumnInView)

@@ -62,6 +62,10 @@ TEST_F(AlignStarsWindow, TheWindowAndThePrintedPageListTheSamePairs)
     const QString text = pdfText(pdfPath()).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("NexStar Alignment Star Chart")));
     EXPECT_TRUE(text.contains(QStringLiteral("Best Alignment Pairs")));
+    // The window and the page give the chart date in hours and minutes.
+    const QString date = chartDateText(state.UserDate);
+    EXPECT_TRUE(text.contains(date)) << date.toStdString();
+    EXPECT_EQ(window->lblUserDate()->text(), date);
     for (const auto* list : {&shown.autoShown, &shown.twoStarShown})
         for (const AlignmentPair& pair : *list)
             EXPECT_TRUE(text.contains(pair.text + u' ' + separationText(pair.separation).trimmed()))

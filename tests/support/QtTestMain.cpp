@@ -1,5 +1,7 @@
 // A GoogleTest main that runs inside a QApplication, so that widget and
-// SQL tests share one application object.
+// SQL tests share one application object, with the program's own font.
+#include "platform/DesignFont.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    stelvane::useDesignFont();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
