@@ -410,7 +410,7 @@ const std::vector<WindowCase>& windowCases()
          [](T& t) {
              // Shown, it would run its job and close: its controls are read
              // as laid out.
-             PrintingWait wait([] {}, t.main.get());
+             PrintingWait wait([](PrintingWait&) {}, t.main.get());
              return cutCaptions(&wait);
          }},
         {"AlignmentWindow",
