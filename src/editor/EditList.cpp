@@ -18,6 +18,8 @@
 #include "widgets/GridBinding.h"
 #include "widgets/GridColumns.h"
 #include "widgets/KeyPreview.h"
+#include "widgets/ReadOnlyGrid.h"
+#include "widgets/TabRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,8 +29,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTableView>
 
 namespace stelvane {
@@ -106,7 +106,7 @@ void EditList::buildControls()
     m_userDate->setObjectName(QStringLiteral("lblUserDate"));
     placeTwips(m_userDate, 0, 2925, 3120, 195);
     m_chart->addLabel(m_userDate);
-    auto* change = new QPushButton(QStringLiteral("<- Change"), m_chart);
+    auto* change = new QPushButton(QStringLiteral("<- C&hange"), m_chart);
     change->setObjectName(QStringLiteral("cmdUserDate"));
     change->setAutoDefault(false);
     placeTwips(change, 2160, 2880, 960, 240);
@@ -121,9 +121,8 @@ void EditList::buildControls()
     m_counter->setReadOnly(true);
     placeTwips(m_counter, 1680, 3130, 1455, 285);
 
-    m_listGrid = new QTableView(this);
+    m_listGrid = new ReadOnlyGrid(this);
     m_listGrid->setObjectName(QStringLiteral("grdDataGrid"));
-    m_listGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     placeTwips(m_listGrid, 0, 3420, 3150, 2345);
@@ -145,7 +144,7 @@ void EditList::buildControls()
         {"cmdMoveDown", "Move &Down", 1560, 5825, 1215, &EditList::moveDown},
         {"cmdClose", "&Close", 0, 6260, 975, nullptr},
         {"cmdAutoSort", "Auto&Sort", 1080, 6260, 975, &EditList::autoSort},
-        {"cmdDelete", "Delete", 2160, 6260, 975, &EditList::deleteEntry},
+        {"cmdDelete", "D&elete", 2160, 6260, 975, &EditList::deleteEntry},
         {"cmdFilterAlt", "&Filter", 3240, 6360, 975, nullptr},
     };
     for (const ButtonPlace& b : buttons) {
@@ -168,22 +167,28 @@ void EditList::buildControls()
     m_filterLabel->hide();
 
     buildTabs();
-    QWidget* previous = m_listGrid;
-    for (const char* name :
-         {"cmdMoveUp", "cmdMoveDown", "cmdAutoSort", "cmdClose", "cmdDelete", "SSTab1"}) {
-        auto* next = findChild<QWidget*>(QString::fromLatin1(name));
-        setTabOrder(previous, next);
-        previous = next;
+    // The list and its buttons, the tab row (which hands the focus on to the
+    // shown page), the shown page's controls, then the rest; Tab never
+    // stops in a hidden page.
+    QList<QWidget*> order{m_listGrid};
+    for (const char* name : {"cmdMoveUp", "cmdMoveDown", "cmdAutoSort", "cmdClose", "cmdDelete"})
+        order << findChild<QWidget*>(QString::fromLatin1(name));
+    order << m_tabs->header();
+    for (Catalog catalog : kTabs) {
+        order << page(catalog)->keyboardOrder();
+        if (catalog == Catalog::User)
+            order << findChild<QWidget*>(QStringLiteral("cmdEditUser"));
     }
+    order << m_filter << change << m_counter << m_listGrid;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void EditList::buildTabs()
 {
-    m_tabs = new QTabWidget(this);
+    m_tabs = new TabRows(4, this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     placeTwips(m_tabs, 3240, 200, 6015, 6095);
-    m_tabs->tabBar()->setExpanding(false);
-    m_tabs->tabBar()->setUsesScrollButtons(true);
     CatalogPageOptions options;
     for (Catalog catalog : kTabs) {
         auto* page = addCatalogTab(*m_tabs, catalog, options, m_context.state, m_queries,
@@ -196,8 +201,9 @@ void EditList::buildTabs()
                 plotCurrentObject();
         });
     }
-    connect(m_tabs, &QTabWidget::currentChanged, this, &EditList::tabChanged);
-    m_tabs->tabBar()->installEventFilter(this);
+    connect(m_tabs, &TabRows::currentChanged, this, &EditList::tabChanged);
+    // The tab row passes the focus on to the shown page's search box.
+    connect(m_tabs, &TabRows::headerFocused, this, &EditList::tabChanged);
     new KeyPreview(this, [this](const QKeyEvent& key) { return previewKey(key); });
 
     auto* editUser = new QPushButton(QStringLiteral("Edit"), page(Catalog::User));
@@ -343,7 +349,7 @@ void EditList::tabChanged()
 
 void EditList::cycleTab(int step)
 {
-    m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + kCatalogCount) % kCatalogCount);
+    m_tabs->cycle(step);
 }
 
 void EditList::drawSkyMap()
@@ -503,26 +509,12 @@ void EditList::requeryCatalogs()
     activate();
 }
 
-bool EditList::eventFilter(QObject* watched, QEvent* event)
-{
-    // The tab row passes the focus on to the shown page's search box.
-    if (watched == m_tabs->tabBar() && event->type() == QEvent::FocusIn)
-        tabChanged();
-    return QDialog::eventFilter(watched, event);
-}
-
 bool EditList::previewKey(const QKeyEvent& key)
 {
     // The window sees Ctrl+Tab before its controls, so the tabs cycle from
     // the list grid and the buttons as well as from inside a page.
-    const Qt::KeyboardModifiers mods =
-        key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (key.key() == Qt::Key_Tab && mods == Qt::ControlModifier) {
-        cycleTab(1);
-        return true;
-    }
-    if (key.key() == Qt::Key_Backtab && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        cycleTab(-1);
+    if (const int step = TabRows::cycleStep(key.key(), key.modifiers())) {
+        cycleTab(step);
         return true;
     }
     return false;

@@ -2,13 +2,14 @@
 #include "editor/ListEditing.h"
 #include "platform/RecordSet.h"
 #include "platform/Twips.h"
+#include "widgets/ReadOnlyGrid.h"
+#include "widgets/TabRows.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -187,7 +188,11 @@ TEST_F(EditListTest, MousePressesPickRowsWithTheKeysOfThatPress)
     QTest::keyClick(grid, Qt::Key_Down);
     click(0, Qt::ControlModifier);
     EXPECT_EQ(page(Catalog::Messier).selection().rows(), (std::vector<int>{1, 2, 3, 4, 0}));
-    EXPECT_TRUE(grid->selectionModel()->isRowSelected(3, {}));
+    // Drawn as picked: the picks, not the current row or a row passed over.
+    const auto* drawn = qobject_cast<ReadOnlyGrid*>(grid);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(drawn->isDrawnPicked(3));
+    EXPECT_FALSE(drawn->isDrawnPicked(5));
     EXPECT_EQ(editor->selectedGrid(), 2);
 }
 

@@ -3,11 +3,11 @@
 // person can look at it under a real display.
 #include "EditorFixture.h"
 #include "platform/Records.h"
+#include "widgets/TabRows.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
-#include <QTabWidget>
 #include <QTest>
 
 using namespace stelvane;

@@ -17,6 +17,7 @@
 #include "support/RecordingMessenger.h"
 #include "support/TelescopeSimulator.h"
 #include "telescope/ScopeControl.h"
+#include "widgets/TabRows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,7 +26,6 @@
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>

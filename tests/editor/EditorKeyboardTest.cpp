@@ -1,0 +1,162 @@
+// The list editor at the keyboard and the mouse as a user meets it. The
+// tests named EditorKeyboardWindowTest also run under Xvfb with openbox
+// (editor_keys_under_window_manager), where the keys go through the X
+// server; offscreen they go straight to the control with the focus.
+#include "EditorFixture.h"
+#include "platform/Records.h"
+#include "support/WindowManager.h"
+#include "widgets/ReadOnlyGrid.h"
+#include "widgets/TabRows.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace stelvane;
+using namespace stelvane::test;
+
+namespace {
+
+struct Key
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* xdotool;
+};
+const Key kTab{Qt::Key_Tab, Qt::NoModifier, "Tab"};
+const Key kBacktab{Qt::Key_Backtab, Qt::ShiftModifier, "shift+Tab"};
+const Key kAltE{Qt::Key_E, Qt::AltModifier, "alt+e"};
+const Key kAltH{Qt::Key_H, Qt::AltModifier, "alt+h"};
+
+class EditorKeyboardWindowTest : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        std::vector<FixtureObject> messier;
+        for (int n = 1; n <= 20; ++n)
+            messier.push_back(object(
+                "Messier", qPrintable(QString::number(n).rightJustified(10)),
+                n == 1 ? "Crab Nebula" : qPrintable(QStringLiteral("M%1").arg(n)), n, "+", 20));
+        addCatalogRows("MessierObjects", messier);
+        addCatalogRows("NGCObjects", {object("NGC", "       224", "Andromeda", 0.7, "+", 41)});
+    }
+
+    void openActive()
+    {
+        open();
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        settle(underWindowManager() ? 300 : 0);
+    }
+
+    // A key as the user presses it.
+    static void press(const Key& key)
+    {
+        if (underWindowManager()) {
+            pressKeys({QString::fromLatin1(key.xdotool)});
+            return;
+        }
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key.key, key.modifiers);
+    }
+
+    static void type(const QString& text)
+    {
+        if (underWindowManager()) {
+            typeText(text);
+            return;
+        }
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+
+    static QString focusName()
+    {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused ? focused->objectName() : QStringLiteral("(none)");
+    }
+
+    // The names of the controls Tab (or Shift+Tab) reaches from the one that
+    // has the focus, until it comes back to it.
+    static QStringList walk(const Key& key)
+    {
+        const QString start = focusName();
+        QStringList reached{start};
+        for (int i = 0; i < 40; ++i) {
+            press(key);
+            reached << focusName();
+            if (reached.last() == start)
+                break;
+        }
+        return reached;
+    }
+};
+
+TEST_F(EditorKeyboardWindowTest, TabAndShiftTabWalkEveryControlOfTheShownPageAndLeaveTheGrids)
+{
+    openActive();
+    editor->tabs()->setCurrentIndex(indexOf(Catalog::NGC));
+    editor->listGrid()->setFocus();
+    const QStringList forward = walk(kTab);
+    const QStringList expected{"grdDataGrid", "cmdMoveUp",    "cmdMoveDown",  "cmdAutoSort",
+                               "cmdClose",    "cmdDelete",    "txtSearchNGC", "optNGCNum",
+                               "cmdFindNGC",  "cmdNGCNext",   "cmdNGCPrev",   "cmdAddNGC",
+                               "DBNGC",       "cmdFilterAlt", "cmdUserDate",  "txtRecordCounter",
+                               "grdDataGrid"};
+    EXPECT_EQ(forward.join(' ').toStdString(), expected.join(' ').toStdString());
+    QStringList backward = walk(kBacktab);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward.join(' ').toStdString(), expected.join(' ').toStdString());
+}
+
+TEST_F(EditorKeyboardWindowTest, LettersTypedInAGridLeaveItsCurrentRow)
+{
+    openActive();
+    CatalogPage& messier = page(Catalog::Messier);
+    messier.secondOption()->setChecked(true); // the grid then stands in the Name column
+    messier.searchBox()->setText("M5");
+    messier.find(CatalogPage::Find::First);
+    ASSERT_EQ(focusName(), "DBMessier");
+    type("cr"); // "Crab Nebula" is row 1
+    EXPECT_EQ(currentName(Catalog::Messier), "M5");
+    editor->listGrid()->setFocus();
+    type("m");
+    EXPECT_EQ(focusName(), "grdDataGrid");
+}
+
+TEST_F(EditorKeyboardWindowTest, DeleteAndTheChartDateButtonHaveAccessKeysOfTheirOwn)
+{
+    openActive();
+    int dateAsked = 0;
+    editor->chooseChartDate = [&dateAsked](QDateTime&, QWidget*) {
+        ++dateAsked;
+        return false;
+    };
+    messages.answers = {false};
+    press(kAltE);
+    QTest::qWait(300); // an access key clicks its button after a moment
+    EXPECT_EQ(messages.texts(), QStringList{"Delete this object?"});
+    press(kAltH);
+    QTest::qWait(300);
+    EXPECT_EQ(dateAsked, 1);
+
+    // No two buttons answer one key.
+    QStringList keys;
+    for (const QAbstractButton* button : editor->findChildren<QAbstractButton*>()) {
+        const QString text = button->text();
+        const qsizetype amp = text.indexOf('&');
+        if (amp >= 0 && amp + 1 < text.size())
+            keys << text.mid(amp + 1, 1).toLower();
+    }
+    keys.sort();
+    EXPECT_EQ(keys.join(' ').toStdString(), "a c d e f h s u");
+}
+
+} // namespace
