@@ -24,6 +24,10 @@ GridBinding::GridBinding(QTableView* grid, RecordSetModel* model, QObject* paren
     for (QWidget* part : {grid->viewport(), static_cast<QWidget*>(grid->horizontalHeader()),
                           static_cast<QWidget*>(grid->verticalHeader())})
         part->installEventFilter(this);
+    // A record set opened before the binding: the grid shows its current row
+    // from the start.
+    if (records->hasCurrent())
+        recordsMoved(records->currentRow());
 }
 
 bool GridBinding::eventFilter(QObject* watched, QEvent* event)

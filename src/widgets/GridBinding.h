@@ -34,8 +34,9 @@ class GridBinding : public QObject
     Q_OBJECT
 
 public:
-    // Shows model in grid. The grid and the model must outlive the binding
-    // (make it a child of the window that holds both).
+    // Shows model in grid, standing on the record set's current row. The grid
+    // and the model must outlive the binding (make it a child of the window
+    // that holds both).
     GridBinding(QTableView* grid, RecordSetModel* model, QObject* parent);
 
     QTableView* grid() const { return m_grid; }

@@ -26,6 +26,17 @@ private:
     const ReadOnlyGrid* m_grid;
 };
 
+// The selection of a grid whose window draws its own picks: it stays empty,
+// so no row is drawn selected behind the picks' back (the current row is
+// still current).
+class EmptySelection : public QItemSelectionModel
+{
+public:
+    using QItemSelectionModel::QItemSelectionModel;
+    void select(const QModelIndex&, QItemSelectionModel::SelectionFlags) override {}
+    void select(const QItemSelection&, QItemSelectionModel::SelectionFlags) override {}
+};
+
 bool leftButtonOnly(const QMouseEvent* event)
 {
     return event->button() == Qt::LeftButton;
@@ -43,7 +54,23 @@ void ReadOnlyGrid::setPickedRows(RowPredicate picked)
 {
     m_picked = std::move(picked);
     setItemDelegate(new PickedRowsDelegate(this));
+    dropOwnSelection();
     viewport()->update();
+}
+
+void ReadOnlyGrid::setModel(QAbstractItemModel* model)
+{
+    QTableView::setModel(model);
+    dropOwnSelection();
+}
+
+void ReadOnlyGrid::dropOwnSelection()
+{
+    QItemSelectionModel* own = selectionModel();
+    if (!m_picked || !model() || dynamic_cast<EmptySelection*>(own))
+        return;
+    setSelectionModel(new EmptySelection(model(), this));
+    delete own;
 }
 
 bool ReadOnlyGrid::isDrawnPicked(int row) const

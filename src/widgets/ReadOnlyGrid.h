@@ -22,14 +22,15 @@ class ReadOnlyGrid : public QTableView
 public:
     explicit ReadOnlyGrid(QWidget* parent = nullptr);
 
-    // The rows drawn highlighted are those the predicate names, in place of
-    // the grid's own selection (a window that keeps its own picks). Unset,
-    // the grid's selection is drawn.
+    // The rows drawn highlighted are those the predicate names, and the grid
+    // keeps no selection of its own (a window that keeps its own picks).
+    // Unset, the grid's selection is drawn.
     using RowPredicate = std::function<bool(int row)>;
     void setPickedRows(RowPredicate picked);
     bool isDrawnPicked(int row) const;
 
     void keyboardSearch(const QString& search) override;
+    void setModel(QAbstractItemModel* model) override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -38,6 +39,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void dropOwnSelection();
+
     RowPredicate m_picked;
 };
 
