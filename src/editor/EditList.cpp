@@ -383,6 +383,10 @@ void EditList::addFrom(CatalogPage& page)
     const std::vector<int> rows = page.rowsToAdd();
     if (rows.empty() || !m_list)
         return;
+    // A pick of a whole star catalog is refused at once, not after reading
+    // every picked row; the picks and the catalog's current row stay.
+    if (Status tooMany = listedit::checkAddCount(rows.size()))
+        return m_context.messages.showError(*tooMany);
     std::vector<QVariantMap> entries;
     entries.reserve(rows.size());
     for (int row : rows)

@@ -2,6 +2,7 @@
 // With STELVANE_SHOW_MS set, the window stays on screen that long, so that a
 // person can look at it under a real display.
 #include "EditorFixture.h"
+#include "platform/RecordSet.h"
 #include "platform/Records.h"
 #include "widgets/TabRows.h"
 
@@ -52,4 +53,38 @@ TEST(EditListOnSuppliedCatalog, TheFilteredSaoTabShowsOnlyStarsAboveTheLimit)
     }
     if (const int ms = qEnvironmentVariableIntValue("STELVANE_SHOW_MS"))
         QTest::qWait(ms);
+}
+
+// A Shift range over tens of thousands of stars is drawn from the picks
+// themselves, and Add refuses it before it reads a row: the list stays
+// empty, and the picks and the catalog's current row stay as they were.
+TEST(EditListOnSuppliedCatalog, AnAddOfTooManyPickedStarsIsRefusedAndKeepsThePicks)
+{
+    const QDir program(QStringLiteral(STELVANE_PROGRAM_DIR));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FakeListWindow list;
+    list.path = dir.filePath("All stars.svl");
+    ASSERT_TRUE(QFile::copy(program.filePath("StelvaneTemplate.tmp"), list.path));
+    QFile::setPermissions(list.path, QFile::ReadOwner | QFile::WriteOwner);
+    ProgramState state;
+    RecordingMessenger messages;
+    SkyComputations sky(state, messages);
+    EditList editor(EditListContext{list, state, sky, messages, program.filePath("Stelvane.mdb"),
+                                    program.filePath("StelvaneUserList.mdb"), nullptr,
+                                    dir.filePath("Filter.ini")});
+    editor.show();
+    editor.tabs()->setCurrentIndex(indexOf(Catalog::SAOStars));
+    CatalogPage& sao = *editor.page(Catalog::SAOStars);
+    ASSERT_GT(sao.records()->recordCount(), 40000);
+    sao.pressMoved(Qt::ShiftModifier, 0, 0, 40000, 0);
+    sao.records()->setCurrentRow(40000);
+    EXPECT_EQ(sao.selection().count(), 40001);
+
+    messages.messages.clear();
+    editor.addFrom(sao);
+    EXPECT_EQ(messages.texts(), QStringList{"Overflow - 6"});
+    EXPECT_EQ(editor.listRecords()->recordCount(), 0);
+    EXPECT_EQ(sao.selection().count(), 40001);
+    EXPECT_EQ(sao.records()->currentRow(), 40000);
 }
