@@ -60,6 +60,7 @@ private:
     void recordsMoved(int row);
     void gridMoved(const QModelIndex& current);
     void report(int row, int column);
+    void scrollToRow(int row);
 
     QPointer<QTableView> m_grid;
     QPointer<RecordSetModel> m_model;

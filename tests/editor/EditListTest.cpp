@@ -6,6 +6,7 @@
 #include "widgets/ReadOnlyGrid.h"
 #include "widgets/TabRows.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,6 +173,26 @@ TEST_F(EditListTest, PickedRowsAreAddedInPickingOrderAfterTheLastEntry)
     messier.records()->setCurrentRow(0);
     Q_EMIT messier.grid()->doubleClicked(messier.grid()->currentIndex());
     EXPECT_EQ(listNames().last(), "M1");
+}
+
+TEST_F(EditListTest, AfterAddTheLastNewEntryIsCurrentAndInView)
+{
+    std::vector<Entry> entries;
+    for (int n = 1; n <= 60; ++n)
+        entries.push_back(Entry{n, " ", " ", QStringLiteral("old %1").arg(n)});
+    insertEntries(listPath, entries);
+    open();
+    QTableView* grid = editor->listGrid();
+    ASSERT_EQ(grid->rowAt(0), 0); // the list opens on its first entry
+    CatalogPage& messier = page(Catalog::Messier);
+    messier.pressMoved(Qt::ShiftModifier, 2, 0, 4, 0);
+    editor->addFrom(messier);
+    QApplication::processEvents();
+    ASSERT_EQ(editor->listRecords()->recordCount(), 63);
+    EXPECT_EQ(grid->currentIndex().row(), 62);
+    const int top = grid->rowViewportPosition(62);
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + grid->rowHeight(62), grid->viewport()->height());
 }
 
 TEST_F(EditListTest, MousePressesPickRowsWithTheKeysOfThatPress)
