@@ -468,8 +468,9 @@ void EditList::changeChartDate()
     QDateTime& userDate = m_context.state.UserDate;
     const bool changed = chooseChartDate(userDate, this);
     repaint();
+    // The editor is active again after the dialog, however it ended.
     if (!changed)
-        return;
+        return activate();
     if (m_context.state.FilterOn) {
         showCustomBusyCursor();
         rebuildWhere();
@@ -483,12 +484,16 @@ void EditList::changeChartDate()
 
 void EditList::toggleFilter()
 {
-    pressFilterButton(m_context.state, m_context.filterIniPath, m_context.messages, this, [this] {
-        m_filterLabel->setVisible(m_context.state.FilterOn);
-        if (m_context.state.FilterOn)
-            rebuildWhere();
-        requeryCatalogs();
-    });
+    const FilterSwitch change = pressFilterButton(
+        m_context.state, m_context.filterIniPath, m_context.messages, this, [this] {
+            m_filterLabel->setVisible(m_context.state.FilterOn);
+            if (m_context.state.FilterOn)
+                rebuildWhere();
+            requeryCatalogs();
+        });
+    // A cancelled dialog changed nothing, but the editor is active again.
+    if (change == FilterSwitch::Cancelled)
+        activate();
     restoreDefaultCursor();
 }
 
@@ -522,6 +527,14 @@ bool EditList::previewKey(const QKeyEvent& key)
         return true;
     }
     return false;
+}
+
+void EditList::keyPressEvent(QKeyEvent* event)
+{
+    // Esc does not close the editor: only Close and the close box do.
+    if (event->matches(QKeySequence::Cancel))
+        return event->accept();
+    QDialog::keyPressEvent(event);
 }
 
 void EditList::showEvent(QShowEvent* event)

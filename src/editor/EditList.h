@@ -97,6 +97,7 @@ public:
     std::function<bool(QDateTime& userDate, QWidget* parent)> chooseChartDate;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 using namespace stelvane;
 using namespace stelvane::test;
@@ -32,6 +34,7 @@ const Key kTab{Qt::Key_Tab, Qt::NoModifier, "Tab"};
 const Key kBacktab{Qt::Key_Backtab, Qt::ShiftModifier, "shift+Tab"};
 const Key kAltE{Qt::Key_E, Qt::AltModifier, "alt+e"};
 const Key kAltH{Qt::Key_H, Qt::AltModifier, "alt+h"};
+const Key kEscape{Qt::Key_Escape, Qt::NoModifier, "Escape"};
 
 class EditorKeyboardWindowTest : public EditorFixture
 {
@@ -157,6 +160,59 @@ TEST_F(EditorKeyboardWindowTest, DeleteAndTheChartDateButtonHaveAccessKeysOfThei
     }
     keys.sort();
     EXPECT_EQ(keys.join(' ').toStdString(), "a c d e f h s u");
+}
+
+TEST_F(EditorKeyboardWindowTest, EscLeavesTheEditorOpen)
+{
+    openActive();
+    for (QWidget* focused : {static_cast<QWidget*>(page(Catalog::Messier).searchBox()),
+                             static_cast<QWidget*>(editor->listGrid())}) {
+        SCOPED_TRACE(focused->objectName().toStdString());
+        focused->setFocus();
+        press(kEscape);
+        EXPECT_TRUE(editor->isVisible());
+    }
+}
+
+// The editor's activation (focus and Add key to the shown page) runs when a
+// dialog it opened closes, also when the dialog changed nothing.
+TEST_F(EditorKeyboardWindowTest, TheActivationRunsAfterACancelledDialog)
+{
+    openActive();
+    editor->tabs()->setCurrentIndex(indexOf(Catalog::NGC));
+    editor->chooseChartDate = [](QDateTime&, QWidget*) { return false; };
+    const auto cancelFilterDialog = [] {
+        QTimer::singleShot(0, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        });
+    };
+    struct Case
+    {
+        const char* dialog;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"chart date", [this] { editor->changeChartDate(); }},
+        {"filter",
+         [&] {
+             cancelFilterDialog();
+             editor->toggleFilter();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        editor->listGrid()->setFocus();
+        page(Catalog::NGC).addButton()->setText("Add <--");
+        c.run();
+        settle(underWindowManager() ? 300 : 0);
+        // The window's focus: the keys go there once it is active again.
+        ASSERT_NE(editor->focusWidget(), nullptr);
+        EXPECT_EQ(editor->focusWidget()->objectName(), "txtSearchNGC");
+        EXPECT_EQ(page(Catalog::NGC).addButton()->text(), "&Add <--");
+        EXPECT_FALSE(state.FilterOn);
+    }
 }
 
 } // namespace
