@@ -4,6 +4,7 @@
 // server; offscreen they go straight to the control with the focus.
 #include "EditorFixture.h"
 #include "platform/Records.h"
+#include "support/TabHeaders.h"
 #include "support/WindowManager.h"
 #include "widgets/ReadOnlyGrid.h"
 #include "widgets/TabRows.h"
@@ -35,6 +36,8 @@ const Key kBacktab{Qt::Key_Backtab, Qt::ShiftModifier, "shift+Tab"};
 const Key kAltE{Qt::Key_E, Qt::AltModifier, "alt+e"};
 const Key kAltH{Qt::Key_H, Qt::AltModifier, "alt+h"};
 const Key kEscape{Qt::Key_Escape, Qt::NoModifier, "Escape"};
+const Key kCtrlTab{Qt::Key_Tab, Qt::ControlModifier, "ctrl+Tab"};
+const Key kCtrlShiftTab{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "ctrl+shift+Tab"};
 
 class EditorKeyboardWindowTest : public EditorFixture
 {
@@ -60,16 +63,7 @@ protected:
     }
 
     // A key as the user presses it.
-    static void press(const Key& key)
-    {
-        if (underWindowManager()) {
-            pressKeys({QString::fromLatin1(key.xdotool)});
-            return;
-        }
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr);
-        QTest::keyClick(focused, key.key, key.modifiers);
-    }
+    static void press(const Key& key) { pressKey(key.xdotool, key.key, key.modifiers); }
 
     static void type(const QString& text)
     {
@@ -117,6 +111,40 @@ TEST_F(EditorKeyboardWindowTest, TabAndShiftTabWalkEveryControlOfTheShownPageAnd
     QStringList backward = walk(kBacktab);
     std::reverse(backward.begin(), backward.end());
     EXPECT_EQ(backward.join(' ').toStdString(), expected.join(' ').toStdString());
+}
+
+// Eight headers in two rows of four, all on show at the design size; the
+// keys and a click on a header turn the pages and hand the focus to the
+// page's search box.
+TEST_F(EditorKeyboardWindowTest, EveryTabHeaderShowsAndTheKeysAndClicksTurnThePages)
+{
+    openActive();
+    TabRows& tabs = *editor->tabs();
+    expectEveryTabHeaderShown(tabs);
+    EXPECT_EQ(tabs.tabRect(3).top(), tabs.tabRect(0).top());
+    EXPECT_GT(tabs.tabRect(4).top(), tabs.tabRect(0).top());
+    EXPECT_EQ(tabs.tabText(6), "SAO Stars");
+    EXPECT_EQ(tabs.tabText(7), "Double Stars");
+
+    ASSERT_EQ(focusName(), "txtSearchMessier");
+    press(kCtrlTab);
+    EXPECT_EQ(tabs.currentIndex(), 1);
+    EXPECT_EQ(focusName(), "txtSearchCaldwell");
+    press(kCtrlShiftTab);
+    press(kCtrlShiftTab);
+    EXPECT_EQ(tabs.currentIndex(), 7);
+    EXPECT_EQ(focusName(), "txtSearchDouble");
+    EXPECT_EQ(page(Catalog::Doubles).addButton()->text(), "&Add <--");
+
+    editor->listGrid()->setFocus();
+    const QPoint saoHeader = tabs.tabRect(6).center();
+    if (underWindowManager())
+        clickAt(tabs.header(), saoHeader);
+    else
+        QTest::mouseClick(tabs.header(), Qt::LeftButton, {}, saoHeader);
+    EXPECT_EQ(tabs.currentIndex(), 6);
+    EXPECT_EQ(focusName(), "txtSearchSAO");
+    EXPECT_EQ(editor->selectedGrid(), 2);
 }
 
 TEST_F(EditorKeyboardWindowTest, LettersTypedInAGridLeaveItsCurrentRow)
