@@ -17,6 +17,8 @@ namespace {
 // The catalog windows' pages start this far below the top of the tab
 // control; the two rows of headers share it unless the font needs more.
 constexpr int kHeaderTwips = 600;
+// Pixels kept clear between a caption and its header's sides.
+constexpr int kCaptionMargin = 2;
 
 } // namespace
 
@@ -83,7 +85,13 @@ protected:
             }
             if (underMouse() && tab.rect.contains(mapFromGlobal(QCursor::pos())))
                 tab.state |= QStyle::State_MouseOver;
-            painter.drawControl(QStyle::CE_TabBarTab, tab);
+            // The style's label keeps a wide margin that would clip a
+            // caption such as "User Supplied" in a quarter of the row; the
+            // caption is centred in the whole header instead.
+            painter.drawControl(QStyle::CE_TabBarTabShape, tab);
+            painter.drawItemText(tab.rect.adjusted(kCaptionMargin, 0, -kCaptionMargin, 0),
+                                 Qt::AlignCenter, palette(), isEnabled(), tab.text,
+                                 QPalette::WindowText);
         }
     }
 

@@ -15,8 +15,8 @@ inline void expectEveryTabHeaderShown(const TabRows& tabs)
     ASSERT_TRUE(header->isVisible());
     const QRect window = header->window()->rect();
     const QFontMetrics metrics(header->font());
-    // The tab's own frame and a little air either side of the caption.
-    const int padding = 8;
+    // The tab's frame either side of the caption.
+    const int padding = 4;
     for (int i = 0; i < tabs.count(); ++i) {
         SCOPED_TRACE(tabs.tabText(i).toStdString());
         const QRect rect = tabs.tabRect(i);
