@@ -1,6 +1,7 @@
 // The list editor on the supplied catalog database: opening with all eight
 // catalogs filtered by altitude, finds by name over the SAO stars, a header
-// sort of the SAO tab, adding 100 picked SAO rows, AutoSort of 1,000 entries,
+// sort of the SAO tab, adding 100 picked SAO rows, a Shift range over
+// 100,000 SAO rows with the Add that refuses it, AutoSort of 1,000 entries,
 // and the Filter button with OK in the filter dialog.
 #include "core/ProgramState.h"
 #include "editor/CatalogPage.h"
@@ -13,6 +14,7 @@
 #include "sky/SkyComputations.h"
 #include "support/FakeListWindow.h"
 #include "support/RecordingMessenger.h"
+#include "widgets/TabRows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -138,6 +141,48 @@ void BM_Add100SaoRows(benchmark::State& bench)
     bench.counters["entries"] = editor->listRecords()->recordCount();
 }
 BENCHMARK(BM_Add100SaoRows)->Unit(benchmark::kMillisecond);
+
+// A Shift range from the first SAO star to row N on the shown page, drawn,
+// then Alt+A's Add, which refuses more than 32767 rows with "Overflow".
+void BM_SaoShiftRangeThenAdd(benchmark::State& bench)
+{
+    EditorWorld world;
+    world.state.FilterOn = false;
+    auto editor = world.open();
+    editor->show();
+    CatalogPage& sao = *editor->page(Catalog::SAOStars);
+    editor->tabs()->setCurrentIndex(indexOf(Catalog::SAOStars));
+    QApplication::processEvents();
+    const int last = static_cast<int>(bench.range(0)) - 1;
+    const bool add = bench.range(1) == 1;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        sao.clearSelection();
+        sao.pressMoved(Qt::NoModifier, -1, -1, 0, 0);
+        QApplication::processEvents();
+        if (add) {
+            sao.pressMoved(Qt::ShiftModifier, 0, 0, last, 0);
+            sao.grid()->repaint();
+            world.messages.messages.clear();
+            bench.ResumeTiming();
+            editor->addFrom(sao);
+        } else {
+            bench.ResumeTiming();
+            sao.pressMoved(Qt::ShiftModifier, 0, 0, last, 0);
+            sao.grid()->repaint();
+            QApplication::processEvents();
+        }
+    }
+    if (add && world.messages.texts() != QStringList{QStringLiteral("Overflow - 6")})
+        bench.SkipWithError("no Overflow box");
+    bench.counters["picked"] = sao.selection().count();
+    bench.SetLabel(add ? "Add refused" : "range shown");
+}
+BENCHMARK(BM_SaoShiftRangeThenAdd)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AutoSort1000(benchmark::State& bench)
 {

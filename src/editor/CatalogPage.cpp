@@ -10,6 +10,8 @@
 #include "platform/Twips.h"
 #include "widgets/GridBinding.h"
 #include "widgets/GridColumns.h"
+#include "widgets/ReadOnlyGrid.h"
+#include "widgets/TabRows.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -19,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStylePainter>
-#include <QTabWidget>
 #include <QTableView>
 
 namespace stelvane {
@@ -174,13 +175,15 @@ void CatalogPage::buildControls()
         connect(m_add, &QPushButton::clicked, this, &CatalogPage::addRequested);
     }
 
-    m_grid = new QTableView(this);
+    auto* grid = new ReadOnlyGrid(this);
+    m_grid = grid;
     m_grid->setObjectName(QStringLiteral("DB") + QString::fromLatin1(info().queryWord));
     place(m_grid, userPage ? at.userGrid : at.grid);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The page draws its own picked rows; the grid's own selection would
-    // disagree with the order kept.
+    // disagree with the order kept, and a selection range per picked row
+    // makes a Shift range over a whole catalog take minutes to draw.
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setPickedRows([this](int row) { return m_selection.contains(row); });
     keepRowsOneLineHigh(*m_grid);
     m_grid->horizontalHeader()->setSectionsClickable(true);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -346,17 +349,7 @@ bool CatalogPage::eventFilter(QObject* watched, QEvent* event)
 
 void CatalogPage::showSelection()
 {
-    if (!m_model)
-        return;
-    // The picked rows, and the current row as the grid marks it.
-    QItemSelection rows;
-    const int last = m_model->columnCount() - 1;
-    for (int row : m_selection.rows())
-        rows.select(m_model->index(row, 0), m_model->index(row, last));
-    if (m_records->hasCurrent())
-        rows.select(m_model->index(m_records->currentRow(), 0),
-                    m_model->index(m_records->currentRow(), last));
-    m_grid->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    m_grid->viewport()->update();
 }
 
 void CatalogPage::applyLayout()
@@ -384,12 +377,21 @@ void CatalogPage::focusSearchBox()
     m_search->setSelection(0, 100);
 }
 
+QList<QWidget*> CatalogPage::keyboardOrder() const
+{
+    QList<QWidget*> order{m_search, m_first, m_second, m_findFirst, m_findNext, m_findPrev};
+    if (m_add)
+        order << m_add;
+    order << m_grid;
+    return order;
+}
+
 void CatalogPage::setGridSize(QSize size)
 {
     m_grid->resize(size);
 }
 
-CatalogPage* addCatalogTab(QTabWidget& tabs, Catalog catalog, const CatalogPageOptions& options,
+CatalogPage* addCatalogTab(TabRows& tabs, Catalog catalog, const CatalogPageOptions& options,
                            ProgramState& state, const EditorQueries& queries, Messenger& messages)
 {
     auto* page = new CatalogPage(

@@ -10,7 +10,6 @@
 #include <vector>
 
 class QLineEdit;
-class QTabWidget;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -23,6 +22,7 @@ class Messenger;
 struct ProgramState;
 class Records;
 class RecordSetModel;
+class TabRows;
 
 // Where the pages of the list editor and of the hand control differ.
 struct CatalogPageOptions
@@ -98,6 +98,9 @@ public:
     // The grid's size in pixels (the window resizes it).
     void setGridSize(QSize size);
 
+    // The page's controls in the order Tab walks them.
+    QList<QWidget*> keyboardOrder() const;
+
     QTableView* grid() const { return m_grid; }
     QPushButton* addButton() const { return m_add; }
     QLineEdit* searchBox() const { return m_search; }
@@ -149,7 +152,7 @@ private:
 
 // Makes the page of one catalog on a tab of its own, its queries composed by
 // the window's queries over the shared texts of that catalog.
-CatalogPage* addCatalogTab(QTabWidget& tabs, Catalog catalog, const CatalogPageOptions& options,
+CatalogPage* addCatalogTab(TabRows& tabs, Catalog catalog, const CatalogPageOptions& options,
                            ProgramState& state, const EditorQueries& queries, Messenger& messages);
 
 } // namespace stelvane

@@ -18,6 +18,8 @@
 #include "widgets/GridBinding.h"
 #include "widgets/GridColumns.h"
 #include "widgets/KeyPreview.h"
+#include "widgets/ReadOnlyGrid.h"
+#include "widgets/TabRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,8 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTableView>
 
 namespace stelvane {
@@ -105,7 +105,7 @@ void EditList::buildControls()
     m_userDate->setObjectName(QStringLiteral("lblUserDate"));
     placeTwips(m_userDate, 0, 2925, 3120, 195);
     m_chart->addLabel(m_userDate);
-    auto* change = new QPushButton(QStringLiteral("<- Change"), m_chart);
+    auto* change = new QPushButton(QStringLiteral("<- C&hange"), m_chart);
     change->setObjectName(QStringLiteral("cmdUserDate"));
     change->setAutoDefault(false);
     placeTwips(change, 2160, 2880, 960, 240);
@@ -120,9 +120,8 @@ void EditList::buildControls()
     m_counter->setReadOnly(true);
     placeTwips(m_counter, 1680, 3130, 1455, 285);
 
-    m_listGrid = new QTableView(this);
+    m_listGrid = new ReadOnlyGrid(this);
     m_listGrid->setObjectName(QStringLiteral("grdDataGrid"));
-    m_listGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     placeTwips(m_listGrid, 0, 3420, 3150, 2345);
@@ -144,7 +143,7 @@ void EditList::buildControls()
         {"cmdMoveDown", "Move &Down", 1560, 5825, 1215, &EditList::moveDown},
         {"cmdClose", "&Close", 0, 6260, 975, nullptr},
         {"cmdAutoSort", "Auto&Sort", 1080, 6260, 975, &EditList::autoSort},
-        {"cmdDelete", "Delete", 2160, 6260, 975, &EditList::deleteEntry},
+        {"cmdDelete", "D&elete", 2160, 6260, 975, &EditList::deleteEntry},
         {"cmdFilterAlt", "&Filter", 3240, 6360, 975, nullptr},
     };
     for (const ButtonPlace& b : buttons) {
@@ -171,22 +170,28 @@ void EditList::buildControls()
     m_filterLabel->hide();
 
     buildTabs();
-    QWidget* previous = m_listGrid;
-    for (const char* name :
-         {"cmdMoveUp", "cmdMoveDown", "cmdAutoSort", "cmdClose", "cmdDelete", "SSTab1"}) {
-        auto* next = findChild<QWidget*>(QString::fromLatin1(name));
-        setTabOrder(previous, next);
-        previous = next;
+    // The list and its buttons, the tab row (which hands the focus on to the
+    // shown page), the shown page's controls, then the rest; Tab never
+    // stops in a hidden page.
+    QList<QWidget*> order{m_listGrid};
+    for (const char* name : {"cmdMoveUp", "cmdMoveDown", "cmdAutoSort", "cmdClose", "cmdDelete"})
+        order << findChild<QWidget*>(QString::fromLatin1(name));
+    order << m_tabs->header();
+    for (Catalog catalog : kTabs) {
+        order << page(catalog)->keyboardOrder();
+        if (catalog == Catalog::User)
+            order << findChild<QWidget*>(QStringLiteral("cmdEditUser"));
     }
+    order << m_filter << change << m_counter << m_listGrid;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void EditList::buildTabs()
 {
-    m_tabs = new QTabWidget(this);
+    m_tabs = new TabRows(4, this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     placeTwips(m_tabs, 3240, 200, 6015, 6095);
-    m_tabs->tabBar()->setExpanding(false);
-    m_tabs->tabBar()->setUsesScrollButtons(true);
     CatalogPageOptions options;
     for (Catalog catalog : kTabs) {
         auto* page = addCatalogTab(*m_tabs, catalog, options, m_context.state, m_queries,
@@ -199,8 +204,9 @@ void EditList::buildTabs()
                 plotCurrentObject();
         });
     }
-    connect(m_tabs, &QTabWidget::currentChanged, this, &EditList::tabChanged);
-    m_tabs->tabBar()->installEventFilter(this);
+    connect(m_tabs, &TabRows::currentChanged, this, &EditList::tabChanged);
+    // The tab row passes the focus on to the shown page's search box.
+    connect(m_tabs, &TabRows::headerFocused, this, &EditList::tabChanged);
     new KeyPreview(this, [this](const QKeyEvent& key) { return previewKey(key); });
 
     auto* editUser = new QPushButton(QStringLiteral("Edit"), page(Catalog::User));
@@ -340,7 +346,7 @@ void EditList::tabChanged()
 
 void EditList::cycleTab(int step)
 {
-    m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + kCatalogCount) % kCatalogCount);
+    m_tabs->cycle(step);
 }
 
 void EditList::drawSkyMap()
@@ -374,6 +380,10 @@ void EditList::addFrom(CatalogPage& page)
     const std::vector<int> rows = page.rowsToAdd();
     if (rows.empty() || !m_list)
         return;
+    // A pick of a whole star catalog is refused at once, not after reading
+    // every picked row; the picks and the catalog's current row stay.
+    if (Status tooMany = listedit::checkAddCount(rows.size()))
+        return m_context.messages.showError(*tooMany);
     std::vector<QVariantMap> entries;
     entries.reserve(rows.size());
     for (int row : rows)
@@ -455,8 +465,9 @@ void EditList::changeChartDate()
     QDateTime& userDate = m_context.state.UserDate;
     const bool changed = chooseChartDate(userDate, this);
     repaint();
+    // The editor is active again after the dialog, however it ended.
     if (!changed)
-        return;
+        return activate();
     if (m_context.state.FilterOn) {
         showCustomBusyCursor();
         rebuildWhere();
@@ -470,12 +481,16 @@ void EditList::changeChartDate()
 
 void EditList::toggleFilter()
 {
-    pressFilterButton(m_context.state, m_context.filterIniPath, m_context.messages, this, [this] {
-        m_filterLabel->setVisible(m_context.state.FilterOn);
-        if (m_context.state.FilterOn)
-            rebuildWhere();
-        requeryCatalogs();
-    });
+    const FilterSwitch change = pressFilterButton(
+        m_context.state, m_context.filterIniPath, m_context.messages, this, [this] {
+            m_filterLabel->setVisible(m_context.state.FilterOn);
+            if (m_context.state.FilterOn)
+                rebuildWhere();
+            requeryCatalogs();
+        });
+    // A cancelled dialog changed nothing, but the editor is active again.
+    if (change == FilterSwitch::Cancelled)
+        activate();
     restoreDefaultCursor();
 }
 
@@ -500,29 +515,23 @@ void EditList::requeryCatalogs()
     activate();
 }
 
-bool EditList::eventFilter(QObject* watched, QEvent* event)
-{
-    // The tab row passes the focus on to the shown page's search box.
-    if (watched == m_tabs->tabBar() && event->type() == QEvent::FocusIn)
-        tabChanged();
-    return QDialog::eventFilter(watched, event);
-}
-
 bool EditList::previewKey(const QKeyEvent& key)
 {
     // The window sees Ctrl+Tab before its controls, so the tabs cycle from
     // the list grid and the buttons as well as from inside a page.
-    const Qt::KeyboardModifiers mods =
-        key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (key.key() == Qt::Key_Tab && mods == Qt::ControlModifier) {
-        cycleTab(1);
-        return true;
-    }
-    if (key.key() == Qt::Key_Backtab && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        cycleTab(-1);
+    if (const int step = TabRows::cycleStep(key.key(), key.modifiers())) {
+        cycleTab(step);
         return true;
     }
     return false;
+}
+
+void EditList::keyPressEvent(QKeyEvent* event)
+{
+    // Esc does not close the editor: only Close and the close box do.
+    if (event->matches(QKeySequence::Cancel))
+        return event->accept();
+    QDialog::keyPressEvent(event);
 }
 
 void EditList::showEvent(QShowEvent* event)

@@ -15,7 +15,6 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTabWidget;
 class QTableView;
 
 namespace stelvane {
@@ -27,6 +26,7 @@ class RecordSet;
 class RecordSetModel;
 class SkyChart;
 class SkyComputations;
+class TabRows;
 struct ProgramState;
 
 // What the list editor is opened on and with.
@@ -81,7 +81,7 @@ public:
 
     CatalogPage* page(Catalog catalog) const;
     CatalogPage* shownPage() const;
-    QTabWidget* tabs() const { return m_tabs; }
+    TabRows* tabs() const { return m_tabs; }
     QTableView* listGrid() const { return m_listGrid; }
     RecordSet* listRecords() const { return m_list; }
     QLineEdit* recordCounter() const { return m_counter; }
@@ -97,7 +97,7 @@ public:
     std::function<bool(QDateTime& userDate, QWidget* parent)> chooseChartDate;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
@@ -134,7 +134,7 @@ private:
     QLabel* m_userDate = nullptr;
     QLabel* m_filterLabel = nullptr;
     QPushButton* m_filter = nullptr;
-    QTabWidget* m_tabs = nullptr;
+    TabRows* m_tabs = nullptr;
     std::array<CatalogPage*, kCatalogCount> m_pages{};
 };
 

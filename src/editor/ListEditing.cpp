@@ -94,10 +94,17 @@ qint64 nextDisplayOrder(const RecordSet& list)
     return (last.isNull() ? 0 : last.toLongLong()) + 1;
 }
 
+Status checkAddCount(size_t rows)
+{
+    if (rows > kMaxRows)
+        return AppError::overflow();
+    return std::nullopt;
+}
+
 Status addEntries(RecordSet& list, const std::vector<QVariantMap>& catalogRows)
 {
-    if (catalogRows.size() > kMaxRows)
-        return AppError::overflow();
+    if (Status tooMany = checkAddCount(catalogRows.size()))
+        return tooMany;
     if (catalogRows.empty())
         return std::nullopt;
 

@@ -37,6 +37,9 @@ qint64 nextDisplayOrder(const RecordSet& list);
 // stay in the list (as a row-by-row add would leave them) and the failure
 // is returned. More than 32767 rows fail before anything is written.
 Status addEntries(RecordSet& list, const std::vector<QVariantMap>& catalogRows);
+// The overflow of more than 32767 rows for one Add, which the editor checks
+// before it reads a single row.
+Status checkAddCount(size_t rows);
 
 // Deletes the current entry; the next one becomes current (the new last one
 // after deleting the last). An empty list is left alone.

@@ -17,6 +17,7 @@
 #include "widgets/ControlPlaces.h"
 #include "widgets/KeyPreview.h"
 #include "widgets/ObjectPanel.h"
+#include "widgets/TabRows.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -26,8 +27,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
 
@@ -197,10 +196,8 @@ void HandControl::buildControls()
 
 void HandControl::buildTabs()
 {
-    m_tabs = new QTabWidget(this);
+    m_tabs = new TabRows(4, this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    m_tabs->tabBar()->setExpanding(false);
-    m_tabs->tabBar()->setUsesScrollButtons(true);
     // The hand control's pages: no Add and no picking, a find leaves the
     // rows as they were, a refused sort is the standard error.
     CatalogPageOptions options;
@@ -227,11 +224,12 @@ void HandControl::buildTabs()
                       twips::toPixels(495, edit), twips::toPixels(255, edit));
     connect(edit, &QPushButton::clicked, this, &HandControl::editUserObjects);
 
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+    connect(m_tabs, &TabRows::currentChanged, this, [this] {
         showSelectedObject();
         focusShownPage();
     });
-    m_tabs->tabBar()->installEventFilter(this);
+    connect(m_tabs, &TabRows::headerFocused, this,
+            [this] { QTimer::singleShot(0, this, &HandControl::focusShownPage); });
 }
 
 CatalogPage* HandControl::page(Catalog catalog) const
@@ -456,36 +454,23 @@ void HandControl::editUserObjects()
 
 void HandControl::cycleTab(int step)
 {
-    m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + kCatalogCount) % kCatalogCount);
+    m_tabs->cycle(step);
 }
 
 bool HandControl::handleKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    const Qt::KeyboardModifiers mods =
-        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (key == Qt::Key_F1) {
         if (showHelp)
             showHelp();
         return false;
     }
-    // The window turns the pages itself, and keeps the key from the tab
-    // control, which would turn them a second time.
-    if (key == Qt::Key_Tab && mods == Qt::ControlModifier) {
-        cycleTab(1);
-        return true;
-    }
-    if (key == Qt::Key_Backtab && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        cycleTab(-1);
+    // The window turns the pages itself, and keeps the key from the control
+    // with the focus.
+    if (const int step = TabRows::cycleStep(key, modifiers)) {
+        cycleTab(step);
         return true;
     }
     return false;
-}
-
-bool HandControl::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_tabs->tabBar() && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, this, &HandControl::focusShownPage);
-    return QWidget::eventFilter(watched, event);
 }
 
 void HandControl::changeEvent(QEvent* event)

@@ -14,7 +14,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTabWidget;
 class QTimer;
 
 namespace stelvane {
@@ -26,6 +25,7 @@ class PlanetariumLink;
 class QuickGotoBar;
 class SkyChart;
 class SkyComputations;
+class TabRows;
 struct ProgramState;
 struct ScopeLinks;
 
@@ -74,7 +74,7 @@ public:
 
     CatalogPage* page(Catalog catalog) const;
     CatalogPage* shownPage() const;
-    QTabWidget* tabs() const { return m_tabs; }
+    TabRows* tabs() const { return m_tabs; }
     SkyChart* chart() const { return m_chart; }
     QuickGotoBar* quickGotoBar() const { return m_quickGoto; }
     QLabel* filterLabel() const { return m_filterLabel; }
@@ -99,7 +99,6 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -123,7 +122,7 @@ private:
 
     SkyChart* m_chart = nullptr;
     std::unique_ptr<ObjectPanel> m_panel;
-    QTabWidget* m_tabs = nullptr;
+    TabRows* m_tabs = nullptr;
     std::array<CatalogPage*, kCatalogCount> m_pages{};
     QuickGotoBar* m_quickGoto = nullptr;
     QLabel* m_filterLabel = nullptr;

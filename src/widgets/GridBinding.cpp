@@ -24,6 +24,14 @@ GridBinding::GridBinding(QTableView* grid, RecordSetModel* model, QObject* paren
     for (QWidget* part : {grid->viewport(), static_cast<QWidget*>(grid->horizontalHeader()),
                           static_cast<QWidget*>(grid->verticalHeader())})
         part->installEventFilter(this);
+    // Rows added, removed or read anew reset the model; the grid lays itself
+    // out at once rather than at its next paint, so the move that follows
+    // scrolls within the new rows (a new last row comes fully into view).
+    connect(model, &QAbstractItemModel::modelReset, grid, [grid] { grid->doItemsLayout(); });
+    // A record set opened before the binding: the grid shows its current row
+    // from the start.
+    if (records->hasCurrent())
+        recordsMoved(records->currentRow());
 }
 
 bool GridBinding::eventFilter(QObject* watched, QEvent* event)
@@ -43,7 +51,7 @@ void GridBinding::recordsMoved(int row)
         const QModelIndex cell = m_model->index(row, std::max(m_column, 0));
         m_grid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
                                                             QItemSelectionModel::Rows);
-        m_grid->scrollTo(cell);
+        scrollToRow(row);
         m_syncing = false;
     }
     report(records->hasCurrent() ? row : -1, m_column);
@@ -74,10 +82,21 @@ void GridBinding::report(int row, int column)
     Q_EMIT currentCellChanged(change);
 }
 
+void GridBinding::scrollToRow(int row)
+{
+    // The grid passes over a cell in a hidden column (a list's DisplayOrder):
+    // the first shown column brings the row into view instead.
+    int column = std::max(m_column, 0);
+    if (m_grid->isColumnHidden(column))
+        column =
+            m_grid->horizontalHeader()->logicalIndex(m_grid->horizontalHeader()->visualIndexAt(0));
+    m_grid->scrollTo(m_model->index(row, std::max(column, 0)));
+}
+
 void GridBinding::showCurrentCell()
 {
     if (m_grid && m_grid->currentIndex().isValid())
-        m_grid->scrollTo(m_model->index(m_grid->currentIndex().row(), std::max(m_column, 0)));
+        scrollToRow(m_grid->currentIndex().row());
 }
 
 } // namespace stelvane

@@ -34,8 +34,9 @@ class GridBinding : public QObject
     Q_OBJECT
 
 public:
-    // Shows model in grid. The grid and the model must outlive the binding
-    // (make it a child of the window that holds both).
+    // Shows model in grid, standing on the record set's current row. The grid
+    // and the model must outlive the binding (make it a child of the window
+    // that holds both).
     GridBinding(QTableView* grid, RecordSetModel* model, QObject* parent);
 
     QTableView* grid() const { return m_grid; }
@@ -59,6 +60,7 @@ private:
     void recordsMoved(int row);
     void gridMoved(const QModelIndex& current);
     void report(int row, int column);
+    void scrollToRow(int row);
 
     QPointer<QTableView> m_grid;
     QPointer<RecordSetModel> m_model;

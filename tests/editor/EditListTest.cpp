@@ -2,13 +2,16 @@
 #include "editor/ListEditing.h"
 #include "platform/RecordSet.h"
 #include "platform/Twips.h"
+#include "widgets/NightPalette.h"
+#include "widgets/ReadOnlyGrid.h"
+#include "widgets/TabRows.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -172,6 +175,26 @@ TEST_F(EditListTest, PickedRowsAreAddedInPickingOrderAfterTheLastEntry)
     EXPECT_EQ(listNames().last(), "M1");
 }
 
+TEST_F(EditListTest, AfterAddTheLastNewEntryIsCurrentAndInView)
+{
+    std::vector<Entry> entries;
+    for (int n = 1; n <= 60; ++n)
+        entries.push_back(Entry{n, " ", " ", QStringLiteral("old %1").arg(n)});
+    insertEntries(listPath, entries);
+    open();
+    QTableView* grid = editor->listGrid();
+    ASSERT_EQ(grid->rowAt(0), 0); // the list opens on its first entry
+    CatalogPage& messier = page(Catalog::Messier);
+    messier.pressMoved(Qt::ShiftModifier, 2, 0, 4, 0);
+    editor->addFrom(messier);
+    QApplication::processEvents();
+    ASSERT_EQ(editor->listRecords()->recordCount(), 63);
+    EXPECT_EQ(grid->currentIndex().row(), 62);
+    const int top = grid->rowViewportPosition(62);
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + grid->rowHeight(62), grid->viewport()->height());
+}
+
 TEST_F(EditListTest, MousePressesPickRowsWithTheKeysOfThatPress)
 {
     open();
@@ -187,8 +210,64 @@ TEST_F(EditListTest, MousePressesPickRowsWithTheKeysOfThatPress)
     QTest::keyClick(grid, Qt::Key_Down);
     click(0, Qt::ControlModifier);
     EXPECT_EQ(page(Catalog::Messier).selection().rows(), (std::vector<int>{1, 2, 3, 4, 0}));
-    EXPECT_TRUE(grid->selectionModel()->isRowSelected(3, {}));
+    // Drawn as picked: the picks, not the current row or a row passed over.
+    const auto* drawn = qobject_cast<ReadOnlyGrid*>(grid);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(drawn->isDrawnPicked(3));
+    EXPECT_FALSE(drawn->isDrawnPicked(5));
     EXPECT_EQ(editor->selectedGrid(), 2);
+
+    // The right button neither moves the current row nor picks nor adds,
+    // with any keys held.
+    for (Qt::KeyboardModifiers keys : {Qt::NoModifier, Qt::ControlModifier, Qt::ShiftModifier}) {
+        const QRect cell = grid->visualRect(grid->model()->index(7, 1));
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, keys, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::RightButton, keys, cell.center());
+    }
+    EXPECT_EQ(page(Catalog::Messier).selection().rows(), (std::vector<int>{1, 2, 3, 4, 0}));
+    EXPECT_EQ(currentName(Catalog::Messier), "M1");
+    EXPECT_TRUE(listNames().isEmpty());
+}
+
+// What Add takes must be plain to see: one row drawn plain, picked and
+// current gives three different pictures, in the day colours and in the red
+// night colours alike; and every grid stands on a row from the start.
+TEST_F(EditListTest, TheCurrentRowLooksUnlikeAPickedRowInBothPalettes)
+{
+    open();
+    for (Catalog catalog : {Catalog::Messier, Catalog::NGC, Catalog::Doubles}) {
+        SCOPED_TRACE(catalogInfo(catalog).caption);
+        editor->tabs()->setCurrentIndex(indexOf(catalog));
+        EXPECT_EQ(page(catalog).grid()->currentIndex().row(), 0);
+    }
+    editor->tabs()->setCurrentIndex(indexOf(Catalog::Messier));
+    CatalogPage& messier = page(Catalog::Messier);
+    QTableView* grid = messier.grid();
+    const int row = 4;
+    auto picture = [&](bool picked, bool current) {
+        messier.clearSelection();
+        if (picked)
+            messier.pressMoved(Qt::ControlModifier, 0, 0, row, 0);
+        messier.records()->setCurrentRow(current ? row : 0);
+        const QRect name = grid->visualRect(grid->model()->index(row, 1));
+        return grid->viewport()->grab(name).toImage();
+    };
+    for (bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night)
+            grid->setPalette(NightPalette::redPalette(grid->palette()));
+        const QImage plain = picture(false, false);
+        const QImage picked = picture(true, false);
+        const QImage current = picture(false, true);
+        EXPECT_NE(picked, plain);
+        EXPECT_NE(current, plain);
+        EXPECT_NE(current, picked);
+        // The current row keeps the plain background (right in the cell,
+        // clear of its short text); only picked rows are filled.
+        const QPoint clear(plain.width() - 4, plain.height() / 2);
+        EXPECT_EQ(current.pixelColor(clear), plain.pixelColor(clear));
+        EXPECT_EQ(picture(true, true).pixelColor(clear), picked.pixelColor(clear));
+    }
 }
 
 TEST_F(EditListTest, TabsCycleWithCtrlTabAndAltAAddsFromTheShownTab)

@@ -15,8 +15,11 @@
 #include "sky/SkyComputations.h"
 #include "support/FixtureDatabase.h"
 #include "support/RecordingMessenger.h"
+#include "support/TabHeaders.h"
 #include "support/TelescopeSimulator.h"
+#include "support/WindowManager.h"
 #include "telescope/ScopeControl.h"
+#include "widgets/TabRows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,7 +28,6 @@
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -257,6 +259,30 @@ TEST_F(HandControlTest, CtrlTabTurnsThePagesRoundAndFocusesTheSearchBox)
     QTest::keyClick(page(Catalog::Messier).searchBox(), Qt::Key_Backtab,
                     Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(window->tabs()->currentIndex(), 7);
+    EXPECT_EQ(QApplication::focusWidget(), page(Catalog::Doubles).searchBox());
+}
+
+// Also under Xvfb with openbox (hand_control_tabs_under_window_manager).
+class HandControlTabsWindowTest : public HandControlTest
+{};
+
+TEST_F(HandControlTabsWindowTest, EveryTabHeaderShowsAndCtrlTabTurnsThePages)
+{
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    settle(underWindowManager() ? 300 : 0);
+    TabRows& tabs = *window->tabs();
+    expectEveryTabHeaderShown(tabs);
+    EXPECT_GT(tabs.tabRect(4).top(), tabs.tabRect(3).top());
+
+    page(Catalog::Messier).searchBox()->setFocus();
+    pressKey("ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs.currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), page(Catalog::Caldwell).searchBox());
+    pressKey("ctrl+shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    pressKey("ctrl+shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs.currentIndex(), 7);
     EXPECT_EQ(QApplication::focusWidget(), page(Catalog::Doubles).searchBox());
 }
 

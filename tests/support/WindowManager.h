@@ -43,6 +43,19 @@ inline void pressKeys(const QStringList& keys)
     settle();
 }
 
+// Presses one key as a user does: through the X server under a window
+// manager (xdotool's name for it), else straight to the focused control.
+inline void pressKey(const char* xdotoolName, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    if (underWindowManager()) {
+        pressKeys({QString::fromLatin1(xdotoolName)});
+        return;
+    }
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << xdotoolName;
+    QTest::keyClick(focused, key, modifiers);
+}
+
 // Types a text into the focused control through the X server. The program
 // keeps handling its events meanwhile, as it does while a person types, so
 // what it does between two keys (a suggestion list closing) comes in between.

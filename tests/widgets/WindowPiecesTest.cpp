@@ -11,6 +11,7 @@
 #include "widgets/KeyPreview.h"
 #include "widgets/MdiChildSizing.h"
 #include "widgets/ObjectPanel.h"
+#include "widgets/TabRows.h"
 #include "widgets/TypingLimit.h"
 
 #include <QApplication>
@@ -165,6 +166,39 @@ TEST_F(BoundGridTest, HeaderPressKeepsThatColumnAfterTheRowsComeBack)
     Q_EMIT grid->horizontalHeader()->sectionPressed(3);
     ASSERT_FALSE(records->requery());
     EXPECT_EQ(grid->currentIndex(), model->index(0, 3));
+}
+
+TEST(TabRowsTest, OnlyCtrlTabAndCtrlShiftTabTurnThePagesAndBothWrap)
+{
+    struct Case
+    {
+        const char* keys;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int step;
+    };
+    const Case cases[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, 0},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, 0},
+        {"Ctrl+Alt+Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::AltModifier, 0},
+        {"Ctrl+Q", Qt::Key_Q, Qt::ControlModifier, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TabRows::cycleStep(c.key, c.modifiers), c.step) << c.keys;
+
+    TabRows tabs(4);
+    for (const char* caption : {"a", "b", "c", "d", "e"})
+        tabs.addTab(new QWidget, QString::fromLatin1(caption));
+    QList<int> shown;
+    QObject::connect(&tabs, &TabRows::currentChanged, [&](int index) { shown << index; });
+    tabs.cycle(-1);
+    tabs.cycle(1);
+    tabs.cycle(1);
+    tabs.setCurrentIndex(1); // already shown: no change reported
+    EXPECT_EQ(shown, (QList<int>{4, 0, 1}));
+    EXPECT_EQ(tabs.currentWidget(), tabs.widget(1));
 }
 
 TEST(KeyPreviewTest, TheWindowSeesEachKeyOnceBeforeItsControls)

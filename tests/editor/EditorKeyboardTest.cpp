@@ -1,0 +1,246 @@
+// The list editor at the keyboard and the mouse as a user meets it. The
+// tests named EditorKeyboardWindowTest also run under Xvfb with openbox
+// (editor_keys_under_window_manager), where the keys go through the X
+// server; offscreen they go straight to the control with the focus.
+#include "EditorFixture.h"
+#include "platform/Records.h"
+#include "support/TabHeaders.h"
+#include "support/WindowManager.h"
+#include "widgets/ReadOnlyGrid.h"
+#include "widgets/TabRows.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace stelvane;
+using namespace stelvane::test;
+
+namespace {
+
+struct Key
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* xdotool;
+};
+const Key kTab{Qt::Key_Tab, Qt::NoModifier, "Tab"};
+const Key kBacktab{Qt::Key_Backtab, Qt::ShiftModifier, "shift+Tab"};
+const Key kAltE{Qt::Key_E, Qt::AltModifier, "alt+e"};
+const Key kAltH{Qt::Key_H, Qt::AltModifier, "alt+h"};
+const Key kEscape{Qt::Key_Escape, Qt::NoModifier, "Escape"};
+const Key kCtrlTab{Qt::Key_Tab, Qt::ControlModifier, "ctrl+Tab"};
+const Key kCtrlShiftTab{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "ctrl+shift+Tab"};
+
+class EditorKeyboardWindowTest : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        std::vector<FixtureObject> messier;
+        for (int n = 1; n <= 20; ++n)
+            messier.push_back(object(
+                "Messier", qPrintable(QString::number(n).rightJustified(10)),
+                n == 1 ? "Crab Nebula" : qPrintable(QStringLiteral("M%1").arg(n)), n, "+", 20));
+        addCatalogRows("MessierObjects", messier);
+        addCatalogRows("NGCObjects", {object("NGC", "       224", "Andromeda", 0.7, "+", 41)});
+    }
+
+    void openActive()
+    {
+        open();
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        settle(underWindowManager() ? 300 : 0);
+    }
+
+    // A key as the user presses it.
+    static void press(const Key& key) { pressKey(key.xdotool, key.key, key.modifiers); }
+
+    static void type(const QString& text)
+    {
+        if (underWindowManager()) {
+            typeText(text);
+            return;
+        }
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+
+    static QString focusName()
+    {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused ? focused->objectName() : QStringLiteral("(none)");
+    }
+
+    // The names of the controls Tab (or Shift+Tab) reaches from the one that
+    // has the focus, until it comes back to it.
+    static QStringList walk(const Key& key)
+    {
+        const QString start = focusName();
+        QStringList reached{start};
+        for (int i = 0; i < 40; ++i) {
+            press(key);
+            reached << focusName();
+            if (reached.last() == start)
+                break;
+        }
+        return reached;
+    }
+};
+
+TEST_F(EditorKeyboardWindowTest, TabAndShiftTabWalkEveryControlOfTheShownPageAndLeaveTheGrids)
+{
+    openActive();
+    editor->tabs()->setCurrentIndex(indexOf(Catalog::NGC));
+    editor->listGrid()->setFocus();
+    const QStringList forward = walk(kTab);
+    const QStringList expected{"grdDataGrid", "cmdMoveUp",    "cmdMoveDown",  "cmdAutoSort",
+                               "cmdClose",    "cmdDelete",    "txtSearchNGC", "optNGCNum",
+                               "cmdFindNGC",  "cmdNGCNext",   "cmdNGCPrev",   "cmdAddNGC",
+                               "DBNGC",       "cmdFilterAlt", "cmdUserDate",  "txtRecordCounter",
+                               "grdDataGrid"};
+    EXPECT_EQ(forward.join(' ').toStdString(), expected.join(' ').toStdString());
+    QStringList backward = walk(kBacktab);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward.join(' ').toStdString(), expected.join(' ').toStdString());
+}
+
+// Eight headers in two rows of four, all on show at the design size; the
+// keys and a click on a header turn the pages and hand the focus to the
+// page's search box.
+TEST_F(EditorKeyboardWindowTest, EveryTabHeaderShowsAndTheKeysAndClicksTurnThePages)
+{
+    openActive();
+    TabRows& tabs = *editor->tabs();
+    expectEveryTabHeaderShown(tabs);
+    EXPECT_EQ(tabs.tabRect(3).top(), tabs.tabRect(0).top());
+    EXPECT_GT(tabs.tabRect(4).top(), tabs.tabRect(0).top());
+    EXPECT_EQ(tabs.tabText(6), "SAO Stars");
+    EXPECT_EQ(tabs.tabText(7), "Double Stars");
+
+    ASSERT_EQ(focusName(), "txtSearchMessier");
+    press(kCtrlTab);
+    EXPECT_EQ(tabs.currentIndex(), 1);
+    EXPECT_EQ(focusName(), "txtSearchCaldwell");
+    press(kCtrlShiftTab);
+    press(kCtrlShiftTab);
+    EXPECT_EQ(tabs.currentIndex(), 7);
+    EXPECT_EQ(focusName(), "txtSearchDouble");
+    EXPECT_EQ(page(Catalog::Doubles).addButton()->text(), "&Add <--");
+
+    editor->listGrid()->setFocus();
+    const QPoint saoHeader = tabs.tabRect(6).center();
+    if (underWindowManager())
+        clickAt(tabs.header(), saoHeader);
+    else
+        QTest::mouseClick(tabs.header(), Qt::LeftButton, {}, saoHeader);
+    EXPECT_EQ(tabs.currentIndex(), 6);
+    EXPECT_EQ(focusName(), "txtSearchSAO");
+    EXPECT_EQ(editor->selectedGrid(), 2);
+}
+
+TEST_F(EditorKeyboardWindowTest, LettersTypedInAGridLeaveItsCurrentRow)
+{
+    openActive();
+    CatalogPage& messier = page(Catalog::Messier);
+    messier.secondOption()->setChecked(true); // the grid then stands in the Name column
+    messier.searchBox()->setText("M5");
+    messier.find(CatalogPage::Find::First);
+    ASSERT_EQ(focusName(), "DBMessier");
+    type("cr"); // "Crab Nebula" is row 1
+    EXPECT_EQ(currentName(Catalog::Messier), "M5");
+    editor->listGrid()->setFocus();
+    type("m");
+    EXPECT_EQ(focusName(), "grdDataGrid");
+}
+
+TEST_F(EditorKeyboardWindowTest, DeleteAndTheChartDateButtonHaveAccessKeysOfTheirOwn)
+{
+    openActive();
+    int dateAsked = 0;
+    editor->chooseChartDate = [&dateAsked](QDateTime&, QWidget*) {
+        ++dateAsked;
+        return false;
+    };
+    messages.answers = {false};
+    press(kAltE);
+    QTest::qWait(300); // an access key clicks its button after a moment
+    EXPECT_EQ(messages.texts(), QStringList{"Delete this object?"});
+    press(kAltH);
+    QTest::qWait(300);
+    EXPECT_EQ(dateAsked, 1);
+
+    // No two buttons answer one key.
+    QStringList keys;
+    for (const QAbstractButton* button : editor->findChildren<QAbstractButton*>()) {
+        const QString text = button->text();
+        const qsizetype amp = text.indexOf('&');
+        if (amp >= 0 && amp + 1 < text.size())
+            keys << text.mid(amp + 1, 1).toLower();
+    }
+    keys.sort();
+    EXPECT_EQ(keys.join(' ').toStdString(), "a c d e f h s u");
+}
+
+TEST_F(EditorKeyboardWindowTest, EscLeavesTheEditorOpen)
+{
+    openActive();
+    for (QWidget* focused : {static_cast<QWidget*>(page(Catalog::Messier).searchBox()),
+                             static_cast<QWidget*>(editor->listGrid())}) {
+        SCOPED_TRACE(focused->objectName().toStdString());
+        focused->setFocus();
+        press(kEscape);
+        EXPECT_TRUE(editor->isVisible());
+    }
+}
+
+// The editor's activation (focus and Add key to the shown page) runs when a
+// dialog it opened closes, also when the dialog changed nothing.
+TEST_F(EditorKeyboardWindowTest, TheActivationRunsAfterACancelledDialog)
+{
+    openActive();
+    editor->tabs()->setCurrentIndex(indexOf(Catalog::NGC));
+    editor->chooseChartDate = [](QDateTime&, QWidget*) { return false; };
+    const auto cancelFilterDialog = [] {
+        QTimer::singleShot(0, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        });
+    };
+    struct Case
+    {
+        const char* dialog;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"chart date", [this] { editor->changeChartDate(); }},
+        {"filter",
+         [&] {
+             cancelFilterDialog();
+             editor->toggleFilter();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        editor->listGrid()->setFocus();
+        page(Catalog::NGC).addButton()->setText("Add <--");
+        c.run();
+        settle(underWindowManager() ? 300 : 0);
+        // The window's focus: the keys go there once it is active again.
+        ASSERT_NE(editor->focusWidget(), nullptr);
+        EXPECT_EQ(editor->focusWidget()->objectName(), "txtSearchNGC");
+        EXPECT_EQ(page(Catalog::NGC).addButton()->text(), "&Add <--");
+        EXPECT_FALSE(state.FilterOn);
+    }
+}
+
+} // namespace
