@@ -1,24 +1,26 @@
 #include "widgets/ReadOnlyGrid.h"
 
+#include "widgets/GridColumns.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyledItemDelegate>
 
 namespace stelvane {
 
 namespace {
 
-// Draws a cell as picked when its row is, whatever the selection model says.
-class PickedRowsDelegate : public QStyledItemDelegate
+// Draws a cell as picked when its row is, whatever the selection model says,
+// in the grids' narrow text margins.
+class PickedRowsDelegate : public GridCellDelegate
 {
 public:
-    explicit PickedRowsDelegate(ReadOnlyGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit PickedRowsDelegate(ReadOnlyGrid* grid) : GridCellDelegate(grid), m_grid(grid) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        GridCellDelegate::initStyleOption(option, index);
         option->state.setFlag(QStyle::State_Selected, m_grid->isDrawnPicked(index.row()));
     }
 
