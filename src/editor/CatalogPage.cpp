@@ -158,9 +158,9 @@ void CatalogPage::buildControls()
     connect(m_findNext, &QPushButton::clicked, this, [this] { find(Find::Next); });
     connect(m_findPrev, &QPushButton::clicked, this, [this] { find(Find::Previous); });
     // Typing or choosing what to search makes Enter start from the first row.
-    connect(m_search, &QLineEdit::textEdited, this, [this] { m_findFirst->setDefault(true); });
+    connect(m_search, &QLineEdit::textEdited, this, [this] { makeDefault(m_findFirst); });
     for (QRadioButton* o : {m_first, m_second})
-        connect(o, &QRadioButton::clicked, this, [this] { m_findFirst->setDefault(true); });
+        connect(o, &QRadioButton::clicked, this, [this] { makeDefault(m_findFirst); });
 
     if (m_options.adds) {
         m_add = new WrappingButton(QStringLiteral("Add <-"), this);
@@ -297,7 +297,13 @@ void CatalogPage::find(Find kind)
         m_messages.inform(QString(), QStringLiteral("Not Found."), Messenger::Icon::None);
     }
     if (kind == Find::First)
-        m_findNext->setDefault(true);
+        makeDefault(m_findNext);
+}
+
+void CatalogPage::makeDefault(QPushButton* button)
+{
+    button->setDefault(true);
+    Q_EMIT defaultButtonChosen(button);
 }
 
 std::vector<int> CatalogPage::rowsToAdd() const
@@ -371,7 +377,7 @@ void CatalogPage::setAddAccessKey(bool on)
 void CatalogPage::selectFirstOption()
 {
     m_first->setChecked(true);
-    m_findFirst->setDefault(true);
+    makeDefault(m_findFirst);
 }
 
 void CatalogPage::focusSearchBox()

@@ -116,6 +116,9 @@ Q_SIGNALS:
     void rowDoubleClicked();
     // A click or a change of current row: the chart follows this catalog.
     void gridUsed();
+    // The page made one of its buttons the window's default button (a
+    // window that is no dialog keeps the role itself).
+    void defaultButtonChosen(QPushButton* button);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,6 +126,7 @@ protected:
 private:
     void buildControls();
     void showSelection();
+    void makeDefault(QPushButton* button);
     SearchOption option() const;
 
     Catalog m_catalog;

@@ -190,9 +190,8 @@ void HandControl::buildControls()
     setTabOrder(m_tabs, findChild<QWidget*>(QStringLiteral("cmdGoto")));
     setTabOrder(findChild<QWidget*>(QStringLiteral("cmdGoto")), m_quickGoto->firstField());
 
-    // The window sees every key first: F1 and the tab cycling.
-    new KeyPreview(this,
-                   [this](const QKeyEvent& key) { return handleKey(key.key(), key.modifiers()); });
+    // The window sees every key first: F1, the tab cycling and Enter.
+    new KeyPreview(this, [this](const QKeyEvent& key) { return handleKey(key); });
 }
 
 void HandControl::buildTabs()
@@ -217,6 +216,8 @@ void HandControl::buildTabs()
                 showSelectedObject();
         });
         connect(page, &CatalogPage::rowDoubleClicked, this, &HandControl::gotoSelected);
+        connect(page, &CatalogPage::defaultButtonChosen, this,
+                [this](QPushButton* button) { m_defaultButton.set(button); });
     }
     // The user page's Edit button opens the user-catalog editor.
     CatalogPage* user = page(Catalog::User);
@@ -459,10 +460,11 @@ void HandControl::cycleTab(int step)
     m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + kCatalogCount) % kCatalogCount);
 }
 
-bool HandControl::handleKey(int key, Qt::KeyboardModifiers modifiers)
+bool HandControl::handleKey(const QKeyEvent& press)
 {
+    const int key = press.key();
     const Qt::KeyboardModifiers mods =
-        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        press.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (key == Qt::Key_F1) {
         if (showHelp)
             showHelp();
@@ -478,7 +480,7 @@ bool HandControl::handleKey(int key, Qt::KeyboardModifiers modifiers)
         cycleTab(-1);
         return true;
     }
-    return false;
+    return m_defaultButton.enter(press, QApplication::focusWidget());
 }
 
 bool HandControl::eventFilter(QObject* watched, QEvent* event)

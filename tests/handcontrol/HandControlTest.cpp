@@ -16,6 +16,7 @@
 #include "support/FixtureDatabase.h"
 #include "support/RecordingMessenger.h"
 #include "support/TelescopeSimulator.h"
+#include "support/WindowManager.h"
 #include "telescope/ScopeControl.h"
 
 #include <QApplication>
@@ -93,6 +94,14 @@ protected:
         window->setBeep([this] { ++beeps; });
         window->show();
         window->activate();
+    }
+
+    // M1 first; a search for 42 finds the second row.
+    void addThreeMessiers()
+    {
+        addRows("MessierObjects",
+                {at("Messier", 1, "Crab", 5.5, 22), at("Messier", 42, "Orion", 5.6, 5),
+                 at("Messier", 45, "Pleiades", 3.8, 24)});
     }
 
     void filterEverything()
@@ -426,6 +435,54 @@ TEST_F(HandControlTest, SearchFindsNamesWithoutSqlAndDoesNotWrap)
     EXPECT_EQ(messages.messages[0].text, "Not Found.");
 }
 
+TEST_F(HandControlTest, EnterClicksTheOneDefaultButtonThatTheSearchMoves)
+{
+    addThreeMessiers();
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // The load turned every page's number option on in tab order: the last
+    // page's Find First has the role, and no other button shows it.
+    auto defaults = [this] {
+        QStringList out;
+        for (const QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->isDefault())
+                out << b->objectName();
+        return out;
+    };
+    EXPECT_EQ(defaults(), QStringList{"cmdFindDouble"});
+
+    CatalogPage& messier = page(Catalog::Messier);
+    ASSERT_EQ(QApplication::focusWidget(), messier.searchBox());
+    QTest::keyClicks(messier.searchBox(), "4");
+    EXPECT_EQ(defaults(), QStringList{"cmdFindMessier"});
+    QTest::keyClicks(messier.searchBox(), "2");
+    QTest::keyClick(messier.searchBox(), Qt::Key_Return);
+    EXPECT_EQ(window->panelBox(3)->text(), "Orion");
+    EXPECT_EQ(defaults(), QStringList{"cmdMessierNext"});
+    EXPECT_EQ(QApplication::focusWidget(), messier.grid());
+
+    // The next Enter, from the grid, is a Find Next: past the last match.
+    QTest::keyClick(messier.grid(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(messages.texts(), QStringList{"Not Found."});
+    EXPECT_EQ(window->panelBox(3)->text(), "Orion");
+
+    // A click on an option gives the role back to Find First.
+    messier.secondOption()->click();
+    EXPECT_EQ(defaults(), QStringList{"cmdFindMessier"});
+
+    // On another button Enter clicks that one: the GoTo sends the object
+    // and finds nothing.
+    QPushButton* gotoButton = window->findChild<QPushButton*>("cmdGoto");
+    gotoButton->setFocus();
+    QTest::keyClick(gotoButton, Qt::Key_Return);
+    ASSERT_TRUE(simulator.waitForReceived(10, std::chrono::seconds(2)));
+    EXPECT_EQ(messages.texts(), QStringList{"Not Found."});
+    // Enter with a modifier is no Enter.
+    QTest::keyClick(messier.searchBox(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(messages.texts(), QStringList{"Not Found."});
+}
+
 TEST_F(HandControlTest, TheFilterButtonSwitchesOffAtOnceAndOnThroughTheDialog)
 {
     addRows("MessierObjects", {at("Messier", 1, "Up", lstHours(), 26),
@@ -491,6 +548,50 @@ TEST_F(HandControlTest, AnObjectAddedThroughTheUserPagesEditShowsAtOnce)
     EXPECT_TRUE(timerDuringEditor);
     EXPECT_EQ(names(Catalog::User), QStringList{"My comet"});
     EXPECT_EQ(window->panelBox(3)->text(), "My comet");
+}
+
+// The same window on a real X server with openbox, driven through the X
+// server as a user drives it.
+class HandControlWindowTest : public HandControlTest
+{
+protected:
+    void SetUp() override
+    {
+        STELVANE_REQUIRE_WINDOW_MANAGER();
+        HandControlTest::SetUp();
+    }
+
+    void openActive()
+    {
+        open();
+        window->activateWindow();
+        settle();
+        ASSERT_EQ(QApplication::activeWindow(), window.get());
+    }
+
+    // The GoTo the telescope received was for this position (its counts are
+    // fractions of a turn, cut to whole steps).
+    void expectGoToAt(double raHours, double decDegrees)
+    {
+        ASSERT_TRUE(simulator.waitForReceived(10, std::chrono::seconds(2)));
+        const auto target = simulator.lastGoTo();
+        ASSERT_TRUE(target.has_value());
+        EXPECT_NEAR(target->ra, raHours / 24 * 65536, 1);
+        EXPECT_NEAR(target->dec, decDegrees / 360 * 65536, 1);
+    }
+};
+
+TEST_F(HandControlWindowTest, EnterInTheSearchBoxFindsAndGoToSendsWhatItFound)
+{
+    addThreeMessiers();
+    openActive();
+    ASSERT_EQ(QApplication::focusWidget(), page(Catalog::Messier).searchBox());
+    typeText("42");
+    pressKeys({"Return"});
+    EXPECT_EQ(page(Catalog::Messier).records()->currentRow(), 1);
+    EXPECT_EQ(window->panelBox(3)->text(), "Orion");
+    pressKeys({"alt+g"});
+    expectGoToAt(5.6, 5);
 }
 
 } // namespace

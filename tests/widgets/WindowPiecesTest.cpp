@@ -13,6 +13,7 @@
 #include "widgets/ObjectPanel.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
@@ -183,6 +184,13 @@ TEST(KeyPreviewTest, TheWindowSeesEachKeyOnceBeforeItsControls)
     QTest::keyClick(button, Qt::Key_F5);
     QTest::keyClick(later, Qt::Key_Down);
     QTest::keyClick(&window, Qt::Key_F5);
+    EXPECT_EQ(seen, QStringList({"A", "F5", "Down", "F5"}));
+
+    // A box the window owns is a window of its own: its keys are its own.
+    QDialog box(&window);
+    auto* answer = new QLineEdit(&box);
+    QTest::keyClick(answer, Qt::Key_Return);
+    QTest::keyClick(&box, Qt::Key_Escape);
     EXPECT_EQ(seen, QStringList({"A", "F5", "Down", "F5"}));
 }
 
