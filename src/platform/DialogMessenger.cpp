@@ -1,5 +1,6 @@
 #include "platform/DialogMessenger.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace stelvane {
@@ -16,6 +17,15 @@ QString shownText(QString text)
 }
 
 } // namespace
+
+QWidget* DialogMessenger::owner() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return m_parent;
+}
 
 void DialogMessenger::inform(const QString& title, const QString& text, Icon icon)
 {
@@ -37,13 +47,13 @@ void DialogMessenger::inform(const QString& title, const QString& text, Icon ico
         boxIcon = QMessageBox::NoIcon;
         break;
     }
-    QMessageBox box(boxIcon, title, shownText(text), QMessageBox::Ok, m_parent);
+    QMessageBox box(boxIcon, title, shownText(text), QMessageBox::Ok, owner());
     box.exec();
 }
 
 bool DialogMessenger::ask(const QString& title, const QString& text)
 {
-    return QMessageBox::question(m_parent, title, shownText(text),
+    return QMessageBox::question(owner(), title, shownText(text),
                                  QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }

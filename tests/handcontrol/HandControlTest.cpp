@@ -7,6 +7,7 @@
 #include "filter/FilterCriteria.h"
 #include "filter/FilterDialog.h"
 #include "platform/Database.h"
+#include "platform/DialogMessenger.h"
 #include "platform/HandControlLink.h"
 #include "platform/PlanetariumLink.h"
 #include "platform/Records.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
@@ -85,12 +87,13 @@ protected:
         insertCatalogRows(catalogPath, table, rows);
     }
 
-    void open()
+    void open(QWidget* mainWindow = nullptr)
     {
         // The user catalog's table lies in the same fixture file.
         window = std::make_unique<HandControl>(
-            HandControlContext{state, *sky, messages, links, planetarium, catalogPath, catalogPath,
-                               dir.filePath(QStringLiteral("Filter.ini")), nullptr});
+            HandControlContext{state, *sky, *windowMessages, links, planetarium, catalogPath,
+                               catalogPath, dir.filePath(QStringLiteral("Filter.ini")), mainWindow},
+            mainWindow);
         window->setBeep([this] { ++beeps; });
         window->show();
         window->activate();
@@ -139,6 +142,7 @@ protected:
     QDateTime now{QDate(2026, 3, 20), QTime(22, 0)};
     ProgramState state;
     RecordingMessenger messages;
+    Messenger* windowMessages = &messages; // the hand control's boxes
     std::unique_ptr<SkyComputations> sky;
     TelescopeSimulator simulator;
     QtSerialLink serial;
@@ -561,9 +565,11 @@ protected:
         HandControlTest::SetUp();
     }
 
+    void TearDown() override { window.reset(); } // before the main window, its parent
+
     void openActive()
     {
-        open();
+        open(&mainWindow);
         window->activateWindow();
         settle();
         ASSERT_EQ(QApplication::activeWindow(), window.get());
@@ -579,6 +585,11 @@ protected:
         EXPECT_NEAR(target->ra, raHours / 24 * 65536, 1);
         EXPECT_NEAR(target->dec, decDegrees / 360 * 65536, 1);
     }
+
+    // The main window the hand control stands beside, and the boxes as the
+    // program shows them, whose owner the main window was by default.
+    QWidget mainWindow;
+    DialogMessenger boxes{&mainWindow};
 };
 
 TEST_F(HandControlWindowTest, EnterInTheSearchBoxFindsAndGoToSendsWhatItFound)
@@ -592,6 +603,34 @@ TEST_F(HandControlWindowTest, EnterInTheSearchBoxFindsAndGoToSendsWhatItFound)
     EXPECT_EQ(window->panelBox(3)->text(), "Orion");
     pressKeys({"alt+g"});
     expectGoToAt(5.6, 5);
+}
+
+TEST_F(HandControlWindowTest, TheHandControlIsActiveAgainAfterItsNotFoundBox)
+{
+    addThreeMessiers();
+    mainWindow.showMaximized();
+    settle();
+    windowMessages = &boxes;
+    openActive();
+    typeText("99");
+    // The box runs its own loop inside the Enter that raised it: it is
+    // looked at and answered from there.
+    QString text;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(500, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            owner = box->parentWidget();
+            pressKeys({"Return"});
+        }
+    });
+    pressKeys({"Return"});
+    EXPECT_EQ(text, "Not Found.");
+    EXPECT_EQ(owner, window.get());
+    settle();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), window.get());
+    EXPECT_EQ(beeps, 1); // Enter answered the box and searched no further
 }
 
 } // namespace
