@@ -260,6 +260,7 @@ void CatalogPage::headerClicked(int column)
         m_shared.SortKey = sort->SortKey;
     }
     applyLayout();
+    Q_EMIT rowsReordered();
 }
 
 SearchOption CatalogPage::option() const

@@ -211,10 +211,13 @@ void HandControl::buildTabs()
         auto* page = addCatalogTab(*m_tabs, catalog, options, m_context.state, m_queries,
                                    m_context.messages);
         m_pages[static_cast<size_t>(indexOf(catalog))] = page;
-        connect(page, &CatalogPage::gridUsed, this, [this, page] {
-            if (page == shownPage())
-                showSelectedObject();
-        });
+        // After a sort too the panel, the marker and so the GoTo follow the
+        // grid's current row at once, rather than at the next minute.
+        for (auto rowsMoved : {&CatalogPage::gridUsed, &CatalogPage::rowsReordered})
+            connect(page, rowsMoved, this, [this, page] {
+                if (page == shownPage())
+                    showSelectedObject();
+            });
         connect(page, &CatalogPage::rowDoubleClicked, this, &HandControl::gotoSelected);
         connect(page, &CatalogPage::defaultButtonChosen, this,
                 [this](QPushButton* button) { m_defaultButton.set(button); });

@@ -21,6 +21,7 @@
 #include "telescope/ScopeControl.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -105,6 +106,27 @@ protected:
         addRows("MessierObjects",
                 {at("Messier", 1, "Crab", 5.5, 22), at("Messier", 42, "Orion", 5.6, 5),
                  at("Messier", 45, "Pleiades", 3.8, 24)});
+    }
+
+    // Messier rows whose names sort the other way round from their numbers;
+    // row n - 1 stands at RA n / 2 hours, Dec +n degrees.
+    void addReversedMessiers(int count)
+    {
+        std::vector<FixtureObject> rows;
+        for (int n = 1; n <= count; ++n)
+            rows.push_back(at("Messier", n, QStringLiteral("Obj %1").arg(1000 - n), n / 2.0, n));
+        addRows("MessierObjects", rows);
+    }
+
+    // The GoTo the telescope received was for this position (its counts are
+    // fractions of a turn, cut to whole steps).
+    void expectGoToAt(double raHours, double decDegrees)
+    {
+        ASSERT_TRUE(simulator.waitForReceived(10, std::chrono::seconds(2)));
+        const auto target = simulator.lastGoTo();
+        ASSERT_TRUE(target.has_value());
+        EXPECT_NEAR(target->ra, raHours / 24 * 65536, 1);
+        EXPECT_NEAR(target->dec, decDegrees / 360 * 65536, 1);
     }
 
     void filterEverything()
@@ -487,6 +509,29 @@ TEST_F(HandControlTest, EnterClicksTheOneDefaultButtonThatTheSearchMoves)
     EXPECT_EQ(messages.texts(), QStringList{"Not Found."});
 }
 
+TEST_F(HandControlTest, AfterASortThePanelAndMarkerShowTheFirstObjectOfTheNewOrder)
+{
+    // Three objects high in the sky, whose names sort against their numbers.
+    const double ra = std::floor(lstHours());
+    addRows("MessierObjects", {at("Messier", 1, "c", ra, 20), at("Messier", 2, "b", ra, 30),
+                               at("Messier", 3, "a", ra + 1, 40)});
+    open();
+    CatalogPage& messier = page(Catalog::Messier);
+    messier.records()->setCurrentRow(1);
+    ASSERT_EQ(window->panelBox(3)->text(), "b");
+    ASSERT_TRUE(window->chart()->markerVisible());
+    const QPointF before = window->chart()->markerPosition();
+    const QString altitudeBefore = window->panelBox(13)->text();
+    messier.headerClicked(1); // Name
+    EXPECT_EQ(messier.records()->currentRow(), 0);
+    EXPECT_EQ(window->panelBox(3)->text(), "a");
+    EXPECT_NE(window->panelBox(13)->text(), altitudeBefore);
+    EXPECT_TRUE(window->chart()->markerVisible());
+    EXPECT_NE(window->chart()->markerPosition(), before);
+    click("cmdGoto");
+    expectGoToAt(ra + 1, 40);
+}
+
 TEST_F(HandControlTest, TheFilterButtonSwitchesOffAtOnceAndOnThroughTheDialog)
 {
     addRows("MessierObjects", {at("Messier", 1, "Up", lstHours(), 26),
@@ -575,17 +620,6 @@ protected:
         ASSERT_EQ(QApplication::activeWindow(), window.get());
     }
 
-    // The GoTo the telescope received was for this position (its counts are
-    // fractions of a turn, cut to whole steps).
-    void expectGoToAt(double raHours, double decDegrees)
-    {
-        ASSERT_TRUE(simulator.waitForReceived(10, std::chrono::seconds(2)));
-        const auto target = simulator.lastGoTo();
-        ASSERT_TRUE(target.has_value());
-        EXPECT_NEAR(target->ra, raHours / 24 * 65536, 1);
-        EXPECT_NEAR(target->dec, decDegrees / 360 * 65536, 1);
-    }
-
     // The main window the hand control stands beside, and the boxes as the
     // program shows them, whose owner the main window was by default.
     QWidget mainWindow;
@@ -631,6 +665,29 @@ TEST_F(HandControlWindowTest, TheHandControlIsActiveAgainAfterItsNotFoundBox)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(QApplication::activeWindow(), window.get());
     EXPECT_EQ(beeps, 1); // Enter answered the box and searched no further
+}
+
+TEST_F(HandControlWindowTest, AfterAHeaderClickGridPanelAndGoToNameOneObject)
+{
+    addReversedMessiers(40);
+    openActive();
+    // The user stands on row 33 with row 27 at the top of the view.
+    CatalogPage& messier = page(Catalog::Messier);
+    QTableView* grid = messier.grid();
+    messier.records()->setCurrentRow(32);
+    grid->scrollTo(grid->model()->index(26, 0), QAbstractItemView::PositionAtTop);
+    settle();
+    ASSERT_NE(grid->rowAt(0), 32);
+    QHeaderView* header = grid->horizontalHeader();
+    clickAt(header, {header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
+                     header->height() / 2});
+    // The first by name is the last by number.
+    EXPECT_EQ(state.query(Catalog::Messier).SortKey, "Name");
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(messier.records()->currentRow(), 0);
+    EXPECT_EQ(window->panelBox(3)->text(), "Obj 960");
+    click("cmdGoto");
+    expectGoToAt(20, 40);
 }
 
 } // namespace

@@ -157,11 +157,26 @@ TEST_F(BoundGridTest, PressIsReportedBeforeTheCellChangeItCauses)
     EXPECT_EQ(order, QStringList({"press+shift", "row 1"}));
 }
 
-TEST_F(BoundGridTest, HeaderPressKeepsThatColumnAfterTheRowsComeBack)
+TEST_F(BoundGridTest, HeaderPressMovesNoRowAndKeepsItsColumnAfterTheRowsComeBack)
 {
     GridBinding binding(grid, model, &window);
+    std::vector<CellChange> changes;
+    QObject::connect(&binding, &GridBinding::currentCellChanged,
+                     [&](const CellChange& c) { changes.push_back(c); });
     window.show();
-    Q_EMIT grid->horizontalHeader()->sectionPressed(3);
+    records->setCurrentRow(2);
+    changes.clear();
+    // A press as the mouse makes it: Qt's header would select the column,
+    // making the top row current first.
+    QHeaderView* header = grid->horizontalHeader();
+    const QPoint onColumn3(header->sectionViewportPosition(3) + header->sectionSize(3) / 2,
+                           header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, onColumn3);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, onColumn3);
+    EXPECT_EQ(records->currentRow(), 2);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_TRUE(changes.empty());
+    // The sort's rows come back standing on the first, in the pressed column.
     ASSERT_FALSE(records->requery());
     EXPECT_EQ(grid->currentIndex(), model->index(0, 3));
 }
