@@ -187,8 +187,9 @@ void HandControl::buildControls()
     m_filterLabel->setFont(bold);
     m_filterLabel->hide();
 
-    setTabOrder(m_tabs, findChild<QWidget*>(QStringLiteral("cmdGoto")));
-    setTabOrder(findChild<QWidget*>(QStringLiteral("cmdGoto")), m_quickGoto->firstField());
+    auto* gotoButton = findChild<QWidget*>(QStringLiteral("cmdGoto"));
+    setTabOrder(m_tabs, gotoButton);
+    m_quickGoto->placeTypedRowAfter(gotoButton);
 
     // The window sees every key first: F1, the tab cycling and Enter.
     new KeyPreview(this, [this](const QKeyEvent& key) { return handleKey(key); });

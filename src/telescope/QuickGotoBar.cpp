@@ -112,15 +112,7 @@ QuickGotoBar::QuickGotoBar(const SetupSettings& setup, Messenger& messages, Scop
     grid->addWidget(m_gotoDecSec, 2, 9);
     grid->setColumnStretch(10, 1);
 
-    // The typed row comes first for the keyboard, left to right.
-    setTabOrder(m_gotoRAHour, m_gotoRAMin);
-    setTabOrder(m_gotoRAMin, m_gotoRASec);
-    setTabOrder(m_gotoRASec, m_signButton);
-    setTabOrder(m_signButton, m_gotoDecDeg);
-    setTabOrder(m_gotoDecDeg, m_gotoDecMin);
-    setTabOrder(m_gotoDecMin, m_gotoDecSec);
-    setTabOrder(m_gotoDecSec, m_quickGoto);
-    setTabOrder(m_quickGoto, m_getPosition);
+    placeTypedRowAfter(nullptr);
 
     // Entering a box selects its text, so typing replaces the old value.
     for (QLineEdit* edit :
@@ -130,6 +122,19 @@ QuickGotoBar::QuickGotoBar(const SetupSettings& setup, Messenger& messages, Scop
     connect(m_getPosition, &QPushButton::clicked, this, &QuickGotoBar::getScopePosition);
     connect(m_quickGoto, &QPushButton::clicked, this, [this] { quickGoto(); });
     connect(m_signButton, &QPushButton::clicked, this, &QuickGotoBar::toggleSign);
+}
+
+void QuickGotoBar::placeTypedRowAfter(QWidget* previous)
+{
+    // The typed row comes first for the keyboard, left to right, then its
+    // button and the position button.
+    QWidget* const row[] = {m_gotoRAHour, m_gotoRAMin,  m_gotoRASec, m_signButton, m_gotoDecDeg,
+                            m_gotoDecMin, m_gotoDecSec, m_quickGoto, m_getPosition};
+    for (QWidget* next : row) {
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 QLineEdit* QuickGotoBar::addEdit(const char* name, int widthChars, bool locked)

@@ -412,6 +412,22 @@ TEST_F(HandControlTest, QuickGoToChecksTheTypedTarget)
     EXPECT_EQ(window->findChild<QPushButton*>("cmdDecSign")->text(), "-");
 }
 
+TEST_F(HandControlTest, TabGoesFromGoToThroughTheTypedRowInItsOrder)
+{
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->findChild<QWidget*>("cmdGoto")->setFocus();
+    QStringList order;
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{"txtGotoRAHour", "txtGotoRAMin", "txtGotoRASec", "cmdDecSign",
+                                  "txtGotoDecDeg", "txtGotoDecMin", "txtGotoDecSec", "cmdQuickGoto",
+                                  "cmdGetRA"}));
+}
+
 TEST_F(HandControlTest, ReadBackShowsThePositionAndKeepsItWhenTheReplyIsShort)
 {
     open();
@@ -688,6 +704,18 @@ TEST_F(HandControlWindowTest, AfterAHeaderClickGridPanelAndGoToNameOneObject)
     EXPECT_EQ(window->panelBox(3)->text(), "Obj 960");
     click("cmdGoto");
     expectGoToAt(20, 40);
+}
+
+TEST_F(HandControlWindowTest, TabFromRAHoursReachesRAMinutes)
+{
+    openActive();
+    QLineEdit* hours = window->findChild<QLineEdit*>("txtGotoRAHour");
+    clickAt(hours, hours->rect().center());
+    typeText("6");
+    pressKeys({"Tab"});
+    typeText("34");
+    EXPECT_EQ(hours->text(), "6");
+    EXPECT_EQ(window->findChild<QLineEdit*>("txtGotoRAMin")->text(), "34");
 }
 
 } // namespace
