@@ -10,6 +10,7 @@
 #include "platform/Twips.h"
 #include "widgets/GridBinding.h"
 #include "widgets/GridColumns.h"
+#include "widgets/SelectOnFocus.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -134,6 +135,7 @@ void CatalogPage::buildControls()
     place(label, at.label);
     m_search = new QLineEdit(frame);
     m_search->setObjectName(QStringLiteral("txtSearch") + word);
+    selectTextOnFocus(*m_search);
     place(m_search, userPage ? at.userSearchBox : at.searchBox);
     auto* options = new QGroupBox(QString::fromLatin1(captions.frame), frame);
     place(options, at.optionFrame);

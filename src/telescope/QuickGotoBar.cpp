@@ -4,14 +4,13 @@
 #include "platform/Messenger.h"
 #include "platform/NumberRules.h"
 #include "telescope/ScopeControl.h"
+#include "widgets/SelectOnFocus.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace stelvane {
 
@@ -114,10 +113,9 @@ QuickGotoBar::QuickGotoBar(const SetupSettings& setup, Messenger& messages, Scop
 
     placeTypedRowAfter(nullptr);
 
-    // Entering a box selects its text, so typing replaces the old value.
     for (QLineEdit* edit :
          {m_gotoRAHour, m_gotoRAMin, m_gotoRASec, m_gotoDecDeg, m_gotoDecMin, m_gotoDecSec})
-        edit->installEventFilter(this);
+        selectTextOnFocus(*edit);
 
     connect(m_getPosition, &QPushButton::clicked, this, &QuickGotoBar::getScopePosition);
     connect(m_quickGoto, &QPushButton::clicked, this, [this] { quickGoto(); });
@@ -190,17 +188,6 @@ void QuickGotoBar::showPosition(const ShownPosition& position)
     m_decSign->setText(position.DecSign);
     m_decDeg->setText(numbers::boxForm(position.DecDeg));
     m_decMin->setText(numbers::boxForm(position.DecMinute));
-}
-
-bool QuickGotoBar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched))
-            // After the event: a mouse click would otherwise place the caret
-            // over the selection.
-            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace stelvane

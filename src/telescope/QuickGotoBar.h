@@ -46,9 +46,6 @@ public:
 
     void showPosition(const ShownPosition& position);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QLineEdit* addEdit(const char* name, int widthChars, bool locked);
 

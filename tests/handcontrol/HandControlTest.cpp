@@ -512,6 +512,12 @@ TEST_F(HandControlTest, EnterClicksTheOneDefaultButtonThatTheSearchMoves)
     // A click on an option gives the role back to Find First.
     messier.secondOption()->click();
     EXPECT_EQ(defaults(), QStringList{"cmdFindMessier"});
+    // A click into the search box selects its text: typing replaces it.
+    QTest::mouseClick(messier.searchBox(), Qt::LeftButton, {},
+                      messier.searchBox()->rect().center());
+    QTest::qWait(20);
+    QTest::keyClicks(messier.searchBox(), "P");
+    EXPECT_EQ(messier.searchBox()->text(), "P");
 
     // On another button Enter clicks that one: the GoTo sends the object
     // and finds nothing.

@@ -11,6 +11,7 @@
 #include "widgets/KeyPreview.h"
 #include "widgets/MdiChildSizing.h"
 #include "widgets/ObjectPanel.h"
+#include "widgets/SelectOnFocus.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -207,6 +208,31 @@ TEST(KeyPreviewTest, TheWindowSeesEachKeyOnceBeforeItsControls)
     QTest::keyClick(answer, Qt::Key_Return);
     QTest::keyClick(&box, Qt::Key_Escape);
     EXPECT_EQ(seen, QStringList({"A", "F5", "Down", "F5"}));
+}
+
+TEST(SelectOnFocusTest, ABoxEnteredByAClickOrTabSelectsItsFirstHundredCharacters)
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* box = new QLineEdit(QStringLiteral("13"), &window);
+    box->move(0, 40);
+    selectTextOnFocus(*box);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    before->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QTest::qWait(20);
+    QTest::keyClicks(box, "7");
+    EXPECT_EQ(box->text(), "7");
+
+    box->setText(QString(150, u'x'));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTest::qWait(20);
+    EXPECT_EQ(box->selectionStart(), 0);
+    EXPECT_EQ(box->selectedText().size(), 100);
 }
 
 TEST(ControlPlacesTest, ControlsStandWhereTheTableSaysInTwips)
