@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -127,6 +128,10 @@ HandControl::HandControl(HandControlContext context, QWidget* parent)
                        twips::toPixels(kClientHeight, this));
     setMinimumSize(design);
     resize(design);
+    // The window opens in the middle of the screen, off the main window's
+    // menu and toolbar.
+    if (const QScreen* shownOn = screen())
+        move(shownOn->availableGeometry().center() - rect().center());
     layoutControls();
     m_timer->start();
 }

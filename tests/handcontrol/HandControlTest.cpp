@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -183,6 +184,10 @@ TEST_F(HandControlTest, OpensWithEveryCatalogWholeInItsStartOrder)
             {at("Sh2", 5, "b", 1, 1), at("Abell", 9, "c", 1, 1), at("Abell", 2, "a", 1, 1)});
     open();
     EXPECT_EQ(window->windowTitle(), "Vodad Ovaz Adudovu");
+    // Centred on the screen, up to the frame the window manager adds.
+    const QPoint offCentre =
+        window->geometry().center() - window->screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 30);
     QStringList captions;
     for (int i = 0; i < window->tabs()->count(); ++i)
         captions << window->tabs()->tabText(i);
