@@ -7,10 +7,10 @@
 #include "platform/Messenger.h"
 #include "platform/RecordSetModel.h"
 #include "platform/Schema.h"
+#include "platform/SelectOnFocus.h"
 #include "platform/Twips.h"
 #include "widgets/GridBinding.h"
 #include "widgets/GridColumns.h"
-#include "widgets/SelectOnFocus.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -3,8 +3,8 @@
 #include "platform/BusyCursor.h"
 #include "platform/Messenger.h"
 #include "platform/NumberRules.h"
+#include "platform/SelectOnFocus.h"
 #include "telescope/ScopeControl.h"
-#include "widgets/SelectOnFocus.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/RecordSet.h"
 #include "platform/RecordSetModel.h"
+#include "platform/SelectOnFocus.h"
 #include "support/FixtureDatabase.h"
 #include "widgets/ControlPlaces.h"
 #include "widgets/GridBinding.h"
@@ -11,7 +12,6 @@
 #include "widgets/KeyPreview.h"
 #include "widgets/MdiChildSizing.h"
 #include "widgets/ObjectPanel.h"
-#include "widgets/SelectOnFocus.h"
 
 #include <QApplication>
 #include <QDialog>

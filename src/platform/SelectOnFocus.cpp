@@ -1,4 +1,4 @@
-#include "widgets/SelectOnFocus.h"
+#include "platform/SelectOnFocus.h"
 
 #include <QEvent>
 #include <QLineEdit>
