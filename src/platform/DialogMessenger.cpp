@@ -16,6 +16,23 @@ QString shownText(QString text)
     return text;
 }
 
+QMessageBox::Icon boxIcon(Messenger::Icon icon)
+{
+    switch (icon) {
+    case Messenger::Icon::Information:
+        return QMessageBox::Information;
+    case Messenger::Icon::Warning:
+        return QMessageBox::Warning;
+    case Messenger::Icon::Critical:
+        return QMessageBox::Critical;
+    case Messenger::Icon::Question:
+        return QMessageBox::Question;
+    case Messenger::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 } // namespace
 
 QWidget* DialogMessenger::owner() const
@@ -29,33 +46,16 @@ QWidget* DialogMessenger::owner() const
 
 void DialogMessenger::inform(const QString& title, const QString& text, Icon icon)
 {
-    QMessageBox::Icon boxIcon = QMessageBox::Information;
-    switch (icon) {
-    case Icon::Information:
-        boxIcon = QMessageBox::Information;
-        break;
-    case Icon::Warning:
-        boxIcon = QMessageBox::Warning;
-        break;
-    case Icon::Critical:
-        boxIcon = QMessageBox::Critical;
-        break;
-    case Icon::Question:
-        boxIcon = QMessageBox::Question;
-        break;
-    case Icon::None:
-        boxIcon = QMessageBox::NoIcon;
-        break;
-    }
-    QMessageBox box(boxIcon, title, shownText(text), QMessageBox::Ok, owner());
+    QMessageBox box(boxIcon(icon), title, shownText(text), QMessageBox::Ok, owner());
     box.exec();
 }
 
-bool DialogMessenger::ask(const QString& title, const QString& text)
+bool DialogMessenger::question(const QString& title, const QString& text, Icon icon)
 {
-    return QMessageBox::question(owner(), title, shownText(text),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    QMessageBox box(boxIcon(icon), title, shownText(text), QMessageBox::Yes | QMessageBox::No,
+                    owner());
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
 }
 
 } // namespace stelvane

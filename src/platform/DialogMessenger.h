@@ -18,7 +18,9 @@ public:
     explicit DialogMessenger(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
     void inform(const QString& title, const QString& text, Icon icon) override;
-    bool ask(const QString& title, const QString& text) override;
+
+protected:
+    bool question(const QString& title, const QString& text, Icon icon) override;
 
 private:
     QWidget* owner() const;

@@ -27,10 +27,12 @@ public:
         restoreDefaultCursor();
         m_inner.inform(title, text, icon);
     }
-    bool ask(const QString& title, const QString& text) override
+
+protected:
+    bool question(const QString& title, const QString& text, Icon icon) override
     {
         restoreDefaultCursor();
-        return m_inner.ask(title, text);
+        return m_inner.ask(title, text, icon);
     }
 
 private:

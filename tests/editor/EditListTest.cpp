@@ -291,6 +291,7 @@ TEST_F(EditListTest, ListCommandsAskFirstAndKeepTheCounter)
     EXPECT_EQ(listNames(), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(messages.messages.back().title, "Confirm");
     EXPECT_EQ(messages.messages.back().text, "Delete this object?");
+    EXPECT_EQ(messages.messages.back().icon, Messenger::Icon::None);
     editor->moveDown();
     EXPECT_EQ(listNames(), (QStringList{"a", "c", "b"}));
     EXPECT_EQ(editor->recordCounter()->text(), " Obj: 3 of 3");

@@ -371,6 +371,7 @@ TEST_F(HandControlTest, TheAltitudeAlertAsksBeforeAGoToBelowTheLimit)
     click("cmdGoto");
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].title, "Altitude Alert!");
+    EXPECT_EQ(messages.messages[0].icon, Messenger::Icon::None);
     EXPECT_EQ(messages.messages[0].text,
               "This object is at an altitude of " + QString::number(altitude) +
                   ", below your minimum altitude limit of  20.\rOverride and Goto anyway?");
@@ -408,6 +409,7 @@ TEST_F(HandControlTest, QuickGoToChecksTheTypedTarget)
             ASSERT_EQ(messages.messages.size(), 1u);
             EXPECT_EQ(messages.messages[0].title, "Error");
             EXPECT_EQ(messages.messages[0].text, c.message);
+            EXPECT_EQ(messages.messages[0].icon, Messenger::Icon::None);
         } else {
             EXPECT_TRUE(messages.messages.empty()) << messages.texts().join('|').toStdString();
             EXPECT_TRUE(simulator.waitForReceived(10, std::chrono::seconds(2)));

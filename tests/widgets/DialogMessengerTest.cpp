@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ struct ShownBox
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;
     bool shown = false;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 void answerNextBox(ShownBox& seen, QMessageBox::StandardButton answer)
@@ -31,7 +33,8 @@ void answerNextBox(ShownBox& seen, QMessageBox::StandardButton answer)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
-        seen = {box->parentWidget(), box->icon(), box->windowTitle(), true};
+        seen = {box->parentWidget(), box->icon(), box->windowTitle(), true,
+                box->standardButton(box->defaultButton())};
         box->button(answer)->click();
     });
 }
@@ -74,6 +77,28 @@ TEST(DialogMessengerTest, ABoxBelongsToTheWindowTheUserWorksIn)
     answerNextBox(seen, QMessageBox::No);
     EXPECT_FALSE(messages.ask(QStringLiteral("Confirm"), QStringLiteral("Delete this object?")));
     EXPECT_EQ(seen.parent, &dialog);
+}
+
+TEST(DialogMessengerTest, AQuestionShowsTheCallersIconWithYesAsDefault)
+{
+    DialogMessenger messages;
+    const std::pair<Messenger::Icon, QMessageBox::Icon> cases[] = {
+        {Messenger::Icon::None, QMessageBox::NoIcon},
+        {Messenger::Icon::Question, QMessageBox::Question},
+        {Messenger::Icon::Warning, QMessageBox::Warning},
+    };
+    for (const auto& [icon, shownIcon] : cases) {
+        SCOPED_TRACE(static_cast<int>(icon));
+        ShownBox seen;
+        answerNextBox(seen, QMessageBox::Yes);
+        EXPECT_TRUE(messages.ask(QStringLiteral("Altitude Alert!"), QStringLiteral("Go?"), icon));
+        EXPECT_EQ(seen.icon, shownIcon);
+        EXPECT_EQ(seen.defaultButton, QMessageBox::Yes);
+    }
+    ShownBox seen;
+    answerNextBox(seen, QMessageBox::Yes);
+    messages.ask(QStringLiteral("Confirm"), QStringLiteral("Permanently re-sort the list?"));
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
 }
 
 } // namespace
