@@ -641,12 +641,19 @@ protected:
 
     void TearDown() override { window.reset(); } // before the main window, its parent
 
+    // The window manager activates a window when it gets to it.
+    static bool isActiveSoon(QWidget* expected)
+    {
+        return QTest::qWaitFor([expected] { return QApplication::activeWindow() == expected; },
+                               3000);
+    }
+
     void openActive()
     {
         open(&mainWindow);
         window->activateWindow();
+        ASSERT_TRUE(isActiveSoon(window.get()));
         settle();
-        ASSERT_EQ(QApplication::activeWindow(), window.get());
     }
 
     // The main window the hand control stands beside, and the boxes as the
@@ -690,9 +697,8 @@ TEST_F(HandControlWindowTest, TheHandControlIsActiveAgainAfterItsNotFoundBox)
     pressKeys({"Return"});
     EXPECT_EQ(text, "Not Found.");
     EXPECT_EQ(owner, window.get());
-    settle();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(QApplication::activeWindow(), window.get());
+    EXPECT_TRUE(isActiveSoon(window.get()));
     EXPECT_EQ(beeps, 1); // Enter answered the box and searched no further
 }
 
