@@ -7,6 +7,7 @@
 #include "platform/SelectOnFocus.h"
 #include "support/FixtureDatabase.h"
 #include "widgets/ControlPlaces.h"
+#include "widgets/DefaultButton.h"
 #include "widgets/GridBinding.h"
 #include "widgets/GridColumns.h"
 #include "widgets/KeyPreview.h"
@@ -208,6 +209,35 @@ TEST(KeyPreviewTest, TheWindowSeesEachKeyOnceBeforeItsControls)
     QTest::keyClick(answer, Qt::Key_Return);
     QTest::keyClick(&box, Qt::Key_Escape);
     EXPECT_EQ(seen, QStringList({"A", "F5", "Down", "F5"}));
+}
+
+TEST(DefaultButtonTest, OneButtonHasTheRoleAndEnterClicksItOnlyWhereItIsShown)
+{
+    QWidget window;
+    auto* first = new QPushButton(QStringLiteral("First"), &window);
+    auto* page = new QWidget(&window); // a page not shown
+    auto* hidden = new QPushButton(QStringLiteral("Hidden"), page);
+    auto* edit = new QLineEdit(&window);
+    int clicks = 0;
+    QObject::connect(first, &QPushButton::clicked, [&] { ++clicks; });
+    window.show();
+    page->hide();
+
+    DefaultButton role;
+    role.set(hidden);
+    role.set(first);
+    EXPECT_FALSE(hidden->isDefault());
+    EXPECT_TRUE(first->isDefault());
+    const QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    const QKeyEvent shiftEnter(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
+    const QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    EXPECT_TRUE(role.enter(enter, edit));
+    EXPECT_FALSE(role.enter(shiftEnter, edit));
+    EXPECT_FALSE(role.enter(other, edit));
+    EXPECT_EQ(clicks, 1);
+    role.set(hidden);
+    EXPECT_FALSE(role.enter(enter, edit));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(SelectOnFocusTest, ABoxEnteredByAClickOrTabSelectsItsFirstHundredCharacters)
