@@ -12,7 +12,9 @@ class SilentMessenger : public stelvane::Messenger
 {
 public:
     void inform(const QString&, const QString&, Icon) override {}
-    bool ask(const QString&, const QString&) override { return true; }
+
+protected:
+    bool question(const QString&, const QString&, Icon) override { return true; }
 };
 
 struct SkyBench

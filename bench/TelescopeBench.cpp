@@ -21,8 +21,10 @@ class SilentMessenger final : public stelvane::Messenger
 {
 public:
     void inform(const QString&, const QString&, Icon) override { ++count; }
-    bool ask(const QString&, const QString&) override { return true; }
     int count = 0;
+
+protected:
+    bool question(const QString&, const QString&, Icon) override { return true; }
 };
 
 struct Rig

@@ -7,6 +7,7 @@
 #include "platform/Messenger.h"
 #include "platform/RecordSetModel.h"
 #include "platform/Schema.h"
+#include "platform/SelectOnFocus.h"
 #include "platform/Twips.h"
 #include "widgets/GridBinding.h"
 #include "widgets/GridColumns.h"
@@ -139,6 +140,7 @@ void CatalogPage::buildControls()
     place(label, at.label);
     m_search = new QLineEdit(frame);
     m_search->setObjectName(QStringLiteral("txtSearch") + word);
+    selectTextOnFocus(*m_search);
     place(m_search, userPage ? at.userSearchBox : at.searchBox);
     auto* options = new QGroupBox(QString::fromLatin1(captions.frame), frame);
     place(options, at.optionFrame);
@@ -163,9 +165,9 @@ void CatalogPage::buildControls()
     connect(m_findNext, &QPushButton::clicked, this, [this] { find(Find::Next); });
     connect(m_findPrev, &QPushButton::clicked, this, [this] { find(Find::Previous); });
     // Typing or choosing what to search makes Enter start from the first row.
-    connect(m_search, &QLineEdit::textEdited, this, [this] { m_findFirst->setDefault(true); });
+    connect(m_search, &QLineEdit::textEdited, this, [this] { makeDefault(m_findFirst); });
     for (QRadioButton* o : {m_first, m_second})
-        connect(o, &QRadioButton::clicked, this, [this] { m_findFirst->setDefault(true); });
+        connect(o, &QRadioButton::clicked, this, [this] { makeDefault(m_findFirst); });
 
     if (m_options.adds) {
         m_add = new WrappingButton(QStringLiteral("Add <-"), this);
@@ -267,6 +269,7 @@ void CatalogPage::headerClicked(int column)
         m_shared.SortKey = sort->SortKey;
     }
     applyLayout();
+    Q_EMIT rowsReordered();
 }
 
 SearchOption CatalogPage::option() const
@@ -304,7 +307,13 @@ void CatalogPage::find(Find kind)
         m_messages.inform(QString(), QStringLiteral("Not Found."), Messenger::Icon::None);
     }
     if (kind == Find::First)
-        m_findNext->setDefault(true);
+        makeDefault(m_findNext);
+}
+
+void CatalogPage::makeDefault(QPushButton* button)
+{
+    button->setDefault(true);
+    Q_EMIT defaultButtonChosen(button);
 }
 
 std::vector<int> CatalogPage::rowsToAdd() const
@@ -368,7 +377,7 @@ void CatalogPage::setAddAccessKey(bool on)
 void CatalogPage::selectFirstOption()
 {
     m_first->setChecked(true);
-    m_findFirst->setDefault(true);
+    makeDefault(m_findFirst);
 }
 
 void CatalogPage::focusSearchBox()

@@ -119,6 +119,12 @@ Q_SIGNALS:
     void rowDoubleClicked();
     // A click or a change of current row: the chart follows this catalog.
     void gridUsed();
+    // A header sort brought the rows back in a new order, standing on the
+    // first; gridUsed does not report it.
+    void rowsReordered();
+    // The page made one of its buttons the window's default button (a
+    // window that is no dialog keeps the role itself).
+    void defaultButtonChosen(QPushButton* button);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,6 +132,7 @@ protected:
 private:
     void buildControls();
     void showSelection();
+    void makeDefault(QPushButton* button);
     SearchOption option() const;
 
     Catalog m_catalog;

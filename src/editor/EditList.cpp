@@ -407,7 +407,8 @@ void EditList::addFrom(CatalogPage& page)
 
 void EditList::deleteEntry()
 {
-    if (!m_context.messages.ask(QStringLiteral("Confirm"), QStringLiteral("Delete this object?")))
+    if (!m_context.messages.ask(QStringLiteral("Confirm"), QStringLiteral("Delete this object?"),
+                                Messenger::Icon::None))
         return;
     if (!m_list)
         return;

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
@@ -126,6 +127,10 @@ HandControl::HandControl(HandControlContext context, QWidget* parent)
                        twips::toPixels(kClientHeight, this));
     setMinimumSize(design);
     resize(design);
+    // The window opens in the middle of the screen, off the main window's
+    // menu and toolbar.
+    if (const QScreen* shownOn = screen())
+        move(shownOn->availableGeometry().center() - rect().center());
     layoutControls();
     m_timer->start();
 }
@@ -186,12 +191,12 @@ void HandControl::buildControls()
     m_filterLabel->setFont(bold);
     m_filterLabel->hide();
 
-    setTabOrder(m_tabs, findChild<QWidget*>(QStringLiteral("cmdGoto")));
-    setTabOrder(findChild<QWidget*>(QStringLiteral("cmdGoto")), m_quickGoto->firstField());
+    auto* gotoButton = findChild<QWidget*>(QStringLiteral("cmdGoto"));
+    setTabOrder(m_tabs, gotoButton);
+    m_quickGoto->placeTypedRowAfter(gotoButton);
 
-    // The window sees every key first: F1 and the tab cycling.
-    new KeyPreview(this,
-                   [this](const QKeyEvent& key) { return handleKey(key.key(), key.modifiers()); });
+    // The window sees every key first: F1, the tab cycling and Enter.
+    new KeyPreview(this, [this](const QKeyEvent& key) { return handleKey(key); });
 }
 
 void HandControl::buildTabs()
@@ -209,11 +214,16 @@ void HandControl::buildTabs()
         auto* page = addCatalogTab(*m_tabs, catalog, options, m_context.state, m_queries,
                                    m_context.messages);
         m_pages[static_cast<size_t>(indexOf(catalog))] = page;
-        connect(page, &CatalogPage::gridUsed, this, [this, page] {
-            if (page == shownPage())
-                showSelectedObject();
-        });
+        // After a sort too the panel, the marker and so the GoTo follow the
+        // grid's current row at once, rather than at the next minute.
+        for (auto rowsMoved : {&CatalogPage::gridUsed, &CatalogPage::rowsReordered})
+            connect(page, rowsMoved, this, [this, page] {
+                if (page == shownPage())
+                    showSelectedObject();
+            });
         connect(page, &CatalogPage::rowDoubleClicked, this, &HandControl::gotoSelected);
+        connect(page, &CatalogPage::defaultButtonChosen, this,
+                [this](QPushButton* button) { m_defaultButton.set(button); });
     }
     // The user page's Edit button opens the user-catalog editor.
     CatalogPage* user = page(Catalog::User);
@@ -457,8 +467,9 @@ void HandControl::cycleTab(int step)
     m_tabs->cycle(step);
 }
 
-bool HandControl::handleKey(int key, Qt::KeyboardModifiers modifiers)
+bool HandControl::handleKey(const QKeyEvent& press)
 {
+    const int key = press.key();
     if (key == Qt::Key_F1) {
         if (showHelp)
             showHelp();
@@ -466,11 +477,11 @@ bool HandControl::handleKey(int key, Qt::KeyboardModifiers modifiers)
     }
     // The window turns the pages itself, and keeps the key from the control
     // with the focus.
-    if (const int step = TabRows::cycleStep(key, modifiers)) {
+    if (const int step = TabRows::cycleStep(key, press.modifiers())) {
         cycleTab(step);
         return true;
     }
-    return false;
+    return m_defaultButton.enter(press, QApplication::focusWidget());
 }
 
 void HandControl::changeEvent(QEvent* event)

@@ -3,6 +3,7 @@
 #include "editor/EditorQueries.h"
 #include "handcontrol/RefreshCycle.h"
 #include "sky/SkyMath.h"
+#include "widgets/DefaultButton.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -79,6 +81,8 @@ public:
     QuickGotoBar* quickGotoBar() const { return m_quickGoto; }
     QLabel* filterLabel() const { return m_filterLabel; }
     QTimer* timer() const { return m_timer; }
+    // The button Enter clicks when the focus is on no other button.
+    QPushButton* defaultButton() const { return m_defaultButton.button(); }
     // Text1 .. Text13 (1-based).
     QLineEdit* panelBox(int number) const;
     const RefreshCycle& refreshCycle() const { return m_cycle; }
@@ -110,7 +114,7 @@ private:
     void showSelectedObject(bool fromTimer = false);
     void focusShownPage();
     void layoutControls();
-    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    bool handleKey(const QKeyEvent& press);
 
     HandControlContext m_context;
     EditorQueries m_queries;
@@ -119,6 +123,7 @@ private:
     bool m_firstActivation = true;
     bool m_filterShown = false; // what lblFilter said at the last layout
     bool m_inTick = false;
+    DefaultButton m_defaultButton;
 
     SkyChart* m_chart = nullptr;
     std::unique_ptr<ObjectPanel> m_panel;

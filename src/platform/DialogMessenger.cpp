@@ -1,5 +1,6 @@
 #include "platform/DialogMessenger.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace stelvane {
@@ -15,37 +16,46 @@ QString shownText(QString text)
     return text;
 }
 
+QMessageBox::Icon boxIcon(Messenger::Icon icon)
+{
+    switch (icon) {
+    case Messenger::Icon::Information:
+        return QMessageBox::Information;
+    case Messenger::Icon::Warning:
+        return QMessageBox::Warning;
+    case Messenger::Icon::Critical:
+        return QMessageBox::Critical;
+    case Messenger::Icon::Question:
+        return QMessageBox::Question;
+    case Messenger::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 } // namespace
+
+QWidget* DialogMessenger::owner() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return m_parent;
+}
 
 void DialogMessenger::inform(const QString& title, const QString& text, Icon icon)
 {
-    QMessageBox::Icon boxIcon = QMessageBox::Information;
-    switch (icon) {
-    case Icon::Information:
-        boxIcon = QMessageBox::Information;
-        break;
-    case Icon::Warning:
-        boxIcon = QMessageBox::Warning;
-        break;
-    case Icon::Critical:
-        boxIcon = QMessageBox::Critical;
-        break;
-    case Icon::Question:
-        boxIcon = QMessageBox::Question;
-        break;
-    case Icon::None:
-        boxIcon = QMessageBox::NoIcon;
-        break;
-    }
-    QMessageBox box(boxIcon, title, shownText(text), QMessageBox::Ok, m_parent);
+    QMessageBox box(boxIcon(icon), title, shownText(text), QMessageBox::Ok, owner());
     box.exec();
 }
 
-bool DialogMessenger::ask(const QString& title, const QString& text)
+bool DialogMessenger::question(const QString& title, const QString& text, Icon icon)
 {
-    return QMessageBox::question(m_parent, title, shownText(text),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    QMessageBox box(boxIcon(icon), title, shownText(text), QMessageBox::Yes | QMessageBox::No,
+                    owner());
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
 }
 
 } // namespace stelvane

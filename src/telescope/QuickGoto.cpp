@@ -51,7 +51,7 @@ QuickGoto::Outcome QuickGoto::run(const QuickGotoEntry& entry)
 {
     const ScopeTarget target = targetOf(entry);
     if (const auto problem = rangeProblem(target)) {
-        m_messages.inform(QStringLiteral("Error"), *problem, Messenger::Icon::Critical);
+        m_messages.inform(QStringLiteral("Error"), *problem, Messenger::Icon::None);
         return Outcome::Refused;
     }
 

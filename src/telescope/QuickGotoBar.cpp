@@ -3,15 +3,14 @@
 #include "platform/BusyCursor.h"
 #include "platform/Messenger.h"
 #include "platform/NumberRules.h"
+#include "platform/SelectOnFocus.h"
 #include "telescope/ScopeControl.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace stelvane {
 
@@ -28,10 +27,12 @@ public:
         restoreDefaultCursor();
         m_inner.inform(title, text, icon);
     }
-    bool ask(const QString& title, const QString& text) override
+
+protected:
+    bool question(const QString& title, const QString& text, Icon icon) override
     {
         restoreDefaultCursor();
-        return m_inner.ask(title, text);
+        return m_inner.ask(title, text, icon);
     }
 
 private:
@@ -112,24 +113,28 @@ QuickGotoBar::QuickGotoBar(const SetupSettings& setup, Messenger& messages, Scop
     grid->addWidget(m_gotoDecSec, 2, 9);
     grid->setColumnStretch(10, 1);
 
-    // The typed row comes first for the keyboard, left to right.
-    setTabOrder(m_gotoRAHour, m_gotoRAMin);
-    setTabOrder(m_gotoRAMin, m_gotoRASec);
-    setTabOrder(m_gotoRASec, m_signButton);
-    setTabOrder(m_signButton, m_gotoDecDeg);
-    setTabOrder(m_gotoDecDeg, m_gotoDecMin);
-    setTabOrder(m_gotoDecMin, m_gotoDecSec);
-    setTabOrder(m_gotoDecSec, m_quickGoto);
-    setTabOrder(m_quickGoto, m_getPosition);
+    placeTypedRowAfter(nullptr);
 
-    // Entering a box selects its text, so typing replaces the old value.
     for (QLineEdit* edit :
          {m_gotoRAHour, m_gotoRAMin, m_gotoRASec, m_gotoDecDeg, m_gotoDecMin, m_gotoDecSec})
-        edit->installEventFilter(this);
+        selectTextOnFocus(*edit);
 
     connect(m_getPosition, &QPushButton::clicked, this, &QuickGotoBar::getScopePosition);
     connect(m_quickGoto, &QPushButton::clicked, this, [this] { quickGoto(); });
     connect(m_signButton, &QPushButton::clicked, this, &QuickGotoBar::toggleSign);
+}
+
+void QuickGotoBar::placeTypedRowAfter(QWidget* previous)
+{
+    // The typed row comes first for the keyboard, left to right, then its
+    // button and the position button.
+    QWidget* const row[] = {m_gotoRAHour, m_gotoRAMin,  m_gotoRASec, m_signButton, m_gotoDecDeg,
+                            m_gotoDecMin, m_gotoDecSec, m_quickGoto, m_getPosition};
+    for (QWidget* next : row) {
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 QLineEdit* QuickGotoBar::addEdit(const char* name, int widthChars, bool locked)
@@ -185,17 +190,6 @@ void QuickGotoBar::showPosition(const ShownPosition& position)
     m_decSign->setText(position.DecSign);
     m_decDeg->setText(numbers::boxForm(position.DecDeg));
     m_decMin->setText(numbers::boxForm(position.DecMinute));
-}
-
-bool QuickGotoBar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched))
-            // After the event: a mouse click would otherwise place the caret
-            // over the selection.
-            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace stelvane

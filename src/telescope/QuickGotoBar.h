@@ -34,6 +34,10 @@ public:
     QuickGotoEntry entry() const;
     // The box that should have the keyboard focus when the window opens.
     QLineEdit* firstField() const;
+    // Puts the typed row, in its own order, right after previous in the
+    // window's tab order (first in the bar's own for nullptr). Setting the
+    // first box alone there would cut it from the boxes after it.
+    void placeTypedRowAfter(QWidget* previous);
 
     // What the buttons do.
     void getScopePosition();
@@ -41,9 +45,6 @@ public:
     void toggleSign();
 
     void showPosition(const ShownPosition& position);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* addEdit(const char* name, int widthChars, bool locked);

@@ -165,7 +165,7 @@ bool AltitudeAlert(double altitude, const SetupSettings& setup, Messenger& messa
     const QString text = altitudeAlertText(altitude, setup);
     if (text.isEmpty())
         return true;
-    return messages.ask(QStringLiteral("Altitude Alert!"), text);
+    return messages.ask(QStringLiteral("Altitude Alert!"), text, Messenger::Icon::None);
 }
 
 ScopeTarget scopeTarget(const SkyPosition& p)

@@ -17,6 +17,11 @@ GridBinding::GridBinding(QTableView* grid, RecordSetModel* model, QObject* paren
     connect(records, &Records::currentRowChanged, this, &GridBinding::recordsMoved);
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { gridMoved(current); });
+    // A header press sorts the program's grids; it never moves the current
+    // row by itself. Qt's own answer to it, selecting the column, would first
+    // make the top visible row current, so the grid drops it.
+    QObject::disconnect(grid->horizontalHeader(), &QHeaderView::sectionPressed, grid, nullptr);
+    QObject::disconnect(grid->horizontalHeader(), &QHeaderView::sectionEntered, grid, nullptr);
     // A header click names the column the user looks at: the rows that come
     // back after it keep that column in view.
     connect(grid->horizontalHeader(), &QHeaderView::sectionPressed, this,

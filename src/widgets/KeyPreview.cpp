@@ -9,7 +9,7 @@
 namespace stelvane {
 
 KeyPreview::KeyPreview(QWidget* window, Handler handler)
-    : QObject(window), m_handler(std::move(handler))
+    : QObject(window), m_window(window), m_handler(std::move(handler))
 {
     watch(window);
 }
@@ -33,6 +33,10 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
+        // A message box or dialog the window owns is a window of its own:
+        // Enter there answers the box, not the window behind it.
+        if (widget && widget->window() != m_window)
+            return false;
         if (event == m_pressSeen && m_seenAt && widget && widget != m_seenAt &&
             widget->isAncestorOf(m_seenAt))
             return false; // passed up from a control that already previewed it

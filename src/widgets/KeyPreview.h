@@ -12,8 +12,9 @@ namespace stelvane {
 
 // The window sees every key pressed in it before the control with the focus
 // does: the handler runs once per press, for the window itself and for every
-// control in it, also controls added later. A handler that returns true
-// keeps the key from the control.
+// control in it, also controls added later, but not for the windows it owns
+// (its dialogs and message boxes). A handler that returns true keeps the key
+// from the control.
 class KeyPreview : public QObject
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ protected:
 private:
     void watch(QWidget* widget);
 
+    QWidget* m_window; // owns the preview
     Handler m_handler;
     // A press that a control ignored goes on to its parent, which is watched
     // too: the press seen last and where, so it is handled only once.

@@ -2,6 +2,7 @@
 #include "editor/ListEditing.h"
 #include "platform/RecordSet.h"
 #include "platform/Twips.h"
+#include "sky/SkyChart.h"
 #include "widgets/NightPalette.h"
 #include "widgets/ReadOnlyGrid.h"
 #include "widgets/TabRows.h"
@@ -369,6 +370,7 @@ TEST_F(EditListTest, ListCommandsAskFirstAndKeepTheCounter)
     EXPECT_EQ(listNames(), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(messages.messages.back().title, "Confirm");
     EXPECT_EQ(messages.messages.back().text, "Delete this object?");
+    EXPECT_EQ(messages.messages.back().icon, Messenger::Icon::None);
     editor->moveDown();
     EXPECT_EQ(listNames(), (QStringList{"a", "c", "b"}));
     EXPECT_EQ(editor->recordCounter()->text(), " Obj: 3 of 3");
@@ -423,6 +425,32 @@ TEST_F(EditListTest, AResizedRowSetsEveryRowToTheFixedHeight)
         for (int row = 0; row < grid->model()->rowCount(); ++row)
             EXPECT_EQ(grid->verticalHeader()->sectionSize(row), height) << row;
     }
+}
+
+TEST_F(EditListTest, AHeaderClickSortsWithoutTouchingTheCounterOrTheChart)
+{
+    insertEntries(listPath, {Entry{1, " ", " ", "a"}, Entry{2, " ", " ", "b"}});
+    open();
+    editor->show();
+    CatalogPage& messier = page(Catalog::Messier);
+    messier.records()->setCurrentRow(5);
+    editor->listRecords()->setCurrentRow(1); // the chart follows the list
+    ASSERT_EQ(editor->selectedGrid(), 1);
+    const QString counter = editor->recordCounter()->text();
+    const bool marked = editor->chart()->markerVisible();
+    const QPointF marker = editor->chart()->markerPosition();
+
+    // A click as the mouse makes it, on the Messier grid's Name header.
+    QHeaderView* header = messier.grid()->horizontalHeader();
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        {header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2});
+    EXPECT_EQ(state.query(Catalog::Messier).SortKey, "Name");
+    EXPECT_EQ(messier.records()->currentRow(), 0);
+    EXPECT_EQ(editor->selectedGrid(), 1);
+    EXPECT_EQ(editor->recordCounter()->text(), counter);
+    EXPECT_EQ(editor->chart()->markerVisible(), marked);
+    EXPECT_EQ(editor->chart()->markerPosition(), marker);
 }
 
 } // namespace

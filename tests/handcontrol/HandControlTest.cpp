@@ -7,6 +7,7 @@
 #include "filter/FilterCriteria.h"
 #include "filter/FilterDialog.h"
 #include "platform/Database.h"
+#include "platform/DialogMessenger.h"
 #include "platform/HandControlLink.h"
 #include "platform/PlanetariumLink.h"
 #include "platform/Records.h"
@@ -22,10 +23,13 @@
 #include "widgets/TabRows.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -86,15 +90,45 @@ protected:
         insertCatalogRows(catalogPath, table, rows);
     }
 
-    void open()
+    void open(QWidget* mainWindow = nullptr)
     {
         // The user catalog's table lies in the same fixture file.
         window = std::make_unique<HandControl>(
-            HandControlContext{state, *sky, messages, links, planetarium, catalogPath, catalogPath,
-                               dir.filePath(QStringLiteral("Filter.ini")), nullptr});
+            HandControlContext{state, *sky, *windowMessages, links, planetarium, catalogPath,
+                               catalogPath, dir.filePath(QStringLiteral("Filter.ini")), mainWindow},
+            mainWindow);
         window->setBeep([this] { ++beeps; });
         window->show();
         window->activate();
+    }
+
+    // M1 first; a search for 42 finds the second row.
+    void addThreeMessiers()
+    {
+        addRows("MessierObjects",
+                {at("Messier", 1, "Crab", 5.5, 22), at("Messier", 42, "Orion", 5.6, 5),
+                 at("Messier", 45, "Pleiades", 3.8, 24)});
+    }
+
+    // Messier rows whose names sort the other way round from their numbers;
+    // row n - 1 stands at RA n / 2 hours, Dec +n degrees.
+    void addReversedMessiers(int count)
+    {
+        std::vector<FixtureObject> rows;
+        for (int n = 1; n <= count; ++n)
+            rows.push_back(at("Messier", n, QStringLiteral("Obj %1").arg(1000 - n), n / 2.0, n));
+        addRows("MessierObjects", rows);
+    }
+
+    // The GoTo the telescope received was for this position (its counts are
+    // fractions of a turn, cut to whole steps).
+    void expectGoToAt(double raHours, double decDegrees)
+    {
+        ASSERT_TRUE(simulator.waitForReceived(10, std::chrono::seconds(2)));
+        const auto target = simulator.lastGoTo();
+        ASSERT_TRUE(target.has_value());
+        EXPECT_NEAR(target->ra, raHours / 24 * 65536, 1);
+        EXPECT_NEAR(target->dec, decDegrees / 360 * 65536, 1);
     }
 
     void filterEverything()
@@ -132,6 +166,7 @@ protected:
     QDateTime now{QDate(2026, 3, 20), QTime(22, 0)};
     ProgramState state;
     RecordingMessenger messages;
+    Messenger* windowMessages = &messages; // the hand control's boxes
     std::unique_ptr<SkyComputations> sky;
     TelescopeSimulator simulator;
     QtSerialLink serial;
@@ -150,6 +185,10 @@ TEST_F(HandControlTest, OpensWithEveryCatalogWholeInItsStartOrder)
             {at("Sh2", 5, "b", 1, 1), at("Abell", 9, "c", 1, 1), at("Abell", 2, "a", 1, 1)});
     open();
     EXPECT_EQ(window->windowTitle(), "Vodad Ovaz Adudovu");
+    // Centred on the screen, up to the frame the window manager adds.
+    const QPoint offCentre =
+        window->geometry().center() - window->screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 30);
     QStringList captions;
     for (int i = 0; i < window->tabs()->count(); ++i)
         captions << window->tabs()->tabText(i);
@@ -357,6 +396,7 @@ TEST_F(HandControlTest, TheAltitudeAlertAsksBeforeAGoToBelowTheLimit)
     click("cmdGoto");
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].title, "Altitude Alert!");
+    EXPECT_EQ(messages.messages[0].icon, Messenger::Icon::None);
     EXPECT_EQ(messages.messages[0].text,
               "This object is at an altitude of " + QString::number(altitude) +
                   ", below your minimum altitude limit of  20.\rOverride and Goto anyway?");
@@ -394,6 +434,7 @@ TEST_F(HandControlTest, QuickGoToChecksTheTypedTarget)
             ASSERT_EQ(messages.messages.size(), 1u);
             EXPECT_EQ(messages.messages[0].title, "Error");
             EXPECT_EQ(messages.messages[0].text, c.message);
+            EXPECT_EQ(messages.messages[0].icon, Messenger::Icon::None);
         } else {
             EXPECT_TRUE(messages.messages.empty()) << messages.texts().join('|').toStdString();
             EXPECT_TRUE(simulator.waitForReceived(10, std::chrono::seconds(2)));
@@ -401,6 +442,22 @@ TEST_F(HandControlTest, QuickGoToChecksTheTypedTarget)
     }
     click("cmdDecSign");
     EXPECT_EQ(window->findChild<QPushButton*>("cmdDecSign")->text(), "-");
+}
+
+TEST_F(HandControlTest, TabGoesFromGoToThroughTheTypedRowInItsOrder)
+{
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->findChild<QWidget*>("cmdGoto")->setFocus();
+    QStringList order;
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{"txtGotoRAHour", "txtGotoRAMin", "txtGotoRASec", "cmdDecSign",
+                                  "txtGotoDecDeg", "txtGotoDecMin", "txtGotoDecSec", "cmdQuickGoto",
+                                  "cmdGetRA"}));
 }
 
 TEST_F(HandControlTest, ReadBackShowsThePositionAndKeepsItWhenTheReplyIsShort)
@@ -450,6 +507,83 @@ TEST_F(HandControlTest, SearchFindsNamesWithoutSqlAndDoesNotWrap)
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].title, "");
     EXPECT_EQ(messages.messages[0].text, "Not Found.");
+}
+
+TEST_F(HandControlTest, EnterClicksTheOneDefaultButtonThatTheSearchMoves)
+{
+    addThreeMessiers();
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // The load turned every page's number option on in tab order: the last
+    // page's Find First has the role, and no other button shows it.
+    auto defaults = [this] {
+        QStringList out;
+        for (const QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->isDefault())
+                out << b->objectName();
+        return out;
+    };
+    EXPECT_EQ(defaults(), QStringList{"cmdFindDouble"});
+
+    CatalogPage& messier = page(Catalog::Messier);
+    ASSERT_EQ(QApplication::focusWidget(), messier.searchBox());
+    QTest::keyClicks(messier.searchBox(), "4");
+    EXPECT_EQ(defaults(), QStringList{"cmdFindMessier"});
+    QTest::keyClicks(messier.searchBox(), "2");
+    QTest::keyClick(messier.searchBox(), Qt::Key_Return);
+    EXPECT_EQ(window->panelBox(3)->text(), "Orion");
+    EXPECT_EQ(defaults(), QStringList{"cmdMessierNext"});
+    EXPECT_EQ(QApplication::focusWidget(), messier.grid());
+
+    // The next Enter, from the grid, is a Find Next: past the last match.
+    QTest::keyClick(messier.grid(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(messages.texts(), QStringList{"Not Found."});
+    EXPECT_EQ(window->panelBox(3)->text(), "Orion");
+
+    // A click on an option gives the role back to Find First.
+    messier.secondOption()->click();
+    EXPECT_EQ(defaults(), QStringList{"cmdFindMessier"});
+    // A click into the search box selects its text: typing replaces it.
+    QTest::mouseClick(messier.searchBox(), Qt::LeftButton, {},
+                      messier.searchBox()->rect().center());
+    QTest::qWait(20);
+    QTest::keyClicks(messier.searchBox(), "P");
+    EXPECT_EQ(messier.searchBox()->text(), "P");
+
+    // On another button Enter clicks that one: the GoTo sends the object
+    // and finds nothing.
+    QPushButton* gotoButton = window->findChild<QPushButton*>("cmdGoto");
+    gotoButton->setFocus();
+    QTest::keyClick(gotoButton, Qt::Key_Return);
+    ASSERT_TRUE(simulator.waitForReceived(10, std::chrono::seconds(2)));
+    EXPECT_EQ(messages.texts(), QStringList{"Not Found."});
+    // Enter with a modifier is no Enter.
+    QTest::keyClick(messier.searchBox(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(messages.texts(), QStringList{"Not Found."});
+}
+
+TEST_F(HandControlTest, AfterASortThePanelAndMarkerShowTheFirstObjectOfTheNewOrder)
+{
+    // Three objects high in the sky, whose names sort against their numbers.
+    const double ra = std::floor(lstHours());
+    addRows("MessierObjects", {at("Messier", 1, "c", ra, 20), at("Messier", 2, "b", ra, 30),
+                               at("Messier", 3, "a", ra + 1, 40)});
+    open();
+    CatalogPage& messier = page(Catalog::Messier);
+    messier.records()->setCurrentRow(1);
+    ASSERT_EQ(window->panelBox(3)->text(), "b");
+    ASSERT_TRUE(window->chart()->markerVisible());
+    const QPointF before = window->chart()->markerPosition();
+    const QString altitudeBefore = window->panelBox(13)->text();
+    messier.headerClicked(1); // Name
+    EXPECT_EQ(messier.records()->currentRow(), 0);
+    EXPECT_EQ(window->panelBox(3)->text(), "a");
+    EXPECT_NE(window->panelBox(13)->text(), altitudeBefore);
+    EXPECT_TRUE(window->chart()->markerVisible());
+    EXPECT_NE(window->chart()->markerPosition(), before);
+    click("cmdGoto");
+    expectGoToAt(ra + 1, 40);
 }
 
 TEST_F(HandControlTest, TheFilterButtonSwitchesOffAtOnceAndOnThroughTheDialog)
@@ -517,6 +651,115 @@ TEST_F(HandControlTest, AnObjectAddedThroughTheUserPagesEditShowsAtOnce)
     EXPECT_TRUE(timerDuringEditor);
     EXPECT_EQ(names(Catalog::User), QStringList{"My comet"});
     EXPECT_EQ(window->panelBox(3)->text(), "My comet");
+}
+
+// The same window on a real X server with openbox, driven through the X
+// server as a user drives it.
+class HandControlWindowTest : public HandControlTest
+{
+protected:
+    void SetUp() override
+    {
+        STELVANE_REQUIRE_WINDOW_MANAGER();
+        HandControlTest::SetUp();
+    }
+
+    void TearDown() override { window.reset(); } // before the main window, its parent
+
+    // The window manager activates a window when it gets to it.
+    static bool isActiveSoon(QWidget* expected)
+    {
+        return QTest::qWaitFor([expected] { return QApplication::activeWindow() == expected; },
+                               3000);
+    }
+
+    void openActive()
+    {
+        open(&mainWindow);
+        window->activateWindow();
+        ASSERT_TRUE(isActiveSoon(window.get()));
+        settle();
+    }
+
+    // The main window the hand control stands beside, and the boxes as the
+    // program shows them, whose owner the main window was by default.
+    QWidget mainWindow;
+    DialogMessenger boxes{&mainWindow};
+};
+
+TEST_F(HandControlWindowTest, EnterInTheSearchBoxFindsAndGoToSendsWhatItFound)
+{
+    addThreeMessiers();
+    openActive();
+    ASSERT_EQ(QApplication::focusWidget(), page(Catalog::Messier).searchBox());
+    typeText("42");
+    pressKeys({"Return"});
+    EXPECT_EQ(page(Catalog::Messier).records()->currentRow(), 1);
+    EXPECT_EQ(window->panelBox(3)->text(), "Orion");
+    pressKeys({"alt+g"});
+    expectGoToAt(5.6, 5);
+}
+
+TEST_F(HandControlWindowTest, TheHandControlIsActiveAgainAfterItsNotFoundBox)
+{
+    addThreeMessiers();
+    mainWindow.showMaximized();
+    settle();
+    windowMessages = &boxes;
+    openActive();
+    typeText("99");
+    // The box runs its own loop inside the Enter that raised it: it is
+    // looked at and answered from there.
+    QString text;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(500, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            owner = box->parentWidget();
+            pressKeys({"Return"});
+        }
+    });
+    pressKeys({"Return"});
+    EXPECT_EQ(text, "Not Found.");
+    EXPECT_EQ(owner, window.get());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(isActiveSoon(window.get()));
+    EXPECT_EQ(beeps, 1); // Enter answered the box and searched no further
+}
+
+TEST_F(HandControlWindowTest, AfterAHeaderClickGridPanelAndGoToNameOneObject)
+{
+    addReversedMessiers(40);
+    openActive();
+    // The user stands on row 33 with row 27 at the top of the view.
+    CatalogPage& messier = page(Catalog::Messier);
+    QTableView* grid = messier.grid();
+    messier.records()->setCurrentRow(32);
+    grid->scrollTo(grid->model()->index(26, 0), QAbstractItemView::PositionAtTop);
+    settle();
+    ASSERT_NE(grid->rowAt(0), 32);
+    QHeaderView* header = grid->horizontalHeader();
+    clickAt(header, {header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
+                     header->height() / 2});
+    // The first by name is the last by number.
+    EXPECT_EQ(state.query(Catalog::Messier).SortKey, "Name");
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(messier.records()->currentRow(), 0);
+    EXPECT_EQ(window->panelBox(3)->text(), "Obj 960");
+    click("cmdGoto");
+    expectGoToAt(20, 40);
+}
+
+TEST_F(HandControlWindowTest, TabFromRAHoursReachesRAMinutes)
+{
+    openActive();
+    QLineEdit* hours = window->findChild<QLineEdit*>("txtGotoRAHour");
+    clickAt(hours, hours->rect().center());
+    typeText("6");
+    pressKeys({"Tab"});
+    typeText("34");
+    EXPECT_EQ(hours->text(), "6");
+    EXPECT_EQ(window->findChild<QLineEdit*>("txtGotoRAMin")->text(), "34");
 }
 
 } // namespace

@@ -26,16 +26,6 @@ public:
     {
         messages.push_back({title, text, icon, false});
     }
-    bool ask(const QString& title, const QString& text) override
-    {
-        messages.push_back({title, text, Icon::Question, true});
-        if (answers.empty())
-            return true;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
     QStringList texts() const
     {
         QStringList out;
@@ -46,6 +36,17 @@ public:
 
     std::vector<Message> messages;
     std::deque<bool> answers;
+
+protected:
+    bool question(const QString& title, const QString& text, Icon icon) override
+    {
+        messages.push_back({title, text, icon, true});
+        if (answers.empty())
+            return true;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
 };
 
 } // namespace stelvane::test

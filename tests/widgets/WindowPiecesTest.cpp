@@ -4,8 +4,10 @@
 #include "platform/Database.h"
 #include "platform/RecordSet.h"
 #include "platform/RecordSetModel.h"
+#include "platform/SelectOnFocus.h"
 #include "support/FixtureDatabase.h"
 #include "widgets/ControlPlaces.h"
+#include "widgets/DefaultButton.h"
 #include "widgets/GridBinding.h"
 #include "widgets/GridColumns.h"
 #include "widgets/KeyPreview.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
@@ -159,11 +162,26 @@ TEST_F(BoundGridTest, PressIsReportedBeforeTheCellChangeItCauses)
     EXPECT_EQ(order, QStringList({"press+shift", "row 1"}));
 }
 
-TEST_F(BoundGridTest, HeaderPressKeepsThatColumnAfterTheRowsComeBack)
+TEST_F(BoundGridTest, HeaderPressMovesNoRowAndKeepsItsColumnAfterTheRowsComeBack)
 {
     GridBinding binding(grid, model, &window);
+    std::vector<CellChange> changes;
+    QObject::connect(&binding, &GridBinding::currentCellChanged,
+                     [&](const CellChange& c) { changes.push_back(c); });
     window.show();
-    Q_EMIT grid->horizontalHeader()->sectionPressed(3);
+    records->setCurrentRow(2);
+    changes.clear();
+    // A press as the mouse makes it: Qt's header would select the column,
+    // making the top row current first.
+    QHeaderView* header = grid->horizontalHeader();
+    const QPoint onColumn3(header->sectionViewportPosition(3) + header->sectionSize(3) / 2,
+                           header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, onColumn3);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, onColumn3);
+    EXPECT_EQ(records->currentRow(), 2);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_TRUE(changes.empty());
+    // The sort's rows come back standing on the first, in the pressed column.
     ASSERT_FALSE(records->requery());
     EXPECT_EQ(grid->currentIndex(), model->index(0, 3));
 }
@@ -220,6 +238,67 @@ TEST(KeyPreviewTest, TheWindowSeesEachKeyOnceBeforeItsControls)
     QTest::keyClick(later, Qt::Key_Down);
     QTest::keyClick(&window, Qt::Key_F5);
     EXPECT_EQ(seen, QStringList({"A", "F5", "Down", "F5"}));
+
+    // A box the window owns is a window of its own: its keys are its own.
+    QDialog box(&window);
+    auto* answer = new QLineEdit(&box);
+    QTest::keyClick(answer, Qt::Key_Return);
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_EQ(seen, QStringList({"A", "F5", "Down", "F5"}));
+}
+
+TEST(DefaultButtonTest, OneButtonHasTheRoleAndEnterClicksItOnlyWhereItIsShown)
+{
+    QWidget window;
+    auto* first = new QPushButton(QStringLiteral("First"), &window);
+    auto* page = new QWidget(&window); // a page not shown
+    auto* hidden = new QPushButton(QStringLiteral("Hidden"), page);
+    auto* edit = new QLineEdit(&window);
+    int clicks = 0;
+    QObject::connect(first, &QPushButton::clicked, [&] { ++clicks; });
+    window.show();
+    page->hide();
+
+    DefaultButton role;
+    role.set(hidden);
+    role.set(first);
+    EXPECT_FALSE(hidden->isDefault());
+    EXPECT_TRUE(first->isDefault());
+    const QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    const QKeyEvent shiftEnter(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
+    const QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    EXPECT_TRUE(role.enter(enter, edit));
+    EXPECT_FALSE(role.enter(shiftEnter, edit));
+    EXPECT_FALSE(role.enter(other, edit));
+    EXPECT_EQ(clicks, 1);
+    role.set(hidden);
+    EXPECT_FALSE(role.enter(enter, edit));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(SelectOnFocusTest, ABoxEnteredByAClickOrTabSelectsItsFirstHundredCharacters)
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* box = new QLineEdit(QStringLiteral("13"), &window);
+    box->move(0, 40);
+    selectTextOnFocus(*box);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    before->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QTest::qWait(20);
+    QTest::keyClicks(box, "7");
+    EXPECT_EQ(box->text(), "7");
+
+    box->setText(QString(150, u'x'));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTest::qWait(20);
+    EXPECT_EQ(box->selectionStart(), 0);
+    EXPECT_EQ(box->selectedText().size(), 100);
 }
 
 // A stored text longer than the limit is shown whole and can be shortened,

@@ -1,0 +1,104 @@
+// The program's message boxes as they are shown: whose they are, with which
+// icon, and which window is active after them.
+#include "platform/DialogMessenger.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace stelvane;
+
+namespace {
+
+// What the next box looked like; it is answered with the given button as
+// soon as it shows.
+struct ShownBox
+{
+    QPointer<QWidget> parent;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    bool shown = false;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+void answerNextBox(ShownBox& seen, QMessageBox::StandardButton answer)
+{
+    QTimer::singleShot(0, [&seen, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = {box->parentWidget(), box->icon(), box->windowTitle(), true,
+                box->standardButton(box->defaultButton())};
+        box->button(answer)->click();
+    });
+}
+
+void activate(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    // A window of the program over another counts as active with it; wait
+    // for the window itself.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+}
+
+TEST(DialogMessengerTest, ABoxBelongsToTheWindowTheUserWorksIn)
+{
+    QWidget main;
+    DialogMessenger messages(&main);
+    ShownBox seen;
+
+    // No window of the program active: the main window owns the box.
+    answerNextBox(seen, QMessageBox::Ok);
+    messages.inform(QStringLiteral("Stelvane"), QStringLiteral("a"), Messenger::Icon::Critical);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.parent, &main);
+
+    // A window of its own beside the main window: its box is its own (which
+    // window the window manager then activates shows under openbox).
+    QWidget handControl(&main, Qt::Window);
+    activate(main);
+    activate(handControl);
+    answerNextBox(seen, QMessageBox::Ok);
+    messages.inform(QString(), QStringLiteral("Not Found."), Messenger::Icon::None);
+    EXPECT_EQ(seen.parent, &handControl);
+
+    // A modal dialog of that window owns what it asks.
+    activate(handControl);
+    QDialog dialog(&handControl);
+    dialog.setModal(true);
+    activate(dialog);
+    answerNextBox(seen, QMessageBox::No);
+    EXPECT_FALSE(messages.ask(QStringLiteral("Confirm"), QStringLiteral("Delete this object?")));
+    EXPECT_EQ(seen.parent, &dialog);
+}
+
+TEST(DialogMessengerTest, AQuestionShowsTheCallersIconWithYesAsDefault)
+{
+    DialogMessenger messages;
+    const std::pair<Messenger::Icon, QMessageBox::Icon> cases[] = {
+        {Messenger::Icon::None, QMessageBox::NoIcon},
+        {Messenger::Icon::Question, QMessageBox::Question},
+        {Messenger::Icon::Warning, QMessageBox::Warning},
+    };
+    for (const auto& [icon, shownIcon] : cases) {
+        SCOPED_TRACE(static_cast<int>(icon));
+        ShownBox seen;
+        answerNextBox(seen, QMessageBox::Yes);
+        EXPECT_TRUE(messages.ask(QStringLiteral("Altitude Alert!"), QStringLiteral("Go?"), icon));
+        EXPECT_EQ(seen.icon, shownIcon);
+        EXPECT_EQ(seen.defaultButton, QMessageBox::Yes);
+    }
+    ShownBox seen;
+    answerNextBox(seen, QMessageBox::Yes);
+    messages.ask(QStringLiteral("Confirm"), QStringLiteral("Permanently re-sort the list?"));
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+}
+
+} // namespace
