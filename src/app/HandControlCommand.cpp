@@ -27,6 +27,8 @@ void connectHandControlCommand(StelvaneMain& main, ProgramState& state, const Pr
                                  &main);
                              window->setAttribute(Qt::WA_DeleteOnClose);
                              window->showHelp = [&main] { main.showHelpPage(); };
+                             QObject::connect(&main, &StelvaneMain::setupChanged, window,
+                                              &HandControl::useMarkerColor);
                          }
                          window->show();
                          window->showNormal();

@@ -367,8 +367,13 @@ void HandControl::drawSkyMap()
     const QColor highlight = palette().color(QPalette::Light);
     m_chart->setHorizonColor(highlight);
     m_chart->setLabelColor(highlight);
-    m_chart->setMarkerColor(colorFromSetting(m_context.state.Setup.ObjectColor));
+    useMarkerColor();
     m_chart->drawSkyMap(horizontalPositions(m_mapStars, m_context.sky.frameNow()));
+}
+
+void HandControl::useMarkerColor()
+{
+    m_chart->setMarkerColor(colorFromSetting(m_context.state.Setup.ObjectColor));
 }
 
 void HandControl::showSelectedObject(bool fromTimer)

@@ -73,6 +73,8 @@ public:
     void filterButton();
     void editUserObjects();
     void cycleTab(int step);
+    // Takes the marker colour of the settings at once, as Setup changes it.
+    void useMarkerColor();
 
     CatalogPage* page(Catalog catalog) const;
     CatalogPage* shownPage() const;

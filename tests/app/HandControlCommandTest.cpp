@@ -4,6 +4,7 @@
 
 #include "app/StelvaneMain.h"
 #include "handcontrol/HandControl.h"
+#include "sky/SkyChart.h"
 #include "support/FixtureDatabase.h"
 #include "support/RecordingMessenger.h"
 
@@ -50,6 +51,11 @@ TEST(HandControlCommandTest, CtrlHTwiceGivesOneWindow)
     window.findChild<QToolButton*>(QStringLiteral("cmdHHC"))->click();
     EXPECT_EQ(window.findChildren<HandControl*>().size(), 1);
     EXPECT_EQ(openHandControl(window), first);
+
+    // A marker colour changed in Setup shows on its chart at once.
+    state.Setup.ObjectColor = 0x00FF00;
+    emit window.setupChanged();
+    EXPECT_EQ(first->chart()->style().marker, QColor(0, 255, 0));
 
     first->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
