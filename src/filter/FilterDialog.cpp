@@ -347,15 +347,19 @@ void FilterDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     placeAtFilterTop();
+    m_placedWhenActive = false;
 }
 
 void FilterDialog::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    // Placed again whenever it is activated: by then the window manager has
-    // framed it, and the frame counts in its height.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    // Placed again when it is first activated: by then the window manager
+    // has framed it, and the frame counts in its height. Later activations
+    // (after a message box) leave it where the user may have moved it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_placedWhenActive) {
+        m_placedWhenActive = true;
         placeAtFilterTop();
+    }
 }
 
 void FilterDialog::placeAtFilterTop()

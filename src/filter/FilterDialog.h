@@ -72,6 +72,9 @@ private:
     FilePicker m_pickOpen;
     FilePicker m_pickSave;
     QString m_rememberedFile;
+    // Placed once more at the first activation after showing, and then
+    // left where the user puts it.
+    bool m_placedWhenActive = false;
 };
 
 // Shows the filter dialog modally with its top at state.FilterTop.

@@ -69,8 +69,8 @@ FieldCheck checkField(int field, const QString& text, const QString& decDegText)
 {
     if (field == ObjectNum) {
         const QString trimmed = trimBlanks(text);
-        // Padding to ten characters has no room for more: the runtime's
-        // error for a negative count of blanks.
+        // Right-justifying in ten characters has no room for more: an
+        // invalid argument.
         if (trimmed.size() > kObjectNumWidth)
             return {text, {}, AppError::invalidArgument()};
         return {trimmed.rightJustified(kObjectNumWidth, QLatin1Char(' ')), {}, std::nullopt};

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -311,6 +312,34 @@ TEST_F(FilterDialogTest, WindowManagerTheDialogsBottomEdgeLinesUpWithTheCallers)
     pressFilterButton(state, iniPath(), messages, &caller, [] {});
     ASSERT_TRUE(shown.isValid());
     EXPECT_NEAR(shown.bottom(), caller.frameGeometry().bottom(), 1);
+}
+
+// Placed once each time it opens: moved by the user, it stays where it was
+// put when it is active again (after one of its message boxes, or back
+// from another window).
+TEST_F(FilterDialogTest, AMovedDialogStaysWhereTheUserPutIt)
+{
+    auto dialog = open();
+    QWidget other(nullptr, Qt::Window);
+    other.show();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+
+    const QPoint putThere = dialog->pos() + QPoint(0, 37);
+    dialog->move(putThere);
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    EXPECT_EQ(dialog->pos(), putThere);
+
+    // Opened again, it is placed again.
+    dialog->hide();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    EXPECT_EQ(dialog->pos(), putThere - QPoint(0, 37));
 }
 
 TEST_F(FilterDialogTest, TheFilterButtonSwitchesOnThroughTheDialogAndOffWithoutIt)

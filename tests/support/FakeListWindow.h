@@ -3,9 +3,9 @@
 #include "listwindow/ListWindow.h"
 
 #include <QFileInfo>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 namespace stelvane::test {
 
@@ -45,10 +45,8 @@ class ClosableListWindow : public ListWindow
 {
 public:
     explicit ClosableListWindow(QString listPath) : m_path(std::move(listPath)) {}
-    ~ClosableListWindow() override { delete m_window; }
-
     // The user closes the window; it is deleted.
-    void closeWindow() { delete m_window; }
+    void closeWindow() { m_window.reset(); }
     bool closed() const { return !m_window; }
 
     mutable int usesAfterClose = 0;
@@ -65,7 +63,7 @@ public:
     QLineEdit* txtRecordCounter() override { return used(nullptr); }
     void applyListGridLayout() override { used(0); }
     Status requeryToFirstEntry() override { return used(std::nullopt); }
-    QWidget* widget() override { return used(m_window.data()); }
+    QWidget* widget() override { return used(m_window.get()); }
 
 private:
     template <typename T> T used(T answer) const
@@ -76,7 +74,7 @@ private:
     }
 
     QString m_path;
-    QPointer<QWidget> m_window = new QWidget;
+    std::unique_ptr<QWidget> m_window = std::make_unique<QWidget>();
 };
 
 } // namespace stelvane::test
