@@ -228,6 +228,11 @@ void TabRows::paintEvent(QPaintEvent*)
     frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     frame.rect = m_pages->geometry();
     painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
+    // The style fills the pane with a shade of its own, a pale pink in the
+    // red colours; the pages take the window's colour inside the frame.
+    const int inset = frame.lineWidth + 1;
+    painter.fillRect(frame.rect.adjusted(inset, inset, -inset, -inset),
+                     palette().brush(QPalette::Window));
 }
 
 } // namespace stelvane

@@ -292,6 +292,12 @@ TEST(TabRowsTest, TheCurrentTabStandsOutInTheDayAndTheNightColours)
             EXPECT_GE(colourDistance(shown.caption, shown.face), 64);
             EXPECT_GE(colourDistance(hidden.caption, hidden.face), 64);
         }
+        // The pages stand on the window's own colour, not on a shade the
+        // style works out from it (a pale pink in the red colours).
+        const QImage whole = tabs.grab().toImage();
+        const QPoint inPage =
+            tabs.widget(0)->geometry().center() + tabs.widget(0)->parentWidget()->pos();
+        EXPECT_EQ(whole.pixelColor(inPage).name(), tabs.palette().color(QPalette::Window).name());
     }
 }
 
