@@ -19,6 +19,8 @@ namespace {
 constexpr int kHeaderTwips = 600;
 // Pixels kept clear between a caption and its header's sides.
 constexpr int kCaptionMargin = 2;
+// The current header's highlight stays inside the style's frame.
+constexpr int kFaceInset = 2;
 
 } // namespace
 
@@ -89,9 +91,16 @@ protected:
             // caption such as "User Supplied" in a quarter of the row; the
             // caption is centred in the whole header instead.
             painter.drawControl(QStyle::CE_TabBarTabShape, tab);
+            // The style tells the current tab by a shade of the face, which
+            // vanishes in the red colours; the highlight roles show it in
+            // either palette (a bright caption at night).
+            const bool current = i == m_tabs->currentIndex();
+            if (current)
+                painter.fillRect(tab.rect.adjusted(kFaceInset, kFaceInset, -kFaceInset, 0),
+                                 palette().brush(QPalette::Highlight));
             painter.drawItemText(tab.rect.adjusted(kCaptionMargin, 0, -kCaptionMargin, 0),
                                  Qt::AlignCenter, palette(), isEnabled(), tab.text,
-                                 QPalette::WindowText);
+                                 current ? QPalette::HighlightedText : QPalette::WindowText);
         }
     }
 
@@ -219,6 +228,11 @@ void TabRows::paintEvent(QPaintEvent*)
     frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     frame.rect = m_pages->geometry();
     painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
+    // The style fills the pane with a shade of its own, a pale pink in the
+    // red colours; the pages take the window's colour inside the frame.
+    const int inset = frame.lineWidth + 1;
+    painter.fillRect(frame.rect.adjusted(inset, inset, -inset, -inset),
+                     palette().brush(QPalette::Window));
 }
 
 } // namespace stelvane

@@ -12,6 +12,7 @@
 #include "widgets/GridColumns.h"
 #include "widgets/KeyPreview.h"
 #include "widgets/MdiChildSizing.h"
+#include "widgets/NightPalette.h"
 #include "widgets/ObjectPanel.h"
 #include "widgets/TabRows.h"
 #include "widgets/TypingLimit.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QHash>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
@@ -27,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -217,6 +220,85 @@ TEST(TabRowsTest, OnlyCtrlTabAndCtrlShiftTabTurnThePagesAndBothWrap)
     tabs.setCurrentIndex(1); // already shown: no change reported
     EXPECT_EQ(shown, (QList<int>{4, 0, 1}));
     EXPECT_EQ(tabs.currentWidget(), tabs.widget(1));
+}
+
+// How a tab header reads at a glance: its face (the colour most of it has)
+// and its caption (the mean of the pixels far from the face).
+struct TabLook
+{
+    QColor face;
+    QColor caption;
+};
+
+int colourDistance(const QColor& a, const QColor& b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                     std::abs(a.blue() - b.blue())});
+}
+
+TabLook lookOf(const QImage& tab)
+{
+    // Inside the header's frame.
+    const QRect inner = tab.rect().adjusted(4, 4, -4, -4);
+    QHash<QRgb, int> counts;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            ++counts[tab.pixel(x, y)];
+    QRgb face = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(face))
+            face = it.key();
+    long red = 0, green = 0, blue = 0, count = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QColor pixel = tab.pixelColor(x, y);
+            if (colourDistance(pixel, QColor(face)) < 64)
+                continue;
+            red += pixel.red();
+            green += pixel.green();
+            blue += pixel.blue();
+            ++count;
+        }
+    if (count == 0)
+        return {QColor(face), QColor(face)};
+    return {QColor(face), QColor(int(red / count), int(green / count), int(blue / count))};
+}
+
+TEST(TabRowsTest, TheCurrentTabStandsOutInTheDayAndTheNightColours)
+{
+    // Eight headers with one caption, so that two headers in the same place
+    // of a row differ only by which is current.
+    TabRows tabs(4);
+    tabs.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (int i = 0; i < 8; ++i)
+        tabs.addTab(new QWidget, QStringLiteral("Caldwell"));
+    tabs.resize(400, 300);
+    for (bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        const QPalette day = QApplication::palette();
+        tabs.setPalette(night ? NightPalette::redPalette(day) : day);
+        for (const auto& [current, other] : {std::pair{1, 2}, std::pair{6, 5}}) {
+            SCOPED_TRACE(current);
+            tabs.setCurrentIndex(current);
+            const TabLook shown = lookOf(tabs.header()->grab(tabs.tabRect(current)).toImage());
+            const TabLook hidden = lookOf(tabs.header()->grab(tabs.tabRect(other)).toImage());
+            EXPECT_TRUE(colourDistance(shown.face, hidden.face) >= 64 ||
+                        colourDistance(shown.caption, hidden.caption) >= 64)
+                << "face " << shown.face.name().toStdString() << " / "
+                << hidden.face.name().toStdString() << ", caption "
+                << shown.caption.name().toStdString() << " / "
+                << hidden.caption.name().toStdString();
+            // Both captions still read on their faces.
+            EXPECT_GE(colourDistance(shown.caption, shown.face), 64);
+            EXPECT_GE(colourDistance(hidden.caption, hidden.face), 64);
+        }
+        // The pages stand on the window's own colour, not on a shade the
+        // style works out from it (a pale pink in the red colours).
+        const QImage whole = tabs.grab().toImage();
+        const QPoint inPage =
+            tabs.widget(0)->geometry().center() + tabs.widget(0)->parentWidget()->pos();
+        EXPECT_EQ(whole.pixelColor(inPage).name(), tabs.palette().color(QPalette::Window).name());
+    }
 }
 
 TEST(KeyPreviewTest, TheWindowSeesEachKeyOnceBeforeItsControls)
