@@ -3,6 +3,7 @@
 #include "app/SelectDir.h"
 #include "platform/Messenger.h"
 #include "platform/NumberRules.h"
+#include "platform/SelectOnFocus.h"
 #include "platform/SerialLink.h"
 #include "sky/SkyChart.h"
 #include "ui_SetupDialog.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QSerialPortInfo>
-#include <QTimer>
 
 namespace stelvane {
 
@@ -61,7 +61,7 @@ SetupDialog::SetupDialog(const SetupSettings& settings, QString iniPath, Messeng
     for (QLineEdit* box :
          {m_ui->txtCommPort, m_ui->txtDataDir, m_ui->txtLatDeg, m_ui->txtLatMin, m_ui->txtLongDeg,
           m_ui->txtLongMin, m_ui->txtMaxAlt, m_ui->txtMinAlt, m_ui->txtMyTimeZone})
-        box->installEventFilter(this);
+        selectTextOnFocus(*box);
 
     connect(m_ui->optCommPort, &QRadioButton::clicked, this, [this] { useSerialPort(true); });
     connect(m_ui->optHCD, &QRadioButton::clicked, this, [this] { useSerialPort(false); });
@@ -271,18 +271,6 @@ void SetupDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-bool SetupDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    // Not when the focus only comes back from the port box's suggestion
-    // list: the user is still typing, and the next key would replace it all.
-    if (event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-        if (auto* box = qobject_cast<QLineEdit*>(watched))
-            // After the focus change, which would place the caret.
-            QTimer::singleShot(0, box, [box] { box->setSelection(0, 100); });
-    return QDialog::eventFilter(watched, event);
 }
 
 bool runSetupDialog(SetupSettings& settings, const QString& iniPath, Messenger& messages,

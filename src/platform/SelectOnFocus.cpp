@@ -1,6 +1,6 @@
 #include "platform/SelectOnFocus.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -18,7 +18,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn) {
+        // Not when the focus only comes back from the box's own pop-up (a
+        // suggestion list, a context menu): the user is still typing, and
+        // the next key would replace it all.
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             auto* box = static_cast<QLineEdit*>(watched);
             // After the event: the press of a click would otherwise put the
             // caret over the selection.
