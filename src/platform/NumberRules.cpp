@@ -89,10 +89,7 @@ std::optional<double> valChecked(QStringView text)
         const int radix = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
         if (radix == 0)
             return 0;
-        const double result = radixValue(QStringView(s).mid(2), radix);
-        if (!std::isfinite(result))
-            return std::nullopt;
-        return result;
+        return finite(radixValue(QStringView(s).mid(2), radix));
     }
 
     qsizetype i = 0;
