@@ -11,11 +11,17 @@ namespace stelvane::transfer {
 
 namespace {
 
-// A whole number as text, at least two characters wide; written from the
-// floating-point value, so no value is too large for it.
+// A whole number as text, written from the floating-point value, so no
+// value is too large for it; a negative zero is "0".
+QString wholeText(double whole)
+{
+    return QString::number(whole == 0 ? 0.0 : whole, 'f', 0);
+}
+
+// A whole number as text, at least two characters wide.
 QString twoDigits(double whole)
 {
-    const QString text = QString::number(whole == 0 ? 0.0 : whole, 'f', 0);
+    const QString text = wholeText(whole);
     return text.size() < 2 ? QLatin1Char('0') + text : text;
 }
 
@@ -212,7 +218,7 @@ Result<QString> tourMagnitude(const QString& magnitude)
     // 46 as written, not 45; a value too large for that is whole already.
     const double whole =
         std::floor(std::abs(tenths) < 1e15 ? numbers::roundHalfEven(tenths, 9) : tenths);
-    return QString::number(whole == 0 ? 0.0 : whole, 'f', 0);
+    return wholeText(whole);
 }
 
 Result<QString> tourLine(const ListObject& o)
