@@ -80,7 +80,8 @@ protected:
                            : column == lastColumn ? QStyleOptionTab::End
                                                   : QStyleOptionTab::Middle;
             tab.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
-            if (i == m_tabs->currentIndex()) {
+            const bool current = i == m_tabs->currentIndex();
+            if (current) {
                 tab.state |= QStyle::State_Selected;
                 if (hasFocus())
                     tab.state |= QStyle::State_HasFocus;
@@ -94,7 +95,6 @@ protected:
             // The style tells the current tab by a shade of the face, which
             // vanishes in the red colours; the highlight roles show it in
             // either palette (a bright caption at night).
-            const bool current = i == m_tabs->currentIndex();
             if (current)
                 painter.fillRect(tab.rect.adjusted(kFaceInset, kFaceInset, -kFaceInset, 0),
                                  palette().brush(QPalette::Highlight));
@@ -127,11 +127,8 @@ TabRows::TabRows(int tabsPerRow, QWidget* parent)
 int TabRows::addTab(QWidget* page, const QString& caption)
 {
     m_captions << caption;
+    // The first page added is the one shown.
     const int index = m_pages->addWidget(page);
-    if (m_current < 0) {
-        m_current = index;
-        m_pages->setCurrentIndex(index);
-    }
     layoutParts();
     m_header->update();
     return index;
@@ -147,11 +144,15 @@ QWidget* TabRows::widget(int index) const
     return m_pages->widget(index);
 }
 
+int TabRows::currentIndex() const
+{
+    return m_pages->currentIndex();
+}
+
 void TabRows::setCurrentIndex(int index)
 {
-    if (index < 0 || index >= count() || index == m_current)
+    if (index < 0 || index >= count() || index == currentIndex())
         return;
-    m_current = index;
     m_pages->setCurrentIndex(index);
     m_header->update();
     Q_EMIT currentChanged(index);
@@ -160,7 +161,7 @@ void TabRows::setCurrentIndex(int index)
 void TabRows::cycle(int step)
 {
     if (count() > 0)
-        setCurrentIndex(((m_current + step) % count() + count()) % count());
+        setCurrentIndex(((currentIndex() + step) % count() + count()) % count());
 }
 
 int TabRows::cycleStep(int key, Qt::KeyboardModifiers modifiers)

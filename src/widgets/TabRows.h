@@ -30,8 +30,8 @@ public:
     QString tabText(int index) const { return m_captions.value(index); }
     QWidget* widget(int index) const;
 
-    int currentIndex() const { return m_current; }
-    QWidget* currentWidget() const { return widget(m_current); }
+    int currentIndex() const;
+    QWidget* currentWidget() const { return widget(currentIndex()); }
     // Shows the page; currentChanged when it was not shown.
     void setCurrentIndex(int index);
     // Shows the page step pages on, wrapping at either end.
@@ -63,7 +63,6 @@ private:
     void layoutParts();
 
     int m_perRow;
-    int m_current = -1;
     QList<QString> m_captions;
     Header* m_header = nullptr;
     QStackedWidget* m_pages = nullptr;
