@@ -13,16 +13,27 @@
 
 namespace stelvane {
 
+namespace {
+
+// The text of a cell whose option is filled in, within the cell's narrow
+// margins, and where it goes.
+GridCellDelegate::ShownText fitText(const QStyleOptionViewItem& item)
+{
+    const int room = item.rect.width();
+    const int needed = item.fontMetrics.horizontalAdvance(item.text);
+    const int margin = std::clamp((room - needed) / 2, 0, GridCellDelegate::kTextMargin);
+    const QRect rect = item.rect.adjusted(margin, 0, -margin, 0);
+    return {item.fontMetrics.elidedText(item.text, item.textElideMode, rect.width()), rect};
+}
+
+} // namespace
+
 GridCellDelegate::ShownText GridCellDelegate::shownText(const QStyleOptionViewItem& option,
                                                         const QModelIndex& index) const
 {
     QStyleOptionViewItem item(option);
     initStyleOption(&item, index);
-    const int room = item.rect.width();
-    const int needed = item.fontMetrics.horizontalAdvance(item.text);
-    const int margin = std::clamp((room - needed) / 2, 0, kTextMargin);
-    const QRect rect = item.rect.adjusted(margin, 0, -margin, 0);
-    return {item.fontMetrics.elidedText(item.text, item.textElideMode, rect.width()), rect};
+    return fitText(item);
 }
 
 void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -30,7 +41,7 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 {
     QStyleOptionViewItem item(option);
     initStyleOption(&item, index);
-    const ShownText shown = shownText(option, index);
+    const ShownText shown = fitText(item);
     // The style draws the cell without its text: background, selection,
     // focus; the text follows in its narrower margins.
     item.text.clear();
