@@ -303,6 +303,12 @@ ListWindowServices StelvaneMain::listWindowServices()
         if (CDCMove(scopeTarget(p), 5, m_planetarium, m_messages))
             showMinimized();
     };
+    services.beep = [this] {
+        if (beep)
+            beep();
+        else
+            QApplication::beep();
+    };
     return services;
 }
 

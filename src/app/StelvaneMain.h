@@ -94,6 +94,9 @@ public:
     std::function<QWidget*(const ListWindowRequest&)> createListWindow;
     // The screen's height in twips, which chooses the list window's layout.
     std::function<int()> screenHeightTwips;
+    // The list windows' beep at either end of a list; the system beep when
+    // empty (replaceable for tests).
+    std::function<void()> beep;
 
     // The three list commands.
     void newList();

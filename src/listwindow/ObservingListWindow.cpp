@@ -18,6 +18,7 @@
 #include "widgets/KeyPreview.h"
 #include "widgets/MdiChildSizing.h"
 #include "widgets/ObjectPanel.h"
+#include "widgets/ReadOnlyGrid.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -111,9 +112,11 @@ void ObservingListWindow::buildControls()
     m_counter->setObjectName(QStringLiteral("txtRecordCounter"));
     m_counter->setReadOnly(true);
 
-    m_grid = new QTableView(this);
+    // Tab leaves the grid, typed letters jump to no row, and only the left
+    // button moves the entry or sends a GoTo: what the telescope gets is
+    // what the user chose.
+    m_grid = new ReadOnlyGrid(this);
     m_grid->setObjectName(QStringLiteral("grdDataGrid"));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setSortingEnabled(false);
@@ -142,8 +145,10 @@ void ObservingListWindow::buildControls()
         {"cmdGoto", "&GoTo", &ObservingListWindow::gotoCurrent},
         {"cmdObserved", "&Observed", &ObservingListWindow::toggleObserved},
         {"cmdCDC", "&CDC", &ObservingListWindow::planetarium},
-        {"cmdClearGoto", "Clear Go Marks", &ObservingListWindow::clearGoMarks},
-        {"cmdEdit", "Edit List", &ObservingListWindow::editList},
+        // Letters no other button here nor the main window's menu bar and
+        // telescope bar take.
+        {"cmdClearGoto", "Clear Go &Marks", &ObservingListWindow::clearGoMarks},
+        {"cmdEdit", "&Edit List", &ObservingListWindow::editList},
     };
     for (const ButtonRow& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.text), this);

@@ -22,6 +22,11 @@ void KeyPreview::watch(QWidget* widget)
         child->installEventFilter(this);
 }
 
+bool KeyPreview::isWindowsOwn(const QWidget* widget) const
+{
+    return widget == m_window || m_window->isAncestorOf(widget);
+}
+
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -33,9 +38,13 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
-        // A message box or dialog the window owns is a window of its own:
-        // Enter there answers the box, not the window behind it.
-        if (widget && widget->window() != m_window)
+        // A key is the window's when the window holds the control it was
+        // typed in. The window may sit inside another (a list window in the
+        // main window's area), so the control's top-level window says
+        // nothing; and the walk up stops at a window of its own: a message
+        // box, dialog or pop-up menu the window owns keeps its keys (Enter
+        // there answers the box, not the window behind it).
+        if (widget && !isWindowsOwn(widget))
             return false;
         if (event == m_pressSeen && m_seenAt && widget && widget != m_seenAt &&
             widget->isAncestorOf(m_seenAt))

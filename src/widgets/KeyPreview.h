@@ -12,9 +12,10 @@ namespace stelvane {
 
 // The window sees every key pressed in it before the control with the focus
 // does: the handler runs once per press, for the window itself and for every
-// control in it, also controls added later, but not for the windows it owns
-// (its dialogs and message boxes). A handler that returns true keeps the key
-// from the control.
+// control in it, also controls added later, and also when the window is a
+// child inside another (an MDI child), but not for the windows it owns (its
+// dialogs, message boxes and pop-up menus). A handler that returns true
+// keeps the key from the control.
 class KeyPreview : public QObject
 {
     Q_OBJECT
@@ -29,6 +30,8 @@ protected:
 
 private:
     void watch(QWidget* widget);
+    // The window itself or a control inside it, not inside a window it owns.
+    bool isWindowsOwn(const QWidget* widget) const;
 
     QWidget* m_window; // owns the preview
     Handler m_handler;

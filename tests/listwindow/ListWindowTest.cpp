@@ -479,6 +479,61 @@ TEST_F(ListWindowTest, GridSelectionMovesTheCurrentEntry)
     EXPECT_EQ(window->panelBox(11)->text(), QStringLiteral("30"));
 }
 
+// The grid is only read: a typed word jumps to no row that starts with it,
+// and only the left button moves the entry or sends a GoTo; a right-button
+// double-click once sent the telescope and marked the row.
+class ListGridMouseAndLetters : public ListWindowTest,
+                                public ::testing::WithParamInterface<ObservingListWindow::Kind>
+{};
+
+TEST_P(ListGridMouseAndLetters, OnlyTheLeftButtonPicksAndLettersJumpNowhere)
+{
+    fillFive();
+    open(GetParam());
+    window->show();
+    QTableView* grid = window->grdDataGrid();
+    const int nameColumn = window->datPrimary()->fieldIndex(QStringLiteral("Name"));
+    const auto at = [&](int row) {
+        return grid->visualRect(grid->model()->index(row, nameColumn)).center();
+    };
+    // Press, release, double-click and release, as the window system sends
+    // a double-click.
+    const auto doubleClick = [&](Qt::MouseButton button, int row) {
+        QTest::mouseClick(grid->viewport(), button, {}, at(row));
+        QTest::mouseDClick(grid->viewport(), button, {}, at(row));
+        QTest::mouseRelease(grid->viewport(), button, {}, at(row));
+    };
+    // The Name column is current, where a search by letters would look.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(0));
+    ASSERT_EQ(grid->currentIndex().column(), nameColumn);
+    QTest::keyClicks(grid, QStringLiteral("Echo"));
+    QTest::keyClicks(grid, QStringLiteral("d"));
+    EXPECT_EQ(currentName(), QStringLiteral("Alpha"));
+
+    // Each double-click starts with a single click on the row.
+    doubleClick(Qt::RightButton, 4);
+    doubleClick(Qt::MiddleButton, 3);
+    EXPECT_EQ(currentName(), QStringLiteral("Alpha"));
+    EXPECT_EQ(counter(), QStringLiteral(" Object: 1 of 5"));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(storedColumn(listPath, QStringLiteral("Goto")),
+              QStringList(5, QStringLiteral("<null>")));
+
+    doubleClick(Qt::LeftButton, 1);
+    EXPECT_EQ(currentName(), QStringLiteral("Charlie"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].DecDeg, QStringLiteral("60"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, ListGridMouseAndLetters,
+                         ::testing::Values(ObservingListWindow::Kind::CurrentList,
+                                           ObservingListWindow::Kind::CurrentListFixed),
+                         [](const auto& row) {
+                             return row.param == ObservingListWindow::Kind::CurrentList
+                                        ? std::string("Standard")
+                                        : std::string("Compact");
+                         });
+
 TEST_F(ListWindowTest, ResizingOneRowGivesEveryRowTheSameHeight)
 {
     fillFive();

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTableView>
@@ -327,6 +328,38 @@ TEST(KeyPreviewTest, TheWindowSeesEachKeyOnceBeforeItsControls)
     QTest::keyClick(answer, Qt::Key_Return);
     QTest::keyClick(&box, Qt::Key_Escape);
     EXPECT_EQ(seen, QStringList({"A", "F5", "Down", "F5"}));
+}
+
+// A window inside another (a list window in the main window's area): the
+// keys of its controls are its own although their top-level window is the
+// outer one; the keys of a window beside it, and of a box or pop-up menu it
+// owns, are not.
+TEST(KeyPreviewTest, AWindowInsideAnotherSeesTheKeysOfItsOwnControlsOnly)
+{
+    QMdiArea area;
+    auto* window = new QWidget;
+    auto* edit = new QLineEdit(window);
+    auto* button = new QPushButton(QStringLiteral("B"), window);
+    area.addSubWindow(window);
+    auto* beside = new QLineEdit;
+    area.addSubWindow(beside);
+    QStringList seen;
+    KeyPreview preview(window, [&](const QKeyEvent& key) {
+        seen << QKeySequence(key.key()).toString();
+        return false;
+    });
+    ASSERT_NE(edit->window(), window);
+
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(button, Qt::Key_Down); // ignored by the button, still once
+    QTest::keyClick(window, Qt::Key_F5);
+    QTest::keyClick(beside, Qt::Key_Home);
+    QDialog box(window);
+    auto* answer = new QLineEdit(&box);
+    QTest::keyClick(answer, Qt::Key_Up);
+    QMenu menu(edit);
+    QTest::keyClick(&menu, Qt::Key_Down);
+    EXPECT_EQ(seen, QStringList({"End", "Down", "F5"}));
 }
 
 TEST(DefaultButtonTest, OneButtonHasTheRoleAndEnterClicksItOnlyWhereItIsShown)
