@@ -269,18 +269,28 @@ TEST_P(ListWindowGrid, TabLeavesLettersStayAndOnlyTheLeftButtonPicks)
     ASSERT_TRUE(simulator.waitForReceived(kLastEntryGoTo.size(), std::chrono::seconds(2)));
     EXPECT_EQ(simulator.receivedBytes(), kLastEntryGoTo);
 
-    // Alt+M asks which marks to clear; Alt+E opens the editor.
+    // Alt+M asks which marks to clear; Alt+E opens the editor. The keys
+    // typed in the box the window owns are the box's: the list stays.
     QStringList asked;
+    int positionWhileAsked = 0;
+    bool answering = false;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            asked << box->objectName();
-            box->reject();
-        }
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box || answering)
+            return;
+        answering = true;
+        asked << box->objectName();
+        test::pressKeys({QStringLiteral("Home"), QStringLiteral("Up")});
+        positionWhileAsked = position();
+        box->reject();
+        answering = false;
     });
     answer.start(50);
     test::pressKeys({QStringLiteral("alt+m")});
     EXPECT_EQ(asked, QStringList{QStringLiteral("ClearGoto")});
+    EXPECT_EQ(positionWhileAsked, 4);
+    EXPECT_EQ(beeps, 0);
     EXPECT_EQ(edits, 0);
     test::pressKeys({QStringLiteral("alt+e")});
     EXPECT_EQ(edits, 1);
