@@ -5,6 +5,7 @@
 #include "support/FixtureDatabase.h"
 
 #include <QLineEdit>
+#include <QMdiSubWindow>
 
 namespace stelvane::test {
 
@@ -37,6 +38,20 @@ void ListWindowFixture::open(ObservingListWindow::Kind kind)
     window = std::make_unique<ObservingListWindow>(kind, listPath,
                                                    QStringLiteral("Messier marathon.svl"),
                                                    catalogPath, state, messages, services);
+    window->activate();
+}
+
+void ListWindowFixture::openInArea(ObservingListWindow::Kind kind)
+{
+    area = std::make_unique<QMdiArea>();
+    area->resize(1300, 900);
+    area->show();
+    window = std::make_unique<ObservingListWindow>(kind, listPath,
+                                                   QStringLiteral("Messier marathon.svl"),
+                                                   catalogPath, state, messages, services);
+    QMdiSubWindow* frame = area->addSubWindow(window.get());
+    frame->show();
+    area->setActiveSubWindow(frame);
     window->activate();
 }
 

@@ -5,6 +5,7 @@
 #include "support/FixtureDatabase.h"
 #include "support/RecordingMessenger.h"
 
+#include <QMdiArea>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -25,6 +26,8 @@ protected:
 
     // Opens the window on the list (after the entries are in) and activates it.
     void open(ObservingListWindow::Kind kind = ObservingListWindow::Kind::CurrentList);
+    // The same, with the window where it lives: a child in an MDI area, shown.
+    void openInArea(ObservingListWindow::Kind kind = ObservingListWindow::Kind::CurrentList);
     QStringList gridNames() const;
     QString currentName() const;
     QString counter() const;
@@ -38,6 +41,7 @@ protected:
     ProgramState state;
     RecordingMessenger messages;
     ListWindowServices services;
+    std::unique_ptr<QMdiArea> area; // outlives the window it holds
     std::unique_ptr<ObservingListWindow> window;
 
     int beeps = 0;

@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -155,10 +156,13 @@ TEST_F(ListWindowTest, OneEntryBeepsBothWays)
     EXPECT_EQ(counter(), QStringLiteral(" Object: 1 of 1"));
 }
 
+// In the main window's area, where a control's top-level window is not the
+// list window.
 TEST_F(ListWindowTest, KeysMoveOnceEachPress)
 {
     fillFive();
-    open();
+    openInArea();
+    ASSERT_NE(window->window(), window.get());
     QTableView* grid = window->grdDataGrid();
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(counter(), QStringLiteral(" Object: 2 of 5"));
@@ -176,6 +180,8 @@ TEST_F(ListWindowTest, KeysMoveOnceEachPress)
     EXPECT_EQ(currentName(), QStringLiteral("Echo"));
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(beeps, 1);
+    QTest::keyClick(window->findChild<QPushButton*>(QStringLiteral("cmdNext")), Qt::Key_Home);
+    EXPECT_EQ(currentName(), QStringLiteral("Alpha"));
 }
 
 TEST_F(ListWindowTest, NextFollowsTheSortedOrder)
@@ -489,8 +495,7 @@ class ListGridMouseAndLetters : public ListWindowTest,
 TEST_P(ListGridMouseAndLetters, OnlyTheLeftButtonPicksAndLettersJumpNowhere)
 {
     fillFive();
-    open(GetParam());
-    window->show();
+    openInArea(GetParam());
     QTableView* grid = window->grdDataGrid();
     const int nameColumn = window->datPrimary()->fieldIndex(QStringLiteral("Name"));
     const auto at = [&](int row) {
