@@ -43,15 +43,16 @@ void ListWindowFixture::open(ObservingListWindow::Kind kind)
 
 void ListWindowFixture::openInArea(ObservingListWindow::Kind kind)
 {
-    area = std::make_unique<QMdiArea>();
-    area->resize(1300, 900);
-    area->show();
+    window.reset(); // before the area that holds it
+    mdiArea = std::make_unique<QMdiArea>();
+    mdiArea->resize(1300, 900);
+    mdiArea->show();
     window = std::make_unique<ObservingListWindow>(kind, listPath,
                                                    QStringLiteral("Messier marathon.svl"),
                                                    catalogPath, state, messages, services);
-    QMdiSubWindow* frame = area->addSubWindow(window.get());
+    QMdiSubWindow* frame = mdiArea->addSubWindow(window.get());
     frame->show();
-    area->setActiveSubWindow(frame);
+    mdiArea->setActiveSubWindow(frame);
     window->activate();
 }
 

@@ -41,7 +41,7 @@ protected:
     ProgramState state;
     RecordingMessenger messages;
     ListWindowServices services;
-    std::unique_ptr<QMdiArea> area; // outlives the window it holds
+    std::unique_ptr<QMdiArea> mdiArea; // outlives the window it holds
     std::unique_ptr<ObservingListWindow> window;
 
     int beeps = 0;

@@ -48,8 +48,7 @@ TEST_F(ListWindowLook, EveryPanelLabelsTextLiesAboveItsBoxInBothLayoutsAndPalett
             night.toggle();
         for (auto kind : {ObservingListWindow::Kind::CurrentList,
                           ObservingListWindow::Kind::CurrentListFixed}) {
-            open(kind);
-            window->show();
+            openInArea(kind);
             for (const auto& [labelName, boxName] : pairs) {
                 SCOPED_TRACE(std::string(labelName) + (red ? " red" : " day"));
                 auto* label = window->findChild<QLabel*>(QString::fromLatin1(labelName));
@@ -93,8 +92,7 @@ TEST_F(ListWindowLook, TheNumberColumnShowsThreeDigitNumbersWhole)
     insertEntries(listPath, {one, two, three});
     for (auto kind :
          {ObservingListWindow::Kind::CurrentList, ObservingListWindow::Kind::CurrentListFixed}) {
-        open(kind);
-        window->show();
+        openInArea(kind);
         QTableView* grid = window->grdDataGrid();
         const int column = 0;
         ASSERT_EQ(grid->model()->headerData(column, Qt::Horizontal).toString(), "#");
@@ -123,9 +121,8 @@ TEST_F(ListWindowLook, TheNumberColumnShowsThreeDigitNumbersWhole)
 TEST_F(ListWindowLook, HeaderClickKeepsTheSortedColumnInView)
 {
     fill();
-    open();
-    window->resize(10900 / 15, 7400 / 15);
-    window->show();
+    openInArea();
+    window->parentWidget()->resize(10900 / 15, 7400 / 15);
     window->layoutControls();
     QTableView* grid = window->grdDataGrid();
     for (int column : {9, 14, 0}) {
@@ -143,8 +140,7 @@ TEST_F(ListWindowLook, HeaderClickKeepsTheSortedColumnInView)
 TEST_F(ListWindowLook, ColumnChangeInTheRowRecomputesAltitudeAndMarker)
 {
     fill();
-    open();
-    window->show();
+    openInArea();
     QTableView* grid = window->grdDataGrid();
     grid->setCurrentIndex(grid->model()->index(1, 3));
     const int calls = altitudeCalls;
@@ -161,8 +157,7 @@ TEST_F(ListWindowLook, ColumnChangeInTheRowRecomputesAltitudeAndMarker)
 TEST_F(ListWindowLook, ChartFollowsTheNightPaletteAtOnce)
 {
     fill();
-    open();
-    window->show();
+    openInArea();
     const auto letterColour = [this] {
         const auto letters = window->sky()->findChildren<QLabel*>();
         return letters.isEmpty() ? QColor()
