@@ -284,7 +284,16 @@ Status writeFileAtomically(const QString& path, const QString& text)
 {
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Unbuffered, every write reaches the system and one it cuts short (a
+    // full disk) is carried on until it fails; a buffered QSaveFile loses
+    // the failure of its last flush and commits the file cut short.
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        written = n > 0;
+        done += n;
+    }
+    if (!written || !file.commit())
         return AppError::make(AppError::PathAccess,
                               QStringLiteral("Path/File access error: %1 (%2)")
                                   .arg(QFileInfo(path).fileName(), file.errorString()));

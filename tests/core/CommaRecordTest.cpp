@@ -1,5 +1,6 @@
 #include "core/CommaRecord.h"
 
+#include "support/FileLimits.h"
 #include "support/QtPrinters.h"
 
 #include <QTemporaryDir>
@@ -117,3 +118,20 @@ TEST(CommaRecordWriter, ANumberWrittenIsReadBack)
     }
 }
 
+TEST(CommaRecordFile, AFullDiskLeavesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Stelvane.ini"));
+    ASSERT_FALSE(comma::writeFileAtomically(path, QStringLiteral("\"old\"\r\n")));
+    const QString big = QString(8000, QLatin1Char('x'));
+    Status failed;
+    {
+        // The disk is full after 4 KB.
+        const test::FileSizeLimit full(4096);
+        failed = comma::writeFileAtomically(path, big);
+    }
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->description, "Path/File access error: Stelvane.ini (File too large)");
+    EXPECT_EQ(comma::readFile(path).value(), "\"old\"\r\n");
+    EXPECT_EQ(test::filesIn(dir.path()), QStringList({"Stelvane.ini"}));
+}
