@@ -16,9 +16,9 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Why an existing file may not be replaced, or nothing. The owner's write
-// bit is the user's "read-only" mark: it holds for the superuser too, whom
-// access() would let write anything.
+// Why an existing file may not be replaced, or nothing. A file without any
+// write permission is marked read-only: that holds for the superuser too,
+// whom access() lets write anything.
 std::optional<QString> refusal(const QString& path)
 {
     const QFileInfo info(path);
@@ -28,7 +28,7 @@ std::optional<QString> refusal(const QString& path)
         return systemReason(errno);
     if (info.isDir())
         return systemReason(EISDIR);
-    if (!(info.permissions() & QFile::WriteOwner))
+    if (!(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
         return systemReason(EACCES);
     return std::nullopt;
 }
@@ -96,6 +96,16 @@ Status ReplacedFile::commit()
     return std::nullopt;
 }
 
+void ReplacedFile::cancel()
+{
+    m_writes.close();
+    if (!m_file.isOpen())
+        return;
+    // A cancelled commit removes the temporary file at once.
+    m_file.cancelWriting();
+    m_file.commit();
+}
+
 Status renameOver(const QString& finished, const QString& target)
 {
     // rename() replaces an existing target atomically; QFile::rename would
@@ -106,16 +116,6 @@ Status renameOver(const QString& finished, const QString& target)
     return AppError::make(AppError::PathAccess,
                           QStringLiteral("Path/File access error: cannot replace %1 (%2)")
                               .arg(target, systemReason(errno)));
-}
-
-void ReplacedFile::cancel()
-{
-    m_writes.close();
-    if (!m_file.isOpen())
-        return;
-    // A cancelled commit removes the temporary file at once.
-    m_file.cancelWriting();
-    m_file.commit();
 }
 
 Status replaceFile(const QString& path, const QByteArray& bytes)
