@@ -33,6 +33,17 @@ std::optional<QString> refusal(const QString& path)
     return std::nullopt;
 }
 
+// Why the temporary file beside path could not be made. QSaveFile says
+// only "Unknown error" there; the folder, or the system's own error, says
+// why (a missing folder, one without write permission, a full disk).
+QString creationFailure(const QString& path, int openError, const QString& qtText)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return systemReason(errno);
+    return openError != 0 ? systemReason(openError) : qtText;
+}
+
 } // namespace
 
 ReplacedFile::ReplacedFile(const QString& path) : m_path(path), m_file(path)
@@ -60,8 +71,9 @@ Status ReplacedFile::open()
     // Unbuffered, every write reaches the system and one it cuts short is
     // seen; a buffered QSaveFile loses the failure of its last flush and
     // commits a file that a full disk cut short.
+    errno = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(m_file.errorString());
+        return failure(creationFailure(m_path, errno, m_file.errorString()));
     m_writes.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     return std::nullopt;
 }

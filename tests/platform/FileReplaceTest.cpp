@@ -155,3 +155,14 @@ TEST_F(FileReplace, AFailedRenameLeavesBothFiles)
     EXPECT_EQ(read(finished), QByteArray("new"));
     EXPECT_TRUE(QDir(busy).exists(QStringLiteral("inside")));
 }
+
+TEST_F(FileReplace, AFileThatCannotBeCreatedNamesTheSystemsReason)
+{
+    const QString inMissingFolder = dir.filePath(QStringLiteral("gone/Six.csv"));
+    const Status failed = replaceFile(inMissingFolder, "new");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->number, AppError::PathAccess);
+    EXPECT_EQ(failed->description,
+              "Path/File access error: cannot write Six.csv (No such file or directory)");
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+}
