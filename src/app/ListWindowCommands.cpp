@@ -98,8 +98,9 @@ void StelvaneMain::newList()
         return;
     }
 
-    // The empty template becomes the new list: copied beside the target and
-    // renamed over it in one step, so a failed copy leaves any old file whole.
+    // The empty template becomes the new list, written whole or not at all:
+    // a failed copy leaves any old file whole, and an old file keeps its
+    // permissions.
     const QString templ = m_folder.suppliedFile(QStringLiteral("StelvaneTemplate.tmp"));
     if (Status failed = copyOver(templ, path)) {
         m_messages.showError(*failed);

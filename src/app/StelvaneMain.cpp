@@ -12,7 +12,6 @@
 #include "editor/EditList.h"
 #include "listwindow/ObservingListWindow.h"
 #include "platform/BusyCursor.h"
-#include "platform/FileReplace.h"
 #include "platform/Messenger.h"
 #include "platform/Twips.h"
 #include "sky/SkyComputations.h"
@@ -58,10 +57,11 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     setCentralWidget(m_mdi);
     buildMenus();
     buildToolBar();
+    PrintContext printing{m_state, m_messages, *m_sky,
+                          m_folder.suppliedFile(QStringLiteral("Stelvane.mdb"))};
+    printing.filesInUse = [this] { return filesInUse(m_state, m_folder); };
     m_printCommands = new PrintCommands(
-        PrintContext{m_state, m_messages, *m_sky,
-                     m_folder.suppliedFile(QStringLiteral("Stelvane.mdb"))},
-        m_mdi, [this] { return activeListWindow(); }, this);
+        std::move(printing), m_mdi, [this] { return activeListWindow(); }, this);
     connect(action(QStringLiteral("mnuPrint")), &QAction::triggered, m_printCommands,
             &PrintCommands::printActiveList);
     connect(action(QStringLiteral("mnuAlignStars")), &QAction::triggered, m_printCommands,

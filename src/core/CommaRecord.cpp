@@ -34,6 +34,19 @@ template <typename Int> Status toInteger(const QString& token, Int* out)
     return std::nullopt;
 }
 
+// Fifteen significant digits, the form every reader of these files knows.
+// Near the largest double they round past it ("1.79769313486232e+308"), a
+// number no reader takes; seventeen digits give the value itself back.
+QString numberText(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    const QString text = QString::number(value, 'g', 15);
+    if (std::isfinite(value) && !numbers::parseStrictNumber(text))
+        return QString::number(value, 'g', 17);
+    return text;
+}
+
 } // namespace
 
 std::optional<Reader::Token> Reader::peekToken(qsizetype* end) const
@@ -214,7 +227,7 @@ Writer& Writer::single(float value)
 
 Writer& Writer::number(double value)
 {
-    m_values << QString::number(value == 0 ? 0.0 : value, 'g', 15);
+    m_values << numberText(value);
     return *this;
 }
 
@@ -271,7 +284,16 @@ Status writeFileAtomically(const QString& path, const QString& text)
 {
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Unbuffered, every write reaches the system and one it cuts short (a
+    // full disk) is carried on until it fails; a buffered QSaveFile loses
+    // the failure of its last flush and commits the file cut short.
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        written = n > 0;
+        done += n;
+    }
+    if (!written || !file.commit())
         return AppError::make(AppError::PathAccess,
                               QStringLiteral("Path/File access error: %1 (%2)")
                                   .arg(QFileInfo(path).fileName(), file.errorString()));

@@ -75,6 +75,8 @@ public:
     Writer& integer(qint64 value);
     // A 32-bit float: at most seven significant digits, no trailing zeros.
     Writer& single(float value);
+    // At most 15 significant digits; 17 where 15 would round past the
+    // largest double and read back as no number.
     Writer& number(double value);
     Writer& null();
     Writer& field(const Field& field);

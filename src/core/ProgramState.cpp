@@ -71,6 +71,19 @@ void initSettings(ProgramState& state, const ProgramFolder& folder, const QDateT
         state.OpenListFiles[static_cast<size_t>(i)].clear();
 }
 
+QStringList filesInUse(const ProgramState& state, const ProgramFolder& folder)
+{
+    QStringList files;
+    for (const RecentList& list : state.OpenListInfo)
+        files << list.path;
+    for (const char* supplied : {"Stelvane.mdb", "StelvaneUserList.mdb", "StelvaneTemplate.tmp"})
+        files << folder.suppliedFile(QString::fromLatin1(supplied));
+    files << userCatalogPath(state.Setup.DataFolder);
+    for (const char* own : {"Stelvane.ini", "Filter.ini", "STVLMRU.dat"})
+        files << folder.file(QString::fromLatin1(own));
+    return files;
+}
+
 double secondsToDecimal(const QString& seconds)
 {
     return numbers::roundHalfEven(numbers::val(seconds) / 60.0, 2);

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -68,6 +69,12 @@ QString chartDateText(const QDateTime& userDate);
 // start goes on with the next step.
 void initSettings(ProgramState& state, const ProgramFolder& folder, const QDateTime& now,
                   Messenger& messages);
+
+// The files the program reads and writes as its own during the run: the
+// open lists, the catalog databases and the list template, the settings,
+// filter and recent-list files. No file the user names for output (a PDF)
+// may replace one of them.
+QStringList filesInUse(const ProgramState& state, const ProgramFolder& folder);
 
 // Seconds typed as text, as decimal minutes rounded to two places.
 double secondsToDecimal(const QString& seconds);

@@ -5,8 +5,118 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace stelvane {
+
+namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Why an existing file may not be replaced, or nothing. A file without any
+// write permission is marked read-only: that holds for the superuser too,
+// whom access() lets write anything.
+std::optional<QString> refusal(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.exists())
+        return std::nullopt;
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return systemReason(errno);
+    if (info.isDir())
+        return systemReason(EISDIR);
+    if (!(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
+        return systemReason(EACCES);
+    return std::nullopt;
+}
+
+// Why the temporary file beside path could not be made. QSaveFile says
+// only "Unknown error" there; the folder, or the system's own error, says
+// why (a missing folder, one without write permission, a full disk).
+QString creationFailure(const QString& path, int openError, const QString& qtText)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return systemReason(errno);
+    return openError != 0 ? systemReason(openError) : qtText;
+}
+
+} // namespace
+
+ReplacedFile::ReplacedFile(const QString& path) : m_path(path), m_file(path)
+{
+    // Every write goes to the temporary file; the target is never written
+    // in place, not even where no temporary file can be made.
+    m_file.setDirectWriteFallback(false);
+}
+
+AppError ReplacedFile::failure(const QString& reason) const
+{
+    return AppError::make(AppError::PathAccess,
+                          QStringLiteral("Path/File access error: cannot write %1 (%2)")
+                              .arg(QFileInfo(m_path).fileName(), reason));
+}
+
+Status ReplacedFile::open()
+{
+    if (const auto refused = refusal(m_path))
+        return failure(*refused);
+    // QSaveFile writes through a link to the file it names; the link goes
+    // first, and the new file takes its name.
+    if (QFileInfo(m_path).isSymLink() && ::unlink(QFile::encodeName(m_path).constData()) != 0)
+        return failure(systemReason(errno));
+    // Unbuffered, every write reaches the system and one it cuts short is
+    // seen; a buffered QSaveFile loses the failure of its last flush and
+    // commits a file that a full disk cut short.
+    errno = 0;
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failure(creationFailure(m_path, errno, m_file.errorString()));
+    m_writes.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return std::nullopt;
+}
+
+qint64 ReplacedFile::WholeWrites::writeData(const char* data, qint64 length)
+{
+    if (!reason.isEmpty())
+        return -1;
+    qint64 done = 0;
+    while (done < length) {
+        const qint64 written = m_file.write(data + done, length - done);
+        if (written <= 0) {
+            reason = m_file.errorString();
+            return -1;
+        }
+        done += written;
+    }
+    return done;
+}
+
+Status ReplacedFile::commit()
+{
+    m_writes.close();
+    // The first failed write says why; commit() would only say that the
+    // file was not written.
+    if (!m_writes.reason.isEmpty()) {
+        cancel();
+        return failure(m_writes.reason);
+    }
+    if (!m_file.commit())
+        return failure(m_file.errorString());
+    return std::nullopt;
+}
+
+void ReplacedFile::cancel()
+{
+    m_writes.close();
+    if (!m_file.isOpen())
+        return;
+    // A cancelled commit removes the temporary file at once.
+    m_file.cancelWriting();
+    m_file.commit();
+}
 
 Status renameOver(const QString& finished, const QString& target)
 {
@@ -15,31 +125,36 @@ Status renameOver(const QString& finished, const QString& target)
     if (std::rename(QFile::encodeName(finished).constData(),
                     QFile::encodeName(target).constData()) == 0)
         return std::nullopt;
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    return AppError::make(
-        AppError::PathAccess,
-        QStringLiteral("Path/File access error: cannot replace %1 (%2)").arg(target, reason));
+    return AppError::make(AppError::PathAccess,
+                          QStringLiteral("Path/File access error: cannot replace %1 (%2)")
+                              .arg(target, systemReason(errno)));
+}
+
+Status replaceFile(const QString& path, const QByteArray& bytes)
+{
+    ReplacedFile file(path);
+    if (Status failed = file.open())
+        return failed;
+    file.device().write(bytes);
+    return file.commit();
 }
 
 Status copyOver(const QString& source, const QString& target)
 {
-    if (!QFileInfo::exists(source))
+    QFile from(source);
+    if (!from.exists())
         return AppError::make(AppError::FileNotFound,
                               QStringLiteral("File not found: %1").arg(source));
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(source, part) ||
-        !QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                    QFile::ReadOther)) {
-        QFile::remove(part);
-        return AppError::make(
-            AppError::PathAccess,
-            QStringLiteral("Path/File access error: cannot write %1").arg(target));
-    }
-    Status renamed = renameOver(part, target);
-    if (renamed)
-        QFile::remove(part);
-    return renamed;
+    if (!from.open(QIODevice::ReadOnly))
+        return AppError::make(AppError::PathAccess,
+                              QStringLiteral("Path/File access error: cannot read %1 (%2)")
+                                  .arg(QFileInfo(source).fileName(), from.errorString()));
+    const QByteArray bytes = from.readAll();
+    if (from.error() != QFileDevice::NoError)
+        return AppError::make(AppError::PathAccess,
+                              QStringLiteral("Path/File access error: cannot read %1 (%2)")
+                                  .arg(QFileInfo(source).fileName(), from.errorString()));
+    return replaceFile(target, bytes);
 }
 
 } // namespace stelvane

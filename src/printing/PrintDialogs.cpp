@@ -185,6 +185,11 @@ std::unique_ptr<PrintTarget> PrintDialogBase::chooseTarget(const QString& sugges
         pdfPath = m_context.pickPdfFile(parentWidget(), suggestedPdf);
         if (pdfPath.isEmpty())
             return nullptr;
+        if (!fileInUseAt(pdfPath, m_context.filesInUse()).isEmpty()) {
+            m_context.messages.inform(QStringLiteral("Error"), pdfFileInUseText(pdfPath),
+                                      Messenger::Icon::Warning);
+            return nullptr;
+        }
     }
     return m_context.target(printer, pdfPath);
 }

@@ -59,7 +59,8 @@ protected:
     // Hides the dialog and waits the quarter second before printing.
     void hideAndPause();
     // The target of the chosen printer; for the PDF file printer the file is
-    // asked for first, and nullptr means the user cancelled.
+    // asked for first, and nullptr means the user cancelled or chose a file
+    // the program uses (which is said).
     std::unique_ptr<PrintTarget> chooseTarget(const QString& suggestedPdf);
     bool event(QEvent* event) override;
 

@@ -33,6 +33,9 @@ struct PrintContext
         target = &defaultTarget;
     // The PDF file to write; suggested is a full path. Empty = cancelled.
     std::function<QString(QWidget* parent, const QString& suggested)> pickPdfFile = &askPdfFile;
+    // The files the program uses (open lists, databases, settings), which
+    // no PDF may replace.
+    std::function<QStringList()> filesInUse = [] { return QStringList(); };
     // The chart date dialog: OK sets the date.
     std::function<void(QDateTime& userDate, QWidget* parent)> askChartDate = &showChartDateDialog;
     // The quarter-second pause before printing starts: the hourglass, no

@@ -38,9 +38,17 @@ public:
     virtual QString errorText() const = 0;
 };
 
+// The file among filesInUse that path names, through any spelling of it or
+// a link to it; empty when none. A PDF printed there would destroy it.
+QString fileInUseAt(const QString& path, const QStringList& filesInUse);
+// What the user is told when the PDF file chosen is one the program uses.
+QString pdfFileInUseText(const QString& path);
+
 // A printer of the system by name.
 std::unique_ptr<PrintTarget> systemPrinter(const QString& name);
-// A PDF file, letter paper with quarter-inch margins, 600 dots an inch.
+// A PDF file, letter paper with quarter-inch margins, 600 dots an inch. It
+// takes the place of an older file of that name only when the print has
+// finished; a failed print leaves the older file as it was.
 std::unique_ptr<PrintTarget> pdfFile(const QString& path);
 
 // Prints the copies (none when copies < 1) through printCopy. A failure

@@ -8,28 +8,14 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace stelvane::transfer {
 
 namespace {
 
-// The new file is renamed over the old one, which replaces a symbolic link
-// of that name instead of writing through it.
-Status writeBeside(const QString& path, const QString& text)
+Status writeExportFile(const ExportFile& file)
 {
-    const QByteArray bytes = toWindows1252(text);
-    QTemporaryFile part(QFileInfo(path).absolutePath() + QStringLiteral("/.stelvane-XXXXXX"));
-    if (!part.open() || part.write(bytes) != bytes.size() || !part.flush())
-        return AppError::make(AppError::PathAccess,
-                              QStringLiteral("Path/File access error: cannot write %1 (%2)")
-                                  .arg(QFileInfo(path).fileName(), part.errorString()));
-    part.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    part.close();
-    if (Status failed = renameOver(part.fileName(), path))
-        return failed;
-    part.setAutoRemove(false);
-    return std::nullopt;
+    return replaceFile(file.path, toWindows1252(file.text));
 }
 
 } // namespace
@@ -94,7 +80,7 @@ Result<ExportResult> exportList(ExportKind kind, const QString& listPath)
         return result;
     }
     for (const ExportFile& file : files) {
-        if (Status failed = writeBeside(file.path, file.text))
+        if (Status failed = writeExportFile(file))
             return *failed;
         result.files.push_back(file.path);
     }

@@ -29,8 +29,8 @@ struct ExportResult
 };
 
 // Reads the list and writes its export files beside it, each in
-// Windows-1252 through a temporary file, so a failure leaves an older file
-// whole.
+// Windows-1252 as a ReplacedFile: whole or not at all, an older file kept
+// whole on a failure, its permissions kept, a read-only one refused.
 Result<ExportResult> exportList(ExportKind kind, const QString& listPath);
 
 // What the user is told about an empty list that was not exported.

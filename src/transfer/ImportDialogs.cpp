@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "platform/BusyCursor.h"
+#include "platform/EventWait.h"
 #include "platform/Messenger.h"
 #include "platform/Twips.h"
 #include "transfer/Imports.h"
@@ -130,6 +131,18 @@ void CsvImportDialog::showWorking()
     m_working->show();
 }
 
+void CsvImportDialog::accept()
+{
+    if (!m_cancel->isEnabled())
+        return;
+    showWorking();
+    // The label is on the screen before the import holds the program.
+    paintOnScreen(this);
+    if (m_importWork)
+        m_importWork();
+    QDialog::accept();
+}
+
 // No close box: Cancel is the way out, and nothing stops a running import.
 void CsvImportDialog::closeEvent(QCloseEvent* event)
 {
@@ -153,8 +166,17 @@ void TourImportWindow::closeEvent(QCloseEvent* event)
     event->ignore();
 }
 
+Status importCsv(CsvImportTarget target, const QString& targetPath, const QString& file,
+                 bool hasHeader)
+{
+    return target == CsvImportTarget::CurrentList
+               ? transfer::importCsvIntoList(targetPath, file, hasHeader)
+               : transfer::importCsvIntoUserCatalog(targetPath, file, hasHeader);
+}
+
 bool runCsvImport(CsvImportTarget target, const QString& targetPath, ProgramState& state,
-                  Messenger& messages, const ImportFilePicker& pick, QWidget* parent)
+                  Messenger& messages, const ImportFilePicker& pick, QWidget* parent,
+                  const CsvImporter& import)
 {
     const QString file = pick(parent, state.ImportFolder,
                               QStringLiteral("Comma Separated File (*.csv *.txt);;All Files (*)"));
@@ -164,32 +186,25 @@ bool runCsvImport(CsvImportTarget target, const QString& targetPath, ProgramStat
     dialog.setObjectName(target == CsvImportTarget::CurrentList
                              ? QStringLiteral("frmImportCurrent")
                              : QStringLiteral("frmImportUserList"));
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-
-    state.ImportHasHeader = dialog.hasHeader();
     // The dialog stays on the screen, saying it works, until the message.
-    dialog.show();
-    dialog.showWorking();
-    dialog.repaint();
-    Status failed;
-    {
-        BusyCursor busy;
-        failed = target == CsvImportTarget::CurrentList
-                     ? transfer::importCsvIntoList(targetPath, file, state.ImportHasHeader)
-                     : transfer::importCsvIntoUserCatalog(targetPath, file, state.ImportHasHeader);
-    }
-    report(failed,
-           target == CsvImportTarget::CurrentList
-               ? kListComplete
-               : QStringLiteral("Import to User Supplied List is complete."),
-           messages);
-    dialog.hide();
-    return true;
+    dialog.setImport([&] {
+        state.ImportHasHeader = dialog.hasHeader();
+        Status failed;
+        {
+            BusyCursor busy;
+            failed = import(target, targetPath, file, state.ImportHasHeader);
+        }
+        report(failed,
+               target == CsvImportTarget::CurrentList
+                   ? kListComplete
+                   : QStringLiteral("Import to User Supplied List is complete."),
+               messages);
+    });
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool runTourImport(const QString& listPath, ProgramState& state, Messenger& messages,
-                   const ImportFilePicker& pick, QWidget* parent)
+                   const ImportFilePicker& pick, QWidget* parent, const TourImporter& import)
 {
     // The hand-control programs' own tour folders are Windows folders; the
     // import starts where every import starts.
@@ -198,12 +213,12 @@ bool runTourImport(const QString& listPath, ProgramState& state, Messenger& mess
     if (file.isEmpty())
         return false;
     TourImportWindow window(parent);
-    window.show();
-    window.repaint();
+    // The label is on the screen before the import holds the program.
+    paintOnScreen(&window);
     Status failed;
     {
         BusyCursor busy;
-        failed = transfer::importTourIntoList(listPath, file);
+        failed = import(listPath, file);
     }
     report(failed, kListComplete, messages);
     window.hide();

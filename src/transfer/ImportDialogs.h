@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/AppError.h"
+#include "transfer/Imports.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -38,11 +41,18 @@ public:
     // Shows "Importing, please wait..." in place of the option; the buttons
     // are disabled.
     void showWorking();
+    // The import that Import runs before the dialog closes.
+    void setImport(std::function<void()> import) { m_importWork = std::move(import); }
+
+    // Import: the working label on the screen, then the import, then the
+    // dialog closes.
+    void accept() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    std::function<void()> m_importWork;
     QLabel* m_prompt;
     QCheckBox* m_header;
     QLabel* m_working;
@@ -62,14 +72,23 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 };
 
+// Reads a file into its target: (target, target path, file, has header).
+using CsvImporter = std::function<Status(CsvImportTarget, const QString&, const QString&, bool)>;
+Status importCsv(CsvImportTarget target, const QString& targetPath, const QString& file,
+                 bool hasHeader);
+// Reads a tour file into a list: (list path, file).
+using TourImporter = std::function<Status(const QString&, const QString&)>;
+
 // The CSV import into a list file or the user catalog (targetPath). Returns
 // false when nothing was tried (the file dialog or the dialog cancelled).
 bool runCsvImport(CsvImportTarget target, const QString& targetPath, ProgramState& state,
-                  Messenger& messages, const ImportFilePicker& pick, QWidget* parent);
+                  Messenger& messages, const ImportFilePicker& pick, QWidget* parent,
+                  const CsvImporter& import = importCsv);
 
 // The tour file import into a list file; false when the file dialog was
 // cancelled.
 bool runTourImport(const QString& listPath, ProgramState& state, Messenger& messages,
-                   const ImportFilePicker& pick, QWidget* parent);
+                   const ImportFilePicker& pick, QWidget* parent,
+                   const TourImporter& import = transfer::importTourIntoList);
 
 } // namespace stelvane

@@ -55,12 +55,22 @@ struct Sexagesimal
     double seconds;
 };
 
-// Units and decimal minutes as whole parts; the steps are rounded and a
-// full minute of them carried into the minutes, a full hour into the units.
+// Units and decimal minutes as whole parts. A fraction of the units (an
+// imported 19.5 hours) goes into the minutes first, so the position is the
+// one the list holds; the steps are rounded and a full minute of them
+// carried into the minutes, a full hour into the units.
 Sexagesimal carried(double units, double minutes, int stepsPerMinute)
 {
+    double wholeUnits = std::floor(units);
+    if (wholeUnits != units) {
+        minutes += (units - wholeUnits) * 60;
+        if (minutes >= 60) {
+            minutes -= 60;
+            ++wholeUnits;
+        }
+    }
     const double whole = std::floor(minutes);
-    Sexagesimal out{std::round(units), whole, std::round((minutes - whole) * stepsPerMinute)};
+    Sexagesimal out{wholeUnits, whole, std::round((minutes - whole) * stepsPerMinute)};
     if (out.seconds >= stepsPerMinute) {
         out.seconds -= stepsPerMinute;
         ++out.minutes;

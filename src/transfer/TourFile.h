@@ -15,10 +15,12 @@ QString tourDesignation(const QString& category, const QString& objectNum);
 // "0".."10" from the type's first three letters; any category beginning
 // with "double" makes it a double star ("2").
 QString tourTypeCode(const QString& type, const QString& category);
-// "HH:MM:SS.S", the seconds carried into minutes and hours (24 h wraps to 0).
-// The values are finite; however large, they are written whole.
+// "HH:MM:SS.S", a fraction of the hours carried into the minutes (19.5 h
+// 10 min is 19:40), the seconds carried into minutes and hours (24 h wraps
+// to 0). The values are finite; however large, they are written whole.
 QString tourRightAscension(double hours, double minutes);
-// Sign, "DD:MM:SS", the arcseconds carried into arcminutes and degrees.
+// Sign, "DD:MM:SS", a fraction of the degrees carried into the arcminutes,
+// the arcseconds carried into arcminutes and degrees.
 QString tourDeclination(const QString& sign, double degrees, double minutes);
 // Whole tenths of the number the magnitude text begins with, rounded down,
 // as text ("4.5" gives "45", "1E+20" gives 1 and 21 zeros); Overflow when

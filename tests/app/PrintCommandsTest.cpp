@@ -1,6 +1,7 @@
 #include "app/PrintCommands.h"
 
 #include "app/StelvaneMain.h"
+#include "core/OpenLists.h"
 #include "printing/AlignStars.h"
 #include "printing/PrintDialogs.h"
 #include "support/FixtureDatabase.h"
@@ -170,4 +171,20 @@ TEST(AlignmentWindowKeysTest, AltTAndAltPPressTheAlignmentWindowsButtons)
     EXPECT_TRUE(align->printDialog()->isVisible());
     align->printDialog()->close();
     EXPECT_TRUE(messages.messages.empty()) << messages.texts().join('|').toStdString();
+}
+
+TEST_F(PrintCommandsTest, NoPdfReplacesAFileTheProgramUses)
+{
+    const QString list = dir.filePath(QStringLiteral("Six.svl"));
+    openlists::open(state, QStringLiteral("Six.svl"), list);
+    state.Setup.DataFolder = dir.filePath(QStringLiteral("Data/"));
+    const QStringList inUse = window.printCommands()->context().filesInUse();
+    const ProgramFolder folder(dir.path());
+    for (const QString& used :
+         {list, folder.file(QStringLiteral("Stelvane.ini")),
+          folder.file(QStringLiteral("Filter.ini")), folder.file(QStringLiteral("STVLMRU.dat")),
+          folder.suppliedFile(QStringLiteral("Stelvane.mdb")),
+          dir.filePath(QStringLiteral("Data/StelvaneUserList.mdb"))})
+        EXPECT_FALSE(fileInUseAt(used, inUse).isEmpty()) << used.toStdString();
+    EXPECT_TRUE(fileInUseAt(dir.filePath(QStringLiteral("Six.pdf")), inUse).isEmpty());
 }

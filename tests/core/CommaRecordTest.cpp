@@ -1,6 +1,11 @@
 #include "core/CommaRecord.h"
 
+#include "support/FileLimits.h"
+#include "support/QtPrinters.h"
+
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace stelvane;
 
@@ -72,4 +77,61 @@ TEST(CommaRecordReader, AnEmptyValueBeforeTheLineEndIsReadIntoItsField)
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->number, AppError::TypeMismatch);
     EXPECT_EQ(b, 0);
+}
+
+TEST(CommaRecordWriter, ANumberWrittenIsReadBack)
+{
+    constexpr double largest = std::numeric_limits<double>::max();
+    const struct
+    {
+        const char* name;
+        double value;
+        const char* written;
+        double readBack;
+    } cases[] = {
+        // The fifteen-digit form other programs read stays where it reads back.
+        {"whole", 19, "19", 19},
+        {"fraction", 19.5, "19.5", 19.5},
+        {"tenth", 0.1, "0.1", 0.1},
+        {"negative zero", -0.0, "0", 0},
+        {"tiny", 1e-300, "1e-300", 1e-300},
+        {"smallest subnormal", 4.9406564584124654e-324, "4.94065645841247e-324",
+         4.9406564584124654e-324},
+        {"digits past fifteen are rounded", 0.30000000000000004, "0.3", 0.3},
+        {"large", 1.5e308, "1.5e+308", 1.5e308},
+        // Fifteen digits would round past the largest double.
+        {"largest", largest, "1.7976931348623157e+308", largest},
+        {"largest negative", -largest, "-1.7976931348623157e+308", -largest},
+        {"just below the largest", 1.79769313486231e308, "1.79769313486231e+308",
+         1.79769313486231e308},
+        {"rounds up to the edge", 1.7976931348623155e308, "1.7976931348623155e+308",
+         1.7976931348623155e308},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString line = comma::Writer().number(c.value).line();
+        EXPECT_EQ(line, QString::fromLatin1(c.written) + QStringLiteral("\r\n"));
+        comma::Reader reader(line);
+        double back = -1;
+        ASSERT_FALSE(reader.read(&back));
+        EXPECT_EQ(back, c.readBack);
+    }
+}
+
+TEST(CommaRecordFile, AFullDiskLeavesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Stelvane.ini"));
+    ASSERT_FALSE(comma::writeFileAtomically(path, QStringLiteral("\"old\"\r\n")));
+    const QString big = QString(8000, QLatin1Char('x'));
+    Status failed;
+    {
+        // The disk is full after 4 KB.
+        const test::FileSizeLimit full(4096);
+        failed = comma::writeFileAtomically(path, big);
+    }
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->description, "Path/File access error: Stelvane.ini (File too large)");
+    EXPECT_EQ(comma::readFile(path).value(), "\"old\"\r\n");
+    EXPECT_EQ(test::filesIn(dir.path()), QStringList({"Stelvane.ini"}));
 }

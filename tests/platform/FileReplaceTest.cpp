@@ -1,13 +1,16 @@
 #include "platform/FileReplace.h"
 
+#include "support/FileLimits.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace stelvane;
+using namespace stelvane::test;
 
 namespace {
 
@@ -24,34 +27,142 @@ QByteArray read(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-} // namespace
-
-TEST(FileReplace, ACopyReplacesTheTargetWholeOrNotAtAll)
+class FileReplace : public ::testing::Test
 {
+protected:
     QTemporaryDir dir;
-    const QString target = dir.filePath(QStringLiteral("list.svl"));
+    const QString target = dir.filePath(QStringLiteral("Six.csv"));
+};
+
+TEST_F(FileReplace, AnOldFileKeepsItsPermissionsAndANewOneFollowsTheUmask)
+{
+    const struct
+    {
+        const char* name;
+        int oldMode; // -1: no old file
+        mode_t umask;
+        int expected;
+    } cases[] = {
+        {"private file", 0600, 022, 0600},        {"group-readable file", 0640, 022, 0640},
+        {"group-writable file", 0664, 077, 0664}, {"new file, private umask", -1, 077, 0600},
+        {"new file, usual umask", -1, 022, 0644}, {"new file, group umask", -1, 002, 0664},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(target);
+        if (c.oldMode >= 0) {
+            write(target, "old");
+            setMode(target, c.oldMode);
+        }
+        const Umask mask(c.umask);
+        EXPECT_FALSE(replaceFile(target, "new"));
+        EXPECT_EQ(read(target), QByteArray("new"));
+        EXPECT_EQ(modeOf(target), c.expected) << std::oct << modeOf(target);
+    }
+}
+
+TEST_F(FileReplace, AReadOnlyFileIsRefusedWithTheSystemsReason)
+{
+    write(target, "old");
+    setMode(target, 0444);
+    const Status refused = replaceFile(target, "new");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->number, AppError::PathAccess);
+    EXPECT_EQ(refused->description,
+              "Path/File access error: cannot write Six.csv (Permission denied)");
+    EXPECT_EQ(read(target), QByteArray("old"));
+    EXPECT_EQ(modeOf(target), 0444);
+    EXPECT_EQ(filesIn(dir.path()), QStringList({"Six.csv"}));
+}
+
+TEST_F(FileReplace, AFailedWriteLeavesTheOldFileWholeAndNoTemporary)
+{
     write(target, "old list");
+    const QByteArray big(64 * 1024, 'x');
+    Status failed;
+    {
+        const FileSizeLimit full(16 * 1024);
+        failed = replaceFile(target, big);
+    }
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->number, AppError::PathAccess);
+    EXPECT_EQ(failed->description, "Path/File access error: cannot write Six.csv (File too large)");
+    EXPECT_EQ(read(target), QByteArray("old list"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList({"Six.csv"}));
+
+    // A writer that gives up part-way leaves nothing either.
+    ReplacedFile cancelled(target);
+    ASSERT_FALSE(cancelled.open());
+    cancelled.device().write("half");
+    cancelled.cancel();
+    EXPECT_EQ(read(target), QByteArray("old list"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList({"Six.csv"}));
+}
+
+TEST_F(FileReplace, ALinkIsReplacedAndWhatItNamedStaysAsItWas)
+{
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("profile"));
+    write(outside, "keep");
+    setMode(outside, 0600);
+    const struct
+    {
+        const char* name;
+        QString linkTo;
+    } cases[] = {{"link out of the folder", outside},
+                 {"dangling link", elsewhere.filePath(QStringLiteral("none"))}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::link(c.linkTo, target));
+        EXPECT_FALSE(replaceFile(target, "new"));
+        EXPECT_FALSE(QFileInfo(target).isSymLink());
+        EXPECT_EQ(read(target), QByteArray("new"));
+    }
+    EXPECT_EQ(read(outside), QByteArray("keep"));
+    EXPECT_EQ(filesIn(elsewhere.path()), QStringList({"profile"}));
+}
+
+TEST_F(FileReplace, ACopyReplacesTheTargetWholeOrNotAtAll)
+{
+    write(target, "old list");
+    setMode(target, 0640);
     write(dir.filePath(QStringLiteral("template")), "empty list");
+    setMode(dir.filePath(QStringLiteral("template")), 0444);
 
     EXPECT_FALSE(copyOver(dir.filePath(QStringLiteral("template")), target));
     EXPECT_EQ(read(target), QByteArray("empty list"));
+    EXPECT_EQ(modeOf(target), 0640)
+        << "the copy takes the old file's permissions, not the source's";
 
     const Status missing = copyOver(dir.filePath(QStringLiteral("no-template")), target);
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->number, AppError::FileNotFound);
     EXPECT_EQ(read(target), QByteArray("empty list"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left";
+    EXPECT_EQ(filesIn(dir.path()), QStringList({"Six.csv", "template"}));
 }
 
-TEST(FileReplace, AFailedRenameLeavesBothFiles)
+} // namespace
+
+TEST_F(FileReplace, AFailedRenameLeavesBothFiles)
 {
-    QTemporaryDir dir;
     const QString finished = dir.filePath(QStringLiteral("new.part"));
     write(finished, "new");
     // A folder with content cannot be replaced by a file.
-    const QString target = dir.filePath(QStringLiteral("busy"));
+    const QString busy = dir.filePath(QStringLiteral("busy"));
     QDir(dir.path()).mkpath(QStringLiteral("busy/inside"));
-    EXPECT_TRUE(renameOver(finished, target).has_value());
+    EXPECT_TRUE(renameOver(finished, busy).has_value());
     EXPECT_EQ(read(finished), QByteArray("new"));
-    EXPECT_TRUE(QDir(target).exists(QStringLiteral("inside")));
+    EXPECT_TRUE(QDir(busy).exists(QStringLiteral("inside")));
+}
+
+TEST_F(FileReplace, AFileThatCannotBeCreatedNamesTheSystemsReason)
+{
+    const QString inMissingFolder = dir.filePath(QStringLiteral("gone/Six.csv"));
+    const Status failed = replaceFile(inMissingFolder, "new");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->number, AppError::PathAccess);
+    EXPECT_EQ(failed->description,
+              "Path/File access error: cannot write Six.csv (No such file or directory)");
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
 }

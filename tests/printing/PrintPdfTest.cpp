@@ -3,13 +3,16 @@
 #include "platform/DrawSurface.h"
 #include "printing/PrintDialogs.h"
 #include "printing/PrintPages.h"
+#include "support/FileLimits.h"
 #include "support/PdfReadBack.h"
+#include "support/QtPrinters.h"
 #include "support/ScreenGrab.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +39,11 @@ protected:
     }
 
     int countIn(const QString& text, const QString& what) const { return text.count(what); }
+    static QByteArray readAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
 
     FakeListWindow list{listPath};
     bool dialogStillOpen = false;
@@ -421,4 +429,105 @@ TEST_F(ListPrinting, ThePrintingWindowShowsItsTextWhileItPrints)
         EXPECT_GT(darkPixels(painted), 50) << "the label's text";
         EXPECT_TRUE(seen == painted) << "the screen shows the label while the work blocks";
     }
+}
+
+TEST_F(ListPrinting, APdfNeverReplacesAFileTheProgramUses)
+{
+    writeEntries(2);
+    const QString settings = dir.filePath(QStringLiteral("Stelvane.ini"));
+    {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("settings");
+    }
+    const QString link = dir.filePath(QStringLiteral("list-link.pdf"));
+    ASSERT_TRUE(QFile::link(listPath, link));
+    const QString missingFilter = dir.filePath(QStringLiteral("Filter.ini"));
+    context->filesInUse = [&] {
+        return QStringList{listPath, catalogPath, settings, missingFilter};
+    };
+    const QByteArray listBefore = readAll(listPath);
+    const struct
+    {
+        const char* name;
+        QString chosen;
+    } cases[] = {
+        {"the open list", listPath},
+        {"the list through another spelling", dir.path() + QStringLiteral("/./Autumn.svl")},
+        {"a link to the list", link},
+        {"the catalog", catalogPath},
+        {"the settings", settings},
+        {"a settings file not written yet", missingFilter},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.messages.clear();
+        context->pickPdfFile = [&](QWidget*, const QString&) { return c.chosen; };
+        printThroughDialog(printstyle::Compact, QStringLiteral("1"));
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, "Error");
+        EXPECT_EQ(messages.messages[0].text,
+                  QStringLiteral("The file\r%1\ris used by Stelvane and cannot be replaced by a "
+                                 "PDF file.  Print again and choose another file name.")
+                      .arg(c.chosen));
+    }
+    EXPECT_EQ(readAll(listPath), listBefore);
+    EXPECT_EQ(readAll(settings), QByteArray("settings"));
+    EXPECT_FALSE(QFileInfo::exists(missingFilter));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    // Any other file is printed to as before.
+    messages.messages.clear();
+    context->pickPdfFile = [this](QWidget*, const QString&) { return pdfPath(); };
+    printThroughDialog(printstyle::Compact, QStringLiteral("1"));
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(pdfPageCount(pdfPath()), 1);
+}
+
+TEST_F(ListPrinting, AFailedPdfLeavesTheOlderFileWhole)
+{
+    writeEntries(30);
+    const QString pdf = pdfPath();
+    const struct
+    {
+        const char* name;
+        int mode;
+        rlim_t fileSizeLimit;
+        const char* reason;
+    } cases[] = {
+        {"the disk fills", 0644, 4096, "File too large"},
+        {"a read-only file", 0444, RLIM_INFINITY, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.messages.clear();
+        QFile::remove(pdf);
+        {
+            QFile file(pdf);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("older printout");
+        }
+        setMode(pdf, c.mode);
+        {
+            const FileSizeLimit limit(c.fileSizeLimit);
+            printThroughDialog(printstyle::Compact, QStringLiteral("2"));
+        }
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text,
+                  QStringLiteral("Printing failed.\nThe file \"%1\" could not be written.\n"
+                                 "Path/File access error: cannot write out.pdf (%2)")
+                      .arg(pdf, QLatin1String(c.reason)));
+        EXPECT_EQ(readAll(pdf), QByteArray("older printout"));
+        EXPECT_EQ(modeOf(pdf), c.mode);
+        EXPECT_EQ(filesIn(dir.path()), QStringList({"Autumn.svl", "Stelvane.mdb", "out.pdf"}))
+            << "no temporary file is left";
+    }
+
+    // A print that ends replaces the older file and keeps its permissions.
+    messages.messages.clear();
+    setMode(pdf, 0640);
+    printThroughDialog(printstyle::Compact, QStringLiteral("2"));
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(pdfPageCount(pdf), 4);
+    EXPECT_EQ(modeOf(pdf), 0640);
 }

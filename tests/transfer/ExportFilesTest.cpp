@@ -1,3 +1,4 @@
+#include "support/FileLimits.h"
 #include "transfer/CsvFiles.h"
 #include "transfer/Exports.h"
 #include "transfer/PalmFile.h"
@@ -399,6 +400,78 @@ TEST_F(ExportTest, ReplacesALinkInsteadOfWritingThroughIt)
     ASSERT_TRUE(exportList(ExportKind::Csv, listPath).ok());
     EXPECT_EQ(readBytes(outside), QByteArray("keep"));
     EXPECT_FALSE(QFileInfo(dir.filePath(QStringLiteral("Autumn.csv"))).isSymLink());
+}
+
+// Each export and the file it writes first.
+const struct
+{
+    ExportKind kind;
+    const char* file;
+} kExportFiles[] = {{ExportKind::Tour, "Autumn.hct"},
+                    {ExportKind::Palm, "Autumn.txt"},
+                    {ExportKind::PocketStvl, "Autumn.csv"},
+                    {ExportKind::Csv, "Autumn.csv"}};
+
+TEST_F(ExportTest, AnOldFileKeepsItsPermissionsAndANewOneFollowsTheUmask)
+{
+    addToList({m31()});
+    for (const auto& e : kExportFiles) {
+        SCOPED_TRACE(e.file);
+        const QString path = dir.filePath(QLatin1String(e.file));
+        for (const int mode : {0600, 0640, 0664}) {
+            writeFile(QLatin1String(e.file), "old");
+            setMode(path, mode);
+            ASSERT_TRUE(exportList(e.kind, listPath).ok());
+            EXPECT_NE(readBytes(path), QByteArray("old"));
+            EXPECT_EQ(modeOf(path), mode) << std::oct << modeOf(path);
+        }
+        QFile::remove(path);
+        const Umask privateFiles(077);
+        ASSERT_TRUE(exportList(e.kind, listPath).ok());
+        EXPECT_EQ(modeOf(path), 0600) << std::oct << modeOf(path);
+    }
+}
+
+TEST_F(ExportTest, AReadOnlyFileIsRefusedAndKept)
+{
+    addToList({m31()});
+    for (const auto& e : kExportFiles) {
+        SCOPED_TRACE(e.file);
+        const QString path = writeFile(QLatin1String(e.file), "old");
+        setMode(path, 0444);
+        const auto refused = exportList(e.kind, listPath);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().number, AppError::PathAccess);
+        EXPECT_EQ(refused.error().description,
+                  QStringLiteral("Path/File access error: cannot write %1 (Permission denied)")
+                      .arg(QLatin1String(e.file)));
+        EXPECT_EQ(readBytes(path), QByteArray("old"));
+        QFile::remove(path);
+    }
+}
+
+TEST_F(ExportTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporary)
+{
+    // Forty objects: one Palm file.
+    addToList(numberedObjects(40));
+    for (const auto& e : kExportFiles) {
+        SCOPED_TRACE(e.file);
+        const QString path = writeFile(QLatin1String(e.file), "old");
+        const QStringList before = filesIn(dir.path());
+        Result<ExportResult> failed = ExportResult{};
+        {
+            // The disk is full after 1 KB.
+            const FileSizeLimit full(1024);
+            failed = exportList(e.kind, listPath);
+        }
+        ASSERT_FALSE(failed.ok());
+        EXPECT_EQ(failed.error().description,
+                  QStringLiteral("Path/File access error: cannot write %1 (File too large)")
+                      .arg(QLatin1String(e.file)));
+        EXPECT_EQ(readBytes(path), QByteArray("old"));
+        EXPECT_EQ(filesIn(dir.path()), before);
+        QFile::remove(path);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <limits>
 #include <map>
 
 namespace stelvane::test {
@@ -352,6 +353,107 @@ TEST_F(ImportTest, CsvRoundTripOfAwkwardValues)
         EXPECT_EQ(textOf(got.DecSign), textOf(expected.DecSign)) << i;
         EXPECT_EQ(numberOf(got.RAMinute), numberOf(expected.RAMinute)) << i;
         EXPECT_EQ(numberOf(got.DecDeg), numberOf(expected.DecDeg)) << i;
+    }
+}
+
+// The coordinates of entries as a list can hold them (whole values from the
+// catalogs, fractions and extremes from imported files), exported and read
+// back into an empty list.
+struct Coordinates
+{
+    const char* name;
+    double raHour, raMinute;
+    const char* decSign;
+    double decDeg, decMinute;
+};
+
+class CoordinateRoundTrip : public ImportTest
+{
+protected:
+    std::vector<ListObject> roundTrip(ExportKind kind, const std::vector<Coordinates>& rows)
+    {
+        std::vector<ListObject> objects;
+        for (const Coordinates& c : rows) {
+            ListObject o = ngc224();
+            o.RAHour = c.raHour;
+            o.RAMinute = c.raMinute;
+            o.DecSign = QString::fromLatin1(c.decSign);
+            o.DecDeg = c.decDeg;
+            o.DecMinute = c.decMinute;
+            objects.push_back(o);
+        }
+        addToList(objects);
+        auto exported = exportList(kind, listPath);
+        EXPECT_TRUE(exported.ok());
+        const QString target = dir.filePath(QStringLiteral("Back.svl"));
+        writeListTemplate(target);
+        if (!exported.ok())
+            return {};
+        const QString file = exported->files.at(0);
+        const Status failed = kind == ExportKind::Csv ? importCsvIntoList(target, file, true)
+                                                      : importTourIntoList(target, file);
+        EXPECT_FALSE(failed) << (failed ? failed->description.toStdString() : std::string());
+        auto back = readListObjects(target);
+        EXPECT_TRUE(back.ok());
+        return back.ok() ? back.value() : std::vector<ListObject>();
+    }
+};
+
+TEST_F(CoordinateRoundTrip, CsvGivesBackWhatTheListHeld)
+{
+    constexpr double largest = std::numeric_limits<double>::max();
+    const std::vector<Coordinates> rows = {
+        {"catalog entry", 0, 42.7, "+", 41, 16},
+        {"fractional hours and degrees", 19.5, 10, "+", 41.5, 0},
+        {"many digits", 9.115, 7.59166666666667, "-", 0.25, 30.5},
+        {"largest double", largest, largest, "+", largest, largest},
+        {"largest negative double", -largest, -largest, "-", -largest, -largest},
+        {"tiny", 1e-300, 4.9406564584124654e-324, "+", 1e-300, 1e-300},
+        {"large", 1.5e308, 1e300, "+", 1.7976931348623155e308, 1e-5},
+    };
+    const auto back = roundTrip(ExportKind::Csv, rows);
+    ASSERT_EQ(back.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Coordinates& c = rows[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(numberOf(back[i].RAHour), c.raHour);
+        EXPECT_EQ(numberOf(back[i].RAMinute), c.raMinute);
+        EXPECT_EQ(textOf(back[i].DecSign), QLatin1String(c.decSign));
+        EXPECT_EQ(numberOf(back[i].DecDeg), c.decDeg);
+        EXPECT_EQ(numberOf(back[i].DecMinute), c.decMinute);
+    }
+}
+
+TEST_F(CoordinateRoundTrip, TourGivesBackThePlaceTheListHeld)
+{
+    // The tour file holds whole hours and degrees with minutes and seconds;
+    // it reads back as whole units, tenths of a minute of time and whole
+    // arcminutes.
+    const struct
+    {
+        Coordinates held;
+        Coordinates readBack;
+    } rows[] = {
+        {{"catalog entry", 0, 42.7, "+", 41, 16}, {"", 0, 42.7, "+", 41, 16}},
+        {{"whole minutes and seconds", 5, 34.5, "-", 10, 20}, {"", 5, 34.5, "-", 10, 20}},
+        {{"half an hour, half a degree", 19.5, 10, "+", 41.5, 0}, {"", 19, 40, "+", 41, 30}},
+        {{"fraction alone", 9.115, 0, "-", 0.25, 0}, {"", 9, 6.9, "-", 0, 15}},
+        {{"fraction and minutes past the hour", 12.75, 30, "+", 7.5, 45}, {"", 13, 15, "+", 8, 15}},
+        {{"into the next day", 23.9, 59, "+", 89.5, 29}, {"", 0, 53, "+", 89, 59}},
+    };
+    std::vector<Coordinates> held;
+    for (const auto& row : rows)
+        held.push_back(row.held);
+    const auto back = roundTrip(ExportKind::Tour, held);
+    ASSERT_EQ(back.size(), std::size(rows));
+    for (size_t i = 0; i < back.size(); ++i) {
+        const Coordinates& c = rows[i].readBack;
+        SCOPED_TRACE(rows[i].held.name);
+        EXPECT_EQ(numberOf(back[i].RAHour), c.raHour);
+        EXPECT_DOUBLE_EQ(numberOf(back[i].RAMinute), c.raMinute);
+        EXPECT_EQ(textOf(back[i].DecSign), QLatin1String(c.decSign));
+        EXPECT_EQ(numberOf(back[i].DecDeg), c.decDeg);
+        EXPECT_EQ(numberOf(back[i].DecMinute), c.decMinute);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/Catalogs.h"
 #include "core/ProgramState.h"
 #include "support/FakeListWindow.h"
+#include "support/FileLimits.h"
 #include "support/FixtureDatabase.h"
 #include "support/ModalClicker.h"
 #include "support/RecordingMessenger.h"
@@ -14,11 +15,15 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <functional>
 
 namespace stelvane::test {
 namespace {
 
 using transfer::ExportKind;
+
+const QByteArray kTourLine =
+    "00:42:42.0#+41:16:00#M31#       Andromeda Galaxy - Sb####34####4#######\r\n";
 
 class TransferDialogsTest : public TransferTest
 {
@@ -197,6 +202,101 @@ TEST_F(TransferDialogsTest, TheWaitFormShowsItsLabelWhileTheFileIsWritten)
         EXPECT_TRUE(seen == painted) << "the screen shows the label while the work blocks";
     }
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(TransferDialogsTest, AReadOnlyExportFileIsRefusedWithTheErrorBox)
+{
+    addToList({m31()});
+    const QString csv = writeFile(QStringLiteral("Autumn.csv"), "old");
+    setMode(csv, 0444);
+    FakeListWindow list(listPath);
+    ModalClicker clicker;
+    runExport(ExportKind::Csv, list, messages, nullptr);
+    EXPECT_EQ(clicker.seen, QStringList({"CSVExport"})) << "no completion box";
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, "Stelvane");
+    EXPECT_EQ(messages.messages[0].text,
+              "Path/File access error: cannot write Autumn.csv (Permission denied) - 75");
+    EXPECT_EQ(readBytes(csv), QByteArray("old"));
+    EXPECT_EQ(modeOf(csv), 0444);
+}
+
+// What the screen shows of an import window's label while the import holds
+// the program, and how the window paints that place (the CSV dialog's
+// disabled buttons reach into the label's lower edge).
+struct LabelSeen
+{
+    QString text;
+    int textPixels = 0;
+    QImage onScreen;
+    QImage painted;
+};
+
+LabelSeen importLabelOf(const QString& windowName)
+{
+    LabelSeen seen;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != windowName || !w->isVisible())
+            continue;
+        auto* label = w->findChild<QLabel*>(QStringLiteral("Label1"));
+        if (label && label->isVisible()) {
+            seen.text = label->text();
+            seen.textPixels = darkPixels(rendered(label));
+            seen.onScreen = onScreen(label);
+            seen.painted =
+                w->grab(label->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+        }
+    }
+    return seen;
+}
+
+TEST_F(TransferDialogsTest, TheImportWindowsShowTheirLabelWhileTheFileIsRead)
+{
+    addToList({m31()});
+    const QString csv = writeFile(QStringLiteral("in.csv"),
+                                  "\"NGC\",\"1\",\"a\",\"b\",\"1\",\"c\",1,2,\"+\",3,4,\"i\"\r\n");
+    const QString tour = writeFile(QStringLiteral("in.hct"), kTourLine);
+    state.ImportHasHeader = false;
+    const struct
+    {
+        const char* window;
+        std::function<bool(LabelSeen&)> run;
+    } imports[] = {
+        {"frmImportCurrent",
+         [&](LabelSeen& seen) {
+             ModalClicker clicker;
+             clicker.answer(QStringLiteral("frmImportCurrent"), [](QDialog& d) {
+                 d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+             });
+             return runCsvImport(CsvImportTarget::CurrentList, listPath, state, messages,
+                                 pickerOf(csv), nullptr,
+                                 [&](CsvImportTarget target, const QString& path,
+                                     const QString& file, bool header) {
+                                     seen = importLabelOf(QStringLiteral("frmImportCurrent"));
+                                     return importCsv(target, path, file, header);
+                                 });
+         }},
+        {"ImporthcTour",
+         [&](LabelSeen& seen) {
+             return runTourImport(listPath, state, messages, pickerOf(tour), nullptr,
+                                  [&](const QString& path, const QString& file) {
+                                      seen = importLabelOf(QStringLiteral("ImporthcTour"));
+                                      return transfer::importTourIntoList(path, file);
+                                  });
+         }},
+    };
+    for (const auto& import : imports) {
+        SCOPED_TRACE(import.window);
+        LabelSeen seen;
+        ASSERT_TRUE(import.run(seen));
+        EXPECT_EQ(seen.text, "Importing, please wait...");
+        EXPECT_GT(seen.textPixels, 50) << "the label's text";
+        EXPECT_TRUE(seen.onScreen == seen.painted)
+            << "the screen shows the label while the import works";
+    }
+    EXPECT_EQ(messages.texts(), QStringList({"Import to current list is complete.",
+                                             "Import to current list is complete."}));
+    EXPECT_EQ(column(QStringLiteral("Name")).size(), 3);
 }
 
 TEST_F(TransferDialogsTest, CsvImportKeepsTheHeaderOptionForTheRun)
