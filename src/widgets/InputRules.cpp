@@ -18,7 +18,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
+        // The press reaches the window first, then its control with the
+        // focus: the rules are the control's.
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         const auto& key = *static_cast<QKeyEvent*>(event);
         // A press goes to the control with the focus first: when that is a
@@ -34,7 +36,30 @@ protected:
                 return true;
             }
         }
+        if (typesWithAlt(key)) {
+            // The same key without its text: a window or control that
+            // handles Alt and that letter itself (an access key the window
+            // routes, a key preview) still sees it, and nothing types it.
+            QKeyEvent silent(QEvent::KeyPress, key.key(), key.modifiers(), key.nativeScanCode(),
+                             key.nativeVirtualKey(), key.nativeModifiers(), QString(),
+                             key.isAutoRepeat(), key.count());
+            QCoreApplication::sendEvent(watched, &silent);
+            // Taken here, so that the press goes no further up either.
+            event->accept();
+            return true;
+        }
         return false;
+    }
+
+private:
+    // Alt with a character that no access key took would type it (the
+    // window system sends the character along with Alt). AltGr is no Alt:
+    // it comes as the group switch, or as Ctrl+Alt, and its characters type.
+    static bool typesWithAlt(const QKeyEvent& key)
+    {
+        const Qt::KeyboardModifiers modifiers = key.modifiers();
+        return modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
+               !key.text().isEmpty() && key.text().front().isPrint();
     }
 };
 

@@ -386,6 +386,51 @@ TEST_P(WindowKeys, EscPressesTheCancelButtonWhereThereIsOne)
     }
 }
 
+// A character typed with AltGr: under the window manager through a layout
+// that has AltGr, else as the window system hands it over (the group
+// switch); and as Ctrl+Alt, the form AltGr takes on some keyboards.
+void typeAltGrAt(QWidget* box)
+{
+    if (test::underWindowManager()) {
+        const auto layout = [](const char* name) {
+            return QProcess::execute(QStringLiteral("setxkbmap"),
+                                     {QStringLiteral("-layout"), QString::fromLatin1(name)});
+        };
+        ASSERT_EQ(layout("de"), 0);
+        test::pressKeys({QStringLiteral("ISO_Level3_Shift+q")});
+        ASSERT_EQ(layout("us"), 0);
+    } else {
+        QKeyEvent altGr(QEvent::KeyPress, Qt::Key_At, Qt::GroupSwitchModifier, QStringLiteral("@"));
+        QApplication::sendEvent(box, &altGr);
+    }
+    QKeyEvent ctrlAlt(QEvent::KeyPress, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier,
+                      QStringLiteral("@"));
+    QApplication::sendEvent(box, &ctrlAlt);
+}
+
+TEST_F(WindowKeysTest, AltWithALetterThatIsNoAccessKeyTypesNothingWhileAltGrTypes)
+{
+    // "Print" and "Cancel" have no access key.
+    auto* dialog = shown<AlignPrintOptions>(main->printCommands()->context(), main.get());
+    auto* copies = dialog->findChild<QLineEdit*>(QStringLiteral("txtCopies"));
+    ASSERT_NE(copies, nullptr);
+    ASSERT_TRUE(focusOn(copies));
+    copies->end(false);
+    if (test::underWindowManager()) {
+        test::pressKeys(
+            {QStringLiteral("alt+p"), QStringLiteral("alt+c"), QStringLiteral("alt+p")});
+    } else {
+        QTest::keyClick(copies, Qt::Key_P, Qt::AltModifier);
+        QTest::keyClick(copies, Qt::Key_C, Qt::AltModifier);
+        QTest::keyClick(copies, Qt::Key_P, Qt::AltModifier | Qt::ShiftModifier);
+    }
+    EXPECT_EQ(copies->text(), QStringLiteral("1"));
+    EXPECT_TRUE(dialog->isVisible());
+
+    typeAltGrAt(copies);
+    EXPECT_EQ(copies->text(), QStringLiteral("1@@"));
+}
+
 INSTANTIATE_TEST_SUITE_P(AllWindows, WindowKeys, ::testing::ValuesIn(windowCases()),
                          [](const auto& row) { return std::string(row.param.name); });
 
