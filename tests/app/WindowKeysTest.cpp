@@ -27,6 +27,7 @@
 #include "support/WindowManager.h"
 #include "transfer/ExportDialogs.h"
 #include "transfer/ImportDialogs.h"
+#include "widgets/TabRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +38,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -237,6 +239,13 @@ const std::vector<WindowCase>& windowCases()
          "", true},
         {"CsvExport", [](T& t) -> QWidget* { return exportDialog(t, transfer::ExportKind::Csv); },
          "", "", "", true},
+        {"TourExportReport",
+         [](T& t) -> QWidget* {
+             auto* report = t.shown<ExportWaitForm>(transfer::ExportKind::Tour, t.main.get());
+             report->showPlacement(QStringLiteral("The tour was written."));
+             return report;
+         },
+         "", "", "", false},
         {"ExportComplete",
          [](T& t) -> QWidget* { return t.shown<ExportCompleteBox>(false, t.main.get()); }, "", "",
          "", true},
@@ -333,15 +342,25 @@ TEST_P(WindowKeys, EnterOnAButtonPressesThatButtonAndNoOther)
 {
     QWidget* window = GetParam().open(*this);
     ASSERT_NE(window, nullptr);
-    const QList<QPushButton*> buttons = reachableButtons(window);
-    ASSERT_FALSE(buttons.isEmpty());
     PressedButtons pressed(window);
-    for (QPushButton* button : buttons) {
-        SCOPED_TRACE(button->objectName().toStdString());
-        ASSERT_TRUE(focusOn(button));
-        press("Return", Qt::Key_Return);
-        EXPECT_EQ(pressed.after(true), QStringList{button->objectName()});
+    // A window of tab rows shows the buttons of one page at a time.
+    auto* tabs = window->findChild<TabRows*>();
+    QSet<QPushButton*> tried;
+    for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
+        if (tabs)
+            tabs->setCurrentIndex(page);
+        for (QPushButton* button : reachableButtons(window)) {
+            if (tried.contains(button))
+                continue;
+            tried.insert(button);
+            SCOPED_TRACE(button->objectName().toStdString());
+            ASSERT_TRUE(focusOn(button));
+            press("Return", Qt::Key_Return);
+            EXPECT_EQ(pressed.after(true), QStringList{button->objectName()});
+        }
     }
+    RecordProperty("buttons", static_cast<int>(tried.size()));
+    EXPECT_FALSE(tried.isEmpty());
 }
 
 TEST_P(WindowKeys, EnterElsewherePressesTheDefaultButtonIfAny)
