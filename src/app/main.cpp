@@ -3,6 +3,7 @@
 #include "platform/DialogMessenger.h"
 #include "platform/ProgramFolder.h"
 #include "telescope/QuickGotoBar.h"
+#include "widgets/InputRules.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Stelvane"));
     QApplication::setOrganizationName(QStringLiteral("Stelvane"));
     stelvane::useDesignFont();
+    stelvane::installInputRules(app);
 
     stelvane::DialogMessenger messages;
     stelvane::ProgramState state;

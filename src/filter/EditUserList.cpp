@@ -4,6 +4,7 @@
 #include "filter/SearchUser.h"
 #include "platform/BusyCursor.h"
 #include "platform/Messenger.h"
+#include "platform/SelectOnFocus.h"
 #include "widgets/KeyPreview.h"
 #include "widgets/TypingLimit.h"
 
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 namespace stelvane {
@@ -243,8 +243,10 @@ void EditUserList::buildControls()
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     for (QLineEdit* box : m_fields)
-        if (box)
+        if (box) {
+            selectTextOnFocus(*box);
             box->installEventFilter(this);
+        }
     new KeyPreview(this, [this](const QKeyEvent& key) { return handleKey(key); });
 }
 
@@ -359,9 +361,7 @@ bool EditUserList::eventFilter(QObject* watched, QEvent* event)
     const auto found = std::find(m_fields.begin(), m_fields.end(), box);
     if (box && found != m_fields.end()) {
         const int index = static_cast<int>(found - m_fields.begin());
-        if (event->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, this, [this, index] { field(index)->selectAll(); });
-        } else if (event->type() == QEvent::FocusOut && !m_checking && !m_closing) {
+        if (event->type() == QEvent::FocusOut && !m_checking && !m_closing) {
             // Losing the focus to a message box or another window is not
             // leaving the box.
             const auto reason = static_cast<QFocusEvent*>(event)->reason();

@@ -3,19 +3,19 @@
 #include "platform/BusyCursor.h"
 #include "platform/Messenger.h"
 #include "platform/NumberRules.h"
+#include "platform/SelectOnFocus.h"
 #include "platform/Twips.h"
 #include "widgets/FileDialogs.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -149,7 +149,8 @@ void FilterDialog::buildControls()
         edit->setFixedWidth(
             std::max(twips::toPixels(495, this),
                      edit->fontMetrics().horizontalAdvance(QStringLiteral("-00.00")) + 12));
-        edit->installEventFilter(this);
+        // A box selects its whole text when it gets the focus, also by a click.
+        selectTextOnFocus(*edit, FocusSelection::WholeText);
         m_boxes[static_cast<size_t>(i)] = edit;
     }
     const auto makeCheck = [this](Check check, const QString& caption, QWidget* parent) {
@@ -376,16 +377,6 @@ void FilterDialog::placeAtFilterTop()
             std::max(available.top(), available.bottom() + 1 - frameGeometry().height()));
     }
     move(x(), top);
-}
-
-bool FilterDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    // A box selects its whole text when it gets the focus, also by a click.
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched))
-            QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void FilterDialog::ok()

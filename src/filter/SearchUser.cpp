@@ -3,6 +3,7 @@
 #include "core/Catalogs.h"
 #include "filter/UserObjects.h"
 #include "platform/Messenger.h"
+#include "platform/SelectOnFocus.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace stelvane {
@@ -45,7 +45,7 @@ SearchUser::SearchUser(UserObjectEditor& editor, ProgramState& state, Messenger&
     prompt->setObjectName(QStringLiteral("Label1"));
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("txtSearchString"));
-    m_text->installEventFilter(this);
+    selectTextOnFocus(*m_text);
     m_notFound = new QLabel(QStringLiteral("Not found."), this);
     m_notFound->setObjectName(QStringLiteral("Label3"));
     QFont bold = m_notFound->font();
@@ -118,13 +118,6 @@ void SearchUser::showEvent(QShowEvent* event)
     m_notFound->hide();
     m_text->setFocus();
     m_text->selectAll();
-}
-
-bool SearchUser::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_text && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, m_text, [this] { m_text->selectAll(); });
-    return QDialog::eventFilter(watched, event);
 }
 
 void SearchUser::find(int direction)

@@ -42,9 +42,9 @@ ClearGoto::ClearGoto(ProgramState& state, QWidget* parent)
     for (const Button& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.text), this);
         button->setObjectName(QString::fromLatin1(b.name));
-        // Enter presses whichever button has the focus.
-        button->setAutoDefault(true);
-        button->setDefault(false);
+        // No button is the default: Enter presses the one with the focus
+        // (the program-wide rule), and no other.
+        button->setAutoDefault(false);
         button->setGeometry(twips::toPixels(b.left, this), twips::toPixels(585, this),
                             twips::toPixels(1215, this), twips::toPixels(375, this));
         const QString choice = QString::fromLatin1(b.choice);

@@ -13,7 +13,10 @@ constexpr int kSelectedLength = 100;
 class SelectOnFocus : public QObject
 {
 public:
-    explicit SelectOnFocus(QLineEdit& box) : QObject(&box) { box.installEventFilter(this); }
+    SelectOnFocus(QLineEdit& box, FocusSelection selection) : QObject(&box), m_selection(selection)
+    {
+        box.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -26,17 +29,25 @@ protected:
             auto* box = static_cast<QLineEdit*>(watched);
             // After the event: the press of a click would otherwise put the
             // caret over the selection.
-            QTimer::singleShot(0, box, [box] { box->setSelection(0, kSelectedLength); });
+            QTimer::singleShot(0, box, [box, whole = m_selection == FocusSelection::WholeText] {
+                if (whole)
+                    box->selectAll();
+                else
+                    box->setSelection(0, kSelectedLength);
+            });
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    FocusSelection m_selection;
 };
 
 } // namespace
 
-void selectTextOnFocus(QLineEdit& box)
+void selectTextOnFocus(QLineEdit& box, FocusSelection selection)
 {
-    new SelectOnFocus(box);
+    new SelectOnFocus(box, selection);
 }
 
 } // namespace stelvane

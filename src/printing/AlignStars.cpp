@@ -91,6 +91,7 @@ AlignStars::AlignStars(PrintContext& context, QWidget* parent) : QWidget(parent)
             close = button;
     }
     connect(close, &QPushButton::clicked, this, &AlignStars::closeWindow);
+    m_close.set(close);
     connect(change, &QPushButton::clicked, this, &AlignStars::changeDate);
     connect(m_autoOnly, &QCheckBox::toggled, this, &AlignStars::redraw);
     setTabOrder(close, m_chart);
@@ -266,19 +267,14 @@ void AlignStars::keyPressEvent(QKeyEvent* event)
         button->click();
         return;
     }
-    // Close is the default and the cancel button: Esc closes, and so does
-    // Enter unless another button has the focus.
-    if (event->key() == Qt::Key_Escape) {
-        closeWindow();
+    // Close is the default and the cancel button: Esc presses it, and so
+    // does Enter unless another button has the focus.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_close.button()->click();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()))
-            focused->click();
-        else
-            closeWindow();
+    if (m_close.enter(*event, focusWidget()))
         return;
-    }
     QWidget::keyPressEvent(event);
 }
 

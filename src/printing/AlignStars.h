@@ -3,6 +3,7 @@
 #include "AlignmentStars.h"
 #include "PrintDialogs.h"
 #include "PrintJobs.h"
+#include "widgets/DefaultButton.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -79,6 +80,8 @@ private:
     QTimer* m_timer;
     QPointer<AlignPrintOptions> m_printDialog;
     QPointer<QMdiSubWindow> m_subWindow;
+    // Close: the default button and the cancel button.
+    DefaultButton m_close;
 };
 
 } // namespace stelvane

@@ -39,6 +39,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // No cancel button: Esc does nothing.
+    void reject() override {}
 
 private:
     QLabel* m_label;

@@ -14,11 +14,17 @@ void DefaultButton::set(QPushButton* button)
         button->setDefault(true);
 }
 
+bool isEnterKey(const QKeyEvent& key)
+{
+    if (key.key() == Qt::Key_Enter && key.modifiers() == Qt::KeypadModifier)
+        return true;
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           key.modifiers() == Qt::NoModifier;
+}
+
 bool DefaultButton::enter(const QKeyEvent& key, QWidget* focus)
 {
-    const bool keypadEnter = key.key() == Qt::Key_Enter && key.modifiers() == Qt::KeypadModifier;
-    if (!(key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) ||
-        (key.modifiers() != Qt::NoModifier && !keypadEnter))
+    if (!isEnterKey(key))
         return false;
     QPushButton* target = qobject_cast<QPushButton*>(focus);
     if (!target)

@@ -8,10 +8,15 @@ class QWidget;
 
 namespace stelvane {
 
+// Return, or the keypad's Enter, with no other modifier.
+bool isEnterKey(const QKeyEvent& key);
+
 // The default button of a dialog, for a window that is not a dialog (Qt
 // keeps the rule in dialogs only): at most one button is the default, and
 // Enter clicks it unless the focus stands on another button, which Enter
-// then clicks instead. The window passes its key presses to enter().
+// then clicks instead (the program-wide rule, widgets/InputRules, does that
+// before the window sees the key). The window passes its key presses to
+// enter().
 class DefaultButton
 {
 public:
