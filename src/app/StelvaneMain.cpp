@@ -324,7 +324,7 @@ void StelvaneMain::fillWindowMenu()
     m_windowMenu->clear();
     QAction* cascade = m_windowMenu->addAction(QStringLiteral("&Cascade"));
     cascade->setObjectName(QStringLiteral("mnuCascade"));
-    connect(cascade, &QAction::triggered, m_mdi, &QMdiArea::cascadeSubWindows);
+    connect(cascade, &QAction::triggered, this, [this] { cascadeFromVisibleCorner(*m_mdi); });
     QAction* tile = m_windowMenu->addAction(QStringLiteral("&Tile"));
     tile->setObjectName(QStringLiteral("mnuTile"));
     connect(tile, &QAction::triggered, this, [this] { tileOneBelowAnother(*m_mdi); });
