@@ -41,7 +41,10 @@ QWidget* DialogMessenger::owner() const
         return modal;
     if (QWidget* active = QApplication::activeWindow())
         return active;
-    return m_parent;
+    // A box centres on its owner, so one raised before the main window
+    // shows (a bad settings file at start-up) has none: it centres on the
+    // screen instead of on where the hidden window will be.
+    return m_parent && m_parent->isVisible() ? m_parent : nullptr;
 }
 
 void DialogMessenger::inform(const QString& title, const QString& text, Icon icon)

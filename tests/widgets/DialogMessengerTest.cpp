@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -55,6 +56,7 @@ TEST(DialogMessengerTest, ABoxBelongsToTheWindowTheUserWorksIn)
     ShownBox seen;
 
     // No window of the program active: the main window owns the box.
+    main.show();
     answerNextBox(seen, QMessageBox::Ok);
     messages.inform(QStringLiteral("Stelvane"), QStringLiteral("a"), Messenger::Icon::Critical);
     ASSERT_TRUE(seen.shown);
@@ -77,6 +79,34 @@ TEST(DialogMessengerTest, ABoxBelongsToTheWindowTheUserWorksIn)
     answerNextBox(seen, QMessageBox::No);
     EXPECT_FALSE(messages.ask(QStringLiteral("Confirm"), QStringLiteral("Delete this object?")));
     EXPECT_EQ(seen.parent, &dialog);
+}
+
+// A box raised at start-up, before the main window shows (a bad settings
+// file), centres on the screen as every other box centres on its window,
+// not on where the hidden main window will be.
+TEST(DialogMessengerTest, ABoxBeforeTheMainWindowShowsCentresOnTheScreen)
+{
+    QWidget main;
+    main.setGeometry(0, 0, 651, 480);
+    DialogMessenger messages(&main);
+    QPointer<QWidget> parent = &main;
+    QRect shown;
+    QRect screen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        parent = box->parentWidget();
+        shown = box->frameGeometry();
+        screen = box->screen()->availableGeometry();
+        box->button(QMessageBox::Ok)->click();
+    });
+    messages.inform(QStringLiteral("Stelvane"), QStringLiteral("Type mismatch - 13"),
+                    Messenger::Icon::Critical);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(parent, nullptr);
+    const QPoint offCentre = shown.center() - screen.center();
+    EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
 }
 
 TEST(DialogMessengerTest, AQuestionShowsTheCallersIconWithYesAsDefault)
