@@ -95,7 +95,8 @@ protected:
         // The user catalog's table lies in the same fixture file.
         window = std::make_unique<HandControl>(
             HandControlContext{state, *sky, *windowMessages, links, planetarium, catalogPath,
-                               catalogPath, dir.filePath(QStringLiteral("Filter.ini")), mainWindow},
+                               catalogPath, dir.filePath(QStringLiteral("Filter.ini")), mainWindow,
+                               nullptr},
             mainWindow);
         window->setBeep([this] { ++beeps; });
         window->show();
