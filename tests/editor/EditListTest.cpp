@@ -3,16 +3,20 @@
 #include "platform/RecordSet.h"
 #include "platform/Twips.h"
 #include "sky/SkyChart.h"
+#include "support/FrameChecks.h"
 #include "widgets/NightPalette.h"
 #include "widgets/ReadOnlyGrid.h"
 #include "widgets/TabRows.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
 
@@ -233,6 +237,34 @@ TEST_F(EditListTest, MousePressesPickRowsWithTheKeysOfThatPress)
 // What Add takes must be plain to see: one row drawn plain, picked and
 // current gives three different pictures, in the day colours and in the red
 // night colours alike; and every grid stands on a row from the start.
+// Every page's search frame holds its caption, its options and its buttons
+// clear of its lines and stays above the grid and the Add button, also in
+// another style, whose captions take another height.
+TEST_F(EditListTest, SearchFramesKeepTheirControlsBelowTheirCaptions)
+{
+    open();
+    const auto check = [&](const char* style) {
+        SCOPED_TRACE(style);
+        for (const CatalogInfo& info : catalogs()) {
+            SCOPED_TRACE(info.caption);
+            const CatalogPage& p = page(info.id);
+            expectControlsInsideTheirFrames(p);
+            const auto* frame = p.findChild<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_NE(frame, nullptr);
+            EXPECT_GE(frame->y(), 0);
+            EXPECT_LT(frame->geometry().bottom(), p.grid()->y());
+            EXPECT_LT(frame->geometry().bottom(), p.addButton()->y());
+        }
+    };
+    check(qPrintable(editor->style()->name()));
+    const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    ASSERT_NE(windows, nullptr);
+    editor->setStyle(windows.get());
+    QApplication::processEvents();
+    check("windows");
+    editor->setStyle(nullptr);
+}
+
 TEST_F(EditListTest, TheCurrentRowLooksUnlikeAPickedRowInBothPalettes)
 {
     open();
