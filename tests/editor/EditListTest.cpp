@@ -265,6 +265,31 @@ TEST_F(EditListTest, SearchFramesKeepTheirControlsBelowTheirCaptions)
     editor->setStyle(nullptr);
 }
 
+// The counter shows the whole text of a list at its limit of 32767 entries,
+// clear of the title beside it and of the tab control.
+TEST_F(EditListTest, TheCounterShowsItsWholeTextUpToTheListsLimit)
+{
+    open();
+    QLineEdit* counter = editor->recordCounter();
+    const QLabel* title = nullptr;
+    for (const QLabel* label : editor->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (label->text() == QStringLiteral("Your Object List:"))
+            title = label;
+    ASSERT_NE(title, nullptr);
+    for (const int count : {9999, 30000, 32767}) {
+        const QString text = listedit::recordCounterText(count - 1, count);
+        SCOPED_TRACE(text.toStdString());
+        // setText leaves the box scrolled to the text's end; a text that
+        // fits looks the same from its start.
+        counter->setText(text);
+        const QImage fromEnd = counter->grab().toImage();
+        counter->setCursorPosition(0);
+        EXPECT_EQ(counter->grab().toImage(), fromEnd);
+    }
+    EXPECT_GE(counter->x(), title->x() + title->fontMetrics().horizontalAdvance(title->text()));
+    EXPECT_LT(counter->geometry().right(), editor->tabs()->x());
+}
+
 TEST_F(EditListTest, TheCurrentRowLooksUnlikeAPickedRowInBothPalettes)
 {
     open();
