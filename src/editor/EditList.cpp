@@ -15,6 +15,7 @@
 #include "platform/RecordSetModel.h"
 #include "platform/Twips.h"
 #include "sky/SkyChart.h"
+#include "widgets/ControlPlaces.h"
 #include "widgets/GridBinding.h"
 #include "widgets/GridColumns.h"
 #include "widgets/KeyPreview.h"
@@ -109,6 +110,8 @@ EditList::EditList(EditListContext context, QWidget* parent)
     setModal(true);
     resize(twips::toPixels(kClientWidth, this), twips::toPixels(kClientHeight, this));
     setMinimumSize(size());
+    // Centred on the screen, not over the main window as a dialog would be.
+    centreOnScreen(*this, parent);
     buildControls();
     load();
 }

@@ -3,6 +3,7 @@
 #include "platform/Twips.h"
 
 #include <QLabel>
+#include <QScreen>
 
 namespace stelvane {
 
@@ -23,6 +24,25 @@ void placeControls(QWidget& window, std::span<const ControlPlace> places, const 
                              twips::toPixels(rect->y(), &window), width,
                              twips::toPixels(rect->height(), &window));
     }
+}
+
+void centreOnScreen(QWidget& window, const QWidget* owner)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    QMargins frame;
+    if (owner && owner->window()->isVisible()) {
+        const QRect outer = owner->window()->frameGeometry();
+        const QRect inner = owner->window()->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+    const QRect area = screen->availableGeometry();
+    const QSize outer = window.size().grownBy(frame);
+    // Before the window is shown, a move places the top left of its frame.
+    window.move(area.left() + (area.width() - outer.width()) / 2,
+                area.top() + (area.height() - outer.height()) / 2);
 }
 
 } // namespace stelvane
