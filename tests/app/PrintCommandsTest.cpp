@@ -136,6 +136,35 @@ TEST_F(PrintCommandsTest, TheChartDateDialogOpensCentredOnTheAlignmentWindow)
         << windowCentre.y();
 }
 
+// "Print Alignment Chart" opens centred on the alignment window whose Print
+// button opened it, as the chart date dialog does, though it belongs to the
+// main window (it may outlive the alignment window). Offscreen, and once
+// more under a window manager, which frames the dialog.
+TEST_F(PrintCommandsTest, WindowManagerThePrintDialogOpensCentredOnTheAlignmentWindow)
+{
+    window.resize(1200, 900);
+    window.show();
+    window.action(QStringLiteral("mnuAlignStars"))->trigger();
+    AlignStars* align = window.printCommands()->alignStars();
+    ASSERT_NE(align, nullptr);
+    // Away from the middle of the main window, where a dialog centres itself.
+    window.mdiArea()->activeSubWindow()->move(500, 300);
+    QCoreApplication::processEvents();
+
+    align->button(QStringLiteral("cmdPrint"))->click();
+    AlignPrintOptions* dialog = align->printDialog();
+    ASSERT_NE(dialog, nullptr);
+    test::settle();
+    EXPECT_EQ(dialog->parentWidget(), &window);
+    // Frame and all, under a window manager.
+    const QPoint dialogCentre = dialog->frameGeometry().center();
+    const QPoint windowCentre = align->mapToGlobal(align->rect().center());
+    EXPECT_LE((dialogCentre - windowCentre).manhattanLength(), 4)
+        << dialogCentre.x() << "," << dialogCentre.y() << " against " << windowCentre.x() << ","
+        << windowCentre.y();
+    dialog->close();
+}
+
 // Alt and a letter through the X server: the alignment window's "&Toggle
 // Names" and "&Print" win over the main window's "&Tools" menu and "Get
 // Scope &Position" while the alignment window is the active one.
