@@ -2,6 +2,8 @@
 // icon, and which window is active after them.
 #include "platform/DialogMessenger.h"
 
+#include "support/WindowManager.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -83,8 +85,9 @@ TEST(DialogMessengerTest, ABoxBelongsToTheWindowTheUserWorksIn)
 
 // A box raised at start-up, before the main window shows (a bad settings
 // file), centres on the screen as every other box centres on its window,
-// not on where the hidden main window will be.
-TEST(DialogMessengerTest, ABoxBeforeTheMainWindowShowsCentresOnTheScreen)
+// not on where the hidden main window will be. Offscreen, and once more
+// under a window manager.
+TEST(DialogMessengerTest, WindowManagerABoxBeforeTheMainWindowShowsCentresOnTheScreen)
 {
     QWidget main;
     main.setGeometry(0, 0, 651, 480);
@@ -92,12 +95,12 @@ TEST(DialogMessengerTest, ABoxBeforeTheMainWindowShowsCentresOnTheScreen)
     QPointer<QWidget> parent = &main;
     QRect shown;
     QRect screen;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(test::underWindowManager() ? 1000 : 0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
         parent = box->parentWidget();
-        shown = box->frameGeometry();
+        shown = box->geometry();
         screen = box->screen()->availableGeometry();
         box->button(QMessageBox::Ok)->click();
     });
