@@ -104,13 +104,20 @@ TEST(EditListFromListWindow, WindowManagerTheEditorOpensCentredOnTheScreen)
 
     QRect shown;
     QRect screen;
-    QTimer::singleShot(test::underWindowManager() ? 1500 : 0, &window, [&] {
+    // Read once the editor shows, under a window manager once it was
+    // mapped a while.
+    QTimer poll;
+    int waited = 0;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
         auto* editor = qobject_cast<EditList*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
+        if (!editor || (test::underWindowManager() && (waited += poll.interval()) < 1000))
+            return;
+        poll.stop();
         shown = editor->frameGeometry();
         screen = editor->screen()->availableGeometry();
         editor->close();
     });
+    poll.start(50);
     list->findChild<QPushButton*>("cmdEdit")->click();
     ASSERT_TRUE(shown.isValid());
     const QPoint offCentre = shown.center() - screen.center();

@@ -179,6 +179,8 @@ TEST_F(PrintCommandsTest, WindowManagerThePrintDialogOpensCentredOnTheAlignmentW
 {
     window.resize(1200, 900);
     window.show();
+    // Placed by the window manager first, as a user sees it before clicking.
+    test::settle();
     window.action(QStringLiteral("mnuAlignStars"))->trigger();
     AlignStars* align = window.printCommands()->alignStars();
     ASSERT_NE(align, nullptr);

@@ -95,15 +95,21 @@ TEST(DialogMessengerTest, WindowManagerABoxBeforeTheMainWindowShowsCentresOnTheS
     QPointer<QWidget> parent = &main;
     QRect shown;
     QRect screen;
-    QTimer::singleShot(test::underWindowManager() ? 1000 : 0, [&] {
+    // Read once the box shows, under a window manager once it was mapped
+    // a while.
+    QTimer poll;
+    int waited = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
+        if (!box || (test::underWindowManager() && (waited += poll.interval()) < 800))
             return;
+        poll.stop();
         parent = box->parentWidget();
         shown = box->geometry();
         screen = box->screen()->availableGeometry();
         box->button(QMessageBox::Ok)->click();
     });
+    poll.start(50);
     messages.inform(QStringLiteral("Stelvane"), QStringLiteral("Type mismatch - 13"),
                     Messenger::Icon::Critical);
     ASSERT_FALSE(shown.isNull());
