@@ -52,7 +52,7 @@ struct HandControlWorld
     {
         auto window = std::make_unique<HandControl>(HandControlContext{
             state, *sky, messages, links, planetarium, programFile("Stelvane.mdb"), userCatalog,
-            dir.filePath(QStringLiteral("Filter.ini")), nullptr});
+            dir.filePath(QStringLiteral("Filter.ini")), nullptr, nullptr});
         window->activate();
         return window;
     }

@@ -6,14 +6,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <memory>
 
 namespace stelvane {
 
 void connectHandControlCommand(StelvaneMain& main, ProgramState& state, const ProgramFolder& folder,
                                Messenger& messages)
 {
+    // The window goes when it closes; its refresh counter stays for the
+    // next opening.
+    auto requeryTicks = std::make_shared<int>(0);
     QObject::connect(main.action(QStringLiteral("mnuHHC")), &QAction::triggered, &main,
-                     [&main, &state, folder, &messages] {
+                     [&main, &state, folder, &messages, requeryTicks] {
                          QApplication::setOverrideCursor(Qt::WaitCursor);
                          HandControl* window = openHandControl(main);
                          if (!window) {
@@ -23,7 +27,7 @@ void connectHandControlCommand(StelvaneMain& main, ProgramState& state, const Pr
                                   main.planetarium(),
                                   folder.suppliedFile(QStringLiteral("Stelvane.mdb")),
                                   userCatalogPath(state.Setup.DataFolder),
-                                  folder.file(QStringLiteral("Filter.ini")), &main},
+                                  folder.file(QStringLiteral("Filter.ini")), &main, requeryTicks},
                                  &main);
                              window->setAttribute(Qt::WA_DeleteOnClose);
                              window->showHelp = [&main] { main.showHelpPage(); };

@@ -4,6 +4,7 @@
 #include "platform/Messenger.h"
 #include "printing/AlignStars.h"
 #include "printing/PrintDialogs.h"
+#include "widgets/MdiChildSizing.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -52,6 +53,9 @@ void PrintCommands::showAlignStars()
     window->refreshActiveChild = [this] { refreshActiveChild(); };
     m_alignFrame = m_area->addSubWindow(window);
     m_alignStars = window;
+    // Placed as a new list window is: the area centres a window larger than
+    // itself, which would hide its left edge in a small main window.
+    m_alignFrame->move(newChildPosition(*m_area, *m_alignFrame));
     m_alignFrame->show();
     m_alignFrame->raise();
     m_area->setActiveSubWindow(m_alignFrame);

@@ -330,7 +330,7 @@ void StelvaneMain::fillWindowMenu()
     m_windowMenu->clear();
     QAction* cascade = m_windowMenu->addAction(QStringLiteral("&Cascade"));
     cascade->setObjectName(QStringLiteral("mnuCascade"));
-    connect(cascade, &QAction::triggered, m_mdi, &QMdiArea::cascadeSubWindows);
+    connect(cascade, &QAction::triggered, this, [this] { cascadeFromVisibleCorner(*m_mdi); });
     QAction* tile = m_windowMenu->addAction(QStringLiteral("&Tile"));
     tile->setObjectName(QStringLiteral("mnuTile"));
     connect(tile, &QAction::triggered, this, [this] { tileOneBelowAnother(*m_mdi); });
@@ -340,8 +340,10 @@ void StelvaneMain::fillWindowMenu()
         m_windowMenu->addSeparator();
     for (int i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows[i];
-        QAction* item =
-            m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle()));
+        // Only the number is an access key: a "&" in a list's name is shown.
+        QString title = window->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* item = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
         item->setCheckable(true);
         item->setChecked(window == m_mdi->activeSubWindow());
         connect(item, &QAction::triggered, m_mdi,

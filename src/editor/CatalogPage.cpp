@@ -15,6 +15,7 @@
 #include "widgets/TabRows.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <QRadioButton>
 #include <QStylePainter>
 #include <QTableView>
+#include <algorithm>
+#include <vector>
 
 namespace stelvane {
 
@@ -95,6 +98,92 @@ constexpr PagePlaces kHandControlPlaces{
     {135, 1800 - kPageTop, 4800, 3630},
     {90, 480, 1455, 285},
     {135, 2025 - kPageTop, 4800, 3405},
+};
+
+// Keeps the search frame's controls below its caption in any style. Their
+// places were measured for a frame whose top line runs through the middle
+// of its caption; a style that draws the caption above the line (Fusion)
+// would run the line through the first row of controls. So the controls of
+// each frame move down by what its caption takes beyond their places, the
+// frame grows as much at its bottom, and the search frame rises where it
+// would reach the controls below it. Done again when the style or the font
+// changes (the red palette brings a style of its own).
+class SearchFrameFit : public QObject
+{
+public:
+    // bottomLimit: the last row of the page the search frame may take.
+    SearchFrameFit(QGroupBox* frame, QGroupBox* options, int bottomLimit)
+        : QObject(frame), m_frame(frame), m_options(options), m_bottomLimit(bottomLimit),
+          m_framePlace(frame->geometry()), m_optionsHeight(options->height()),
+          m_frameControls(designOf(*frame)), m_optionControls(designOf(*options))
+    {
+        frame->installEventFilter(this);
+        options->installEventFilter(this);
+        fit();
+    }
+
+    void fit()
+    {
+        fitBelowCaption(*m_options, m_optionsHeight, m_optionControls);
+        const int height = fitBelowCaption(*m_frame, m_framePlace.height(), m_frameControls);
+        const int top = std::max(0, std::min(m_framePlace.top(), m_bottomLimit + 1 - height));
+        m_frame->move(m_framePlace.left(), top);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // Queued: the frames take their new caption height in their own
+        // handling of the same event.
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+            QMetaObject::invokeMethod(this, &SearchFrameFit::fit, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    struct Designed
+    {
+        QWidget* widget;
+        QPoint place;
+    };
+
+    static std::vector<Designed> designOf(const QGroupBox& frame)
+    {
+        std::vector<Designed> controls;
+        for (QWidget* w : frame.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            controls.push_back({w, w->pos()});
+        return controls;
+    }
+
+    // Moves the controls below the caption and returns the frame's new
+    // height, which keeps the design's room below the lowest control.
+    static int fitBelowCaption(QGroupBox& frame, int designHeight,
+                               const std::vector<Designed>& controls)
+    {
+        frame.resize(frame.width(), designHeight);
+        const QRect contents = frame.contentsRect();
+        int top = contents.top();
+        for (const Designed& c : controls)
+            top = std::min(top, c.place.y());
+        const int shift = contents.top() - top;
+        int end = 0;
+        for (const Designed& c : controls) {
+            c.widget->move(c.place + QPoint(0, shift));
+            end = std::max(end, c.widget->y() + c.widget->height());
+        }
+        const int below = designHeight - (contents.y() + contents.height());
+        const int height = std::max(designHeight, end + below);
+        frame.resize(frame.width(), height);
+        return height;
+    }
+
+    QGroupBox* m_frame;
+    QGroupBox* m_options;
+    int m_bottomLimit;
+    QRect m_framePlace;
+    int m_optionsHeight;
+    std::vector<Designed> m_frameControls;
+    std::vector<Designed> m_optionControls;
 };
 
 void place(QWidget* widget, const Place& p)
@@ -190,6 +279,8 @@ void CatalogPage::buildControls()
     m_grid->horizontalHeader()->setSectionsClickable(true);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &CatalogPage::headerClicked);
+    const int below = m_add ? std::min(m_grid->y(), m_add->y()) : m_grid->y();
+    new SearchFrameFit(frame, options, below - 2);
     connect(m_grid, &QTableView::clicked, this, &CatalogPage::gridUsed);
     connect(m_grid, &QTableView::doubleClicked, this, &CatalogPage::rowDoubleClicked);
     if (m_options.adds)

@@ -15,6 +15,7 @@
 #include "platform/RecordSetModel.h"
 #include "platform/Twips.h"
 #include "sky/SkyChart.h"
+#include "widgets/ControlPlaces.h"
 #include "widgets/GridBinding.h"
 #include "widgets/GridColumns.h"
 #include "widgets/KeyPreview.h"
@@ -36,6 +37,7 @@ namespace {
 
 constexpr int kClientWidth = 9255;
 constexpr int kClientHeight = 6735;
+constexpr int kTabsLeft = 3240;
 
 // The tab order of the pages, which is the catalog table's order.
 constexpr std::array<Catalog, kCatalogCount> kTabs = {
@@ -59,6 +61,27 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height)
 {
     widget->setGeometry(twips::toPixels(left, widget), twips::toPixels(top, widget),
                         twips::toPixels(width, widget), twips::toPixels(height, widget));
+}
+
+// The counter shows its longest text whole, that of a list at its limit of
+// entries. Where the font needs more than its design width it grows to the
+// right, up to the tab control, and then to the left. Its texts begin with
+// a blank, which stands in for the box's inner left margin.
+void fitRecordCounter(QLineEdit& counter, int tabsLeft)
+{
+    counter.setTextMargins(-2, 0, 0, 0);
+    const QFontMetrics metrics = counter.fontMetrics();
+    // What the box takes besides its text: its frame and margins.
+    const int chrome =
+        counter.sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    const QString longest =
+        listedit::recordCounterText(listedit::kMaxListEntries - 1, listedit::kMaxListEntries);
+    // One pixel more for the text cursor's place after the text.
+    const int needed = metrics.horizontalAdvance(longest) + 1 + chrome;
+    if (needed <= counter.width())
+        return;
+    const int right = std::min(counter.x() + needed, tabsLeft - 1);
+    counter.setGeometry(right - needed, counter.y(), needed, counter.height());
 }
 
 void moveTopTwips(QWidget* widget, int top)
@@ -87,6 +110,8 @@ EditList::EditList(EditListContext context, QWidget* parent)
     setModal(true);
     resize(twips::toPixels(kClientWidth, this), twips::toPixels(kClientHeight, this));
     setMinimumSize(size());
+    // Centred on the screen, not over the main window as a dialog would be.
+    centreOnScreen(*this, parent);
     buildControls();
     load();
 }
@@ -119,6 +144,7 @@ void EditList::buildControls()
     m_counter->setObjectName(QStringLiteral("txtRecordCounter"));
     m_counter->setReadOnly(true);
     placeTwips(m_counter, 1680, 3130, 1455, 285);
+    fitRecordCounter(*m_counter, twips::toPixels(kTabsLeft, this));
 
     m_listGrid = new ReadOnlyGrid(this);
     m_listGrid->setObjectName(QStringLiteral("grdDataGrid"));
@@ -191,7 +217,7 @@ void EditList::buildTabs()
 {
     m_tabs = new TabRows(4, this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    placeTwips(m_tabs, 3240, 200, 6015, 6095);
+    placeTwips(m_tabs, kTabsLeft, 200, 6015, 6095);
     CatalogPageOptions options;
     for (Catalog catalog : kTabs) {
         auto* page = addCatalogTab(*m_tabs, catalog, options, m_context.state, m_queries,

@@ -73,5 +73,7 @@ Status autoSort(RecordSet& list, const PlaceOf& place);
 // The editor's record counter: " Obj: ", the 1-based position, " of ", the
 // count; empty for an empty list.
 QString recordCounterText(int row, int count);
+// The most entries a list holds, so the longest counter text.
+constexpr int kMaxListEntries = 32767;
 
 } // namespace stelvane::listedit

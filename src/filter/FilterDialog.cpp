@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "widgets/FileDialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -474,7 +475,12 @@ FilterSwitch pressFilterButton(ProgramState& state, const QString& iniPath, Mess
     });
     if (change != FilterSwitch::Cancelled) {
         caller->repaint();
-        showCustomBusyCursor();
+        // The filtered catalogs open under the custom busy pointer; going
+        // back to the whole catalogs shows the standard hourglass.
+        if (change == FilterSwitch::On)
+            showCustomBusyCursor();
+        else
+            QApplication::setOverrideCursor(Qt::WaitCursor);
         reopen();
     }
     restoreDefaultCursor();

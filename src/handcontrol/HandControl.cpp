@@ -99,7 +99,8 @@ SkyPosition positionOf(const HandControl& window)
 } // namespace
 
 HandControl::HandControl(HandControlContext context, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_context(std::move(context)), m_queries(m_context.state)
+    : QWidget(parent, Qt::Window), m_context(std::move(context)), m_queries(m_context.state),
+      m_cycle(m_context.requeryTicks ? *m_context.requeryTicks : 0)
 {
     setObjectName(QStringLiteral("HHC"));
     setWindowTitle(QStringLiteral("Vodad Ovaz Adudovu"));
@@ -135,7 +136,11 @@ HandControl::HandControl(HandControlContext context, QWidget* parent)
     m_timer->start();
 }
 
-HandControl::~HandControl() = default;
+HandControl::~HandControl()
+{
+    if (m_context.requeryTicks)
+        *m_context.requeryTicks = m_cycle.ticks();
+}
 
 void HandControl::buildControls()
 {

@@ -44,6 +44,9 @@ struct HandControlContext
     QString filterIniPath;   // Filter.ini, which the filter dialog writes
     // Minimised after the planetarium moved, when its window cannot be raised.
     QPointer<QWidget> mainWindow;
+    // The refresh counter, kept by the opener from one opening of the window
+    // to the next: a reopened window rebuilds when the closed one would have.
+    std::shared_ptr<int> requeryTicks;
 };
 
 // "Vodad Ovaz Adudovu", the virtual hand control: every catalog at hand with

@@ -24,6 +24,9 @@ public:
         Rebuild
     };
 
+    // Starts with ticks already counted (a window opened again).
+    explicit RefreshCycle(int ticks = 0) : m_ticks(ticks) {}
+
     // The step this tick takes. A rebuild counts as done only once
     // rebuilt() says so; until then every tick asks for it again.
     Step tick();

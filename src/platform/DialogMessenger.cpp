@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
 
 namespace stelvane {
 
@@ -33,6 +35,24 @@ QMessageBox::Icon boxIcon(Messenger::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// The program's message box. One without an owner centres itself on the
+// screen once it has its final size, which it takes only as it shows.
+class MessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (parentWidget() || event->spontaneous())
+            return;
+        if (const QScreen* shownOn = screen())
+            move(shownOn->availableGeometry().center() - rect().center());
+    }
+};
+
 } // namespace
 
 QWidget* DialogMessenger::owner() const
@@ -41,19 +61,22 @@ QWidget* DialogMessenger::owner() const
         return modal;
     if (QWidget* active = QApplication::activeWindow())
         return active;
-    return m_parent;
+    // A box centres on its owner, so one raised before the main window
+    // shows (a bad settings file at start-up) has none: it centres on the
+    // screen instead of on where the hidden window will be.
+    return m_parent && m_parent->isVisible() ? m_parent : nullptr;
 }
 
 void DialogMessenger::inform(const QString& title, const QString& text, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), title, shownText(text), QMessageBox::Ok, owner());
+    MessageBox box(boxIcon(icon), title, shownText(text), QMessageBox::Ok, owner());
     box.exec();
 }
 
 bool DialogMessenger::question(const QString& title, const QString& text, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), title, shownText(text), QMessageBox::Yes | QMessageBox::No,
-                    owner());
+    MessageBox box(boxIcon(icon), title, shownText(text), QMessageBox::Yes | QMessageBox::No,
+                   owner());
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

@@ -11,7 +11,8 @@ namespace stelvane {
 // open at the moment, else the active window. So that window stays in front
 // and is active again when the box closes. The parent given here owns the
 // boxes raised while no window of the program is active (a timer's box
-// while the user is in another program).
+// while the user is in another program); before it shows, a box has no
+// owner and centres on the screen.
 class DialogMessenger : public Messenger
 {
 public:

@@ -10,6 +10,7 @@
 #include "platform/Twips.h"
 #include "sky/SkyChart.h"
 #include "sky/SkyComputations.h"
+#include "widgets/ControlPlaces.h"
 #include "widgets/KeyPreview.h"
 
 #include <QCheckBox>
@@ -245,6 +246,9 @@ void AlignStars::openPrintDialog()
     }
     m_printDialog = new AlignPrintOptions(m_context, window());
     m_printDialog->refreshActiveChild = refreshActiveChild;
+    // Centred on this window, also inside the main window, where a dialog
+    // of the main window would centre on the main window.
+    centreOn(*m_printDialog, *this);
     m_printDialog->show();
 }
 

@@ -26,4 +26,13 @@ using PlaceAdjust = std::function<std::optional<QRect>(const ControlPlace& place
 void placeControls(QWidget& window, std::span<const ControlPlace> places,
                    const PlaceAdjust& adjust = {});
 
+// Places a window that has not been shown yet so that it opens centred on
+// its screen's available area, frame and all. The frame the window manager
+// will add is taken to be that of owner's window when that one is shown.
+void centreOnScreen(QWidget& window, const QWidget* owner = nullptr);
+// Places a window that has not been shown yet so that it opens centred on
+// over (which may be a child window inside the main window), frame and
+// all; the frame is taken to be that of over's window.
+void centreOn(QWidget& window, const QWidget& over);
+
 } // namespace stelvane

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 
 namespace stelvane {
 
@@ -122,6 +123,8 @@ QList<QMdiSubWindow*> shownChildren(const QMdiArea& area, const QMdiSubWindow* e
 
 QPoint newChildPosition(const QMdiArea& area, const QMdiSubWindow& newcomer)
 {
+    // The children's positions are the viewport's: what is scrolled away
+    // lies above or left of 0.
     const QList<QMdiSubWindow*> others = shownChildren(area, &newcomer);
     if (others.isEmpty())
         return {0, 0};
@@ -131,7 +134,32 @@ QPoint newChildPosition(const QMdiArea& area, const QMdiSubWindow& newcomer)
     int lowestTop = others.front()->y();
     for (const QMdiSubWindow* other : others)
         lowestTop = std::max(lowestTop, other->y());
-    return {0, lowestTop + titleBar};
+    const int below = lowestTop + titleBar;
+    if (below + titleBar <= area.viewport()->height())
+        return {0, below};
+    // Its title bar would be out of view below the others (the lists
+    // tiled): it opens at the visible top, one title bar below each window
+    // that starts exactly there, so that it never covers one exactly.
+    int top = 0;
+    const auto startsAt = [&others](int y) {
+        return std::any_of(others.begin(), others.end(), [y](const QMdiSubWindow* other) {
+            return other->pos() == QPoint(0, y);
+        });
+    };
+    while (startsAt(top))
+        top += titleBar;
+    return {0, top};
+}
+
+void cascadeFromVisibleCorner(QMdiArea& area)
+{
+    // QMdiArea cascades from the viewport's corner, but a scrolled area
+    // then loses its scroll range, and taking the scroll bars back moves
+    // every window by what was scrolled: the stack ended up far down, past
+    // the edge. Scrolled back first, the corner stays the visible one.
+    area.horizontalScrollBar()->setValue(0);
+    area.verticalScrollBar()->setValue(0);
+    area.cascadeSubWindows();
 }
 
 void tileOneBelowAnother(QMdiArea& area)

@@ -74,8 +74,13 @@ private:
 // Where a new child window of area goes: at the left edge, one title bar
 // below the lowest top of the child windows already shown (at the top when
 // there are none), so that it hides none of them entirely and every title
-// bar stays in view.
+// bar stays in view. Where its title bar would be below the visible area,
+// it goes to the visible top instead, below any window that starts there.
 QPoint newChildPosition(const QMdiArea& area, const QMdiSubWindow& newcomer);
+
+// Window > Cascade: the shown child windows cascaded from the visible top
+// left corner of the area, also when the area was scrolled.
+void cascadeFromVisibleCorner(QMdiArea& area);
 
 // Window > Tile: the shown child windows one below the other, each as wide
 // as the area and with an equal share of its height, but never lower than

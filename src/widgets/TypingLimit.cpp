@@ -20,6 +20,9 @@ void TypingLimit::showWhole(QLineEdit* box, const QString& text)
     if (text.size() > box->maxLength())
         box->setMaxLength(static_cast<int>(text.size()));
     box->setText(text);
+    // setText leaves the cursor at the end, which shows a text wider than
+    // the box from its end; a value is read from its start.
+    box->setCursorPosition(0);
 }
 
 void TypingLimit::fitToText()

@@ -22,8 +22,8 @@ public:
     // the box.
     TypingLimit(QLineEdit* box, int limit);
 
-    // Shows text whole in any box, limited or not: the way code puts a
-    // value into a box whose typing is limited.
+    // Shows text whole in any box, limited or not, from its start: the way
+    // code puts a value into a box whose typing is limited.
     static void showWhole(QLineEdit* box, const QString& text);
 
 private:

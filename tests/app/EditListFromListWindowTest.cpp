@@ -10,12 +10,14 @@
 #include "platform/Schema.h"
 #include "support/FixtureDatabase.h"
 #include "support/RecordingMessenger.h"
+#include "support/WindowManager.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -69,4 +71,56 @@ TEST(EditListFromListWindow, AddedObjectsShowInTheListWindowAfterTheCloseBox)
     ASSERT_EQ(list->datPrimary()->recordCount(), 1);
     EXPECT_EQ(list->datPrimary()->value(0, "Name").toString(), "Andromeda Galaxy");
     EXPECT_TRUE(messages.messages.empty()) << messages.texts().join('|').toStdString();
+}
+
+// The editor opens centred on the screen, frame and all, not over the
+// maximised main window as a dialog would. Offscreen, and once more under a
+// window manager, which frames both windows.
+TEST(EditListFromListWindow, WindowManagerTheEditorOpensCentredOnTheScreen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    test::writeListTemplate(dir.filePath("StelvaneTemplate.tmp"));
+    test::writeCatalogDatabase(dir.filePath("Stelvane.mdb"), "MessierObjects", {});
+    const QString listPath = dir.filePath("autumn.svl");
+    test::writeListTemplate(listPath);
+
+    ProgramState state;
+    test::RecordingMessenger messages;
+    StelvaneMain window(state, ProgramFolder(dir.path()), messages);
+    window.showSetup = [](QWidget*) {};
+    window.load();
+    test::runStatements(userCatalogPath(state.Setup.DataFolder),
+                        {schema::catalogTable("UserObjects")});
+    window.pickExistingListFile = [&](QWidget*, const QString&, const QString&, const QString&) {
+        return listPath;
+    };
+    window.screenHeightTwips = [] { return 12000; };
+    window.showMaximized();
+    test::settle();
+    window.openExistingList();
+    ASSERT_EQ(window.mdiArea()->subWindowList().size(), 1);
+    QWidget* list = window.mdiArea()->subWindowList()[0]->widget();
+
+    QRect shown;
+    QRect screen;
+    // Read once the editor shows, under a window manager once it was
+    // mapped a while.
+    QTimer poll;
+    int waited = 0;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        auto* editor = qobject_cast<EditList*>(QApplication::activeModalWidget());
+        if (!editor || (test::underWindowManager() && (waited += poll.interval()) < 1000))
+            return;
+        poll.stop();
+        shown = editor->frameGeometry();
+        screen = editor->screen()->availableGeometry();
+        editor->close();
+    });
+    poll.start(50);
+    list->findChild<QPushButton*>("cmdEdit")->click();
+    ASSERT_TRUE(shown.isValid());
+    const QPoint offCentre = shown.center() - screen.center();
+    EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y() << " frame "
+                                              << shown.width() << "x" << shown.height();
 }

@@ -57,10 +57,17 @@ TEST(HandControlCommandTest, CtrlHTwiceGivesOneWindow)
     emit window.setupChanged();
     EXPECT_EQ(first->chart()->style().marker, QColor(0, 255, 0));
 
+    // Closed and opened again, the window counts on from the ticks the
+    // closed one had counted since its last rebuild.
+    for (int tick = 0; tick < 5; ++tick)
+        first->tick();
+    ASSERT_EQ(first->refreshCycle().ticks(), 5);
     first->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(openHandControl(window), nullptr);
     window.action(QStringLiteral("mnuHHC"))->trigger();
-    EXPECT_NE(openHandControl(window), nullptr);
+    HandControl* second = openHandControl(window);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->refreshCycle().ticks(), 5);
     EXPECT_TRUE(messages.messages.empty()) << messages.texts().join('|').toStdString();
 }

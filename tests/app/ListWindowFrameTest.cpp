@@ -163,6 +163,61 @@ TEST_F(ListWindowFrameTest, TileKeepsEveryListAtItsMinimumHeightAndScrollsToTheR
     }
 }
 
+// Window > Cascade stacks the lists from the area's visible top left corner,
+// also when Tile left the area scrolled down to its last list.
+TEST_F(ListWindowFrameTest, CascadeStartsAtTheVisibleTopLeftCornerAlsoWhenScrolled)
+{
+    for (const QString& name : {QStringLiteral("a.svl"), QStringLiteral("b.svl"),
+                                QStringLiteral("c.svl"), QStringLiteral("d.svl")})
+        ASSERT_NE(open(name, 12000), nullptr);
+    QMdiArea* area = window->mdiArea();
+    window->findChild<QAction*>(QStringLiteral("mnuTile"))->trigger();
+    QApplication::processEvents();
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(area->verticalScrollBar()->value(), 0);
+
+    window->findChild<QAction*>(QStringLiteral("mnuCascade"))->trigger();
+    QApplication::processEvents();
+    QPoint corner(area->viewport()->width(), area->viewport()->height());
+    for (const QMdiSubWindow* frame : frames(*window)) {
+        SCOPED_TRACE(frame->windowTitle().toStdString());
+        // Every title bar in view.
+        EXPECT_GE(frame->y(), 0);
+        EXPECT_GE(frame->x(), 0);
+        EXPECT_LE(frame->y() + frame->widget()->y(), area->viewport()->height());
+        corner = QPoint(std::min(corner.x(), frame->x()), std::min(corner.y(), frame->y()));
+    }
+    EXPECT_EQ(corner, QPoint(0, 0));
+}
+
+// With the lists tiled, one title bar below the lowest would be out of view:
+// a new list opens at the visible top instead, never exactly on an open one.
+TEST_F(ListWindowFrameTest, ANewListThatWouldOpenOutOfViewOpensAtTheTop)
+{
+    for (const QString& name : {QStringLiteral("a.svl"), QStringLiteral("b.svl"),
+                                QStringLiteral("c.svl"), QStringLiteral("d.svl")})
+        ASSERT_NE(open(name, 12000), nullptr);
+    QMdiArea* area = window->mdiArea();
+    window->findChild<QAction*>(QStringLiteral("mnuTile"))->trigger();
+    QApplication::processEvents();
+    for (const bool scrolled : {false, true}) {
+        SCOPED_TRACE(scrolled ? "scrolled to the last list" : "at the top");
+        if (scrolled)
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        const QList<QMdiSubWindow*> before = frames(*window);
+        ASSERT_NE(open(scrolled ? QStringLiteral("f.svl") : QStringLiteral("e.svl"), 12000),
+                  nullptr);
+        const QMdiSubWindow* added = frames(*window).last();
+        EXPECT_EQ(added->x(), 0);
+        EXPECT_GE(added->y(), 0);
+        EXPECT_LE(added->y() + added->widget()->y(), area->viewport()->height());
+        for (const QMdiSubWindow* other : before)
+            EXPECT_NE(added->pos(), other->pos()) << other->windowTitle().toStdString();
+    }
+}
+
 // A marker colour chosen in Setup shows on the open lists' charts at once,
 // while Setup is still open, not at the chart's next minute tick.
 TEST_F(ListWindowFrameTest, AMarkerColourChosenInSetupShowsOnTheOpenChartsAtOnce)

@@ -171,6 +171,29 @@ TEST_F(MainWindowTest, RecentListsAppearInTheFileMenu)
     EXPECT_FALSE(window->action(QStringLiteral("mnuSepMRU"))->isVisible());
 }
 
+// The Window menu names each child window after its number, the only access
+// key there: a "&" in a list's name is shown as it is, as in the recent lists.
+TEST_F(MainWindowTest, WindowMenuShowsEveryChildsTitleAsItIs)
+{
+    auto window = makeWindow();
+    window->show();
+    for (const char* title : {"Objects - a&b.svl", "Objects - c.svl"}) {
+        auto* child = new QWidget;
+        child->setWindowTitle(QString::fromLatin1(title));
+        window->mdiArea()->addSubWindow(child)->show();
+    }
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    QStringList items;
+    for (QAction* item : menu->actions())
+        if (!item->isSeparator())
+            items << item->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("&Cascade"), QStringLiteral("&Tile"),
+                                  QStringLiteral("&1 Objects - a&&b.svl"),
+                                  QStringLiteral("&2 Objects - c.svl")}));
+}
+
 TEST_F(MainWindowTest, ClosingTheWindowClosesTheListsFirstButExitDoesNot)
 {
     QStringList closed;

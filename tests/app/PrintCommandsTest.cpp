@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -135,6 +136,71 @@ TEST_F(PrintCommandsTest, TheChartDateDialogOpensCentredOnTheAlignmentWindow)
     EXPECT_LE((dialogCentre - windowCentre).manhattanLength(), 4)
         << dialogCentre.x() << "," << dialogCentre.y() << " against " << windowCentre.x() << ","
         << windowCentre.y();
+}
+
+// In a main window smaller than the alignment window, the window opens
+// wholly in view at the area's top left, the scroll bars reaching the rest,
+// and they go with it when it closes. Offscreen, and once more under a
+// window manager.
+TEST_F(PrintCommandsTest, WindowManagerTheAlignmentWindowOpensInViewInASmallMainWindow)
+{
+    window.resize(600, 520);
+    window.show();
+    test::settle();
+    window.action(QStringLiteral("mnuAlignStars"))->trigger();
+    test::settle();
+    QMdiArea* area = window.mdiArea();
+    QMdiSubWindow* frame = area->activeSubWindow();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_GT(frame->width(), area->viewport()->width());
+    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+    // Closed after the user scrolled to its far corner and back to its top
+    // left one.
+    for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+        bar->setValue(bar->maximum());
+        test::settle(50);
+        bar->setValue(bar->minimum());
+    }
+    test::settle();
+    window.printCommands()->alignStars()->button(QStringLiteral("cmdClose"))->click();
+    test::settle();
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+}
+
+// "Print Alignment Chart" opens centred on the alignment window whose Print
+// button opened it, as the chart date dialog does, though it belongs to the
+// main window (it may outlive the alignment window). Offscreen, and once
+// more under a window manager, which frames the dialog.
+TEST_F(PrintCommandsTest, WindowManagerThePrintDialogOpensCentredOnTheAlignmentWindow)
+{
+    window.resize(1200, 900);
+    window.show();
+    // Placed by the window manager first, as a user sees it before clicking.
+    test::settle();
+    window.action(QStringLiteral("mnuAlignStars"))->trigger();
+    AlignStars* align = window.printCommands()->alignStars();
+    ASSERT_NE(align, nullptr);
+    // Away from the middle of the main window, where a dialog centres itself.
+    window.mdiArea()->activeSubWindow()->move(500, 300);
+    QCoreApplication::processEvents();
+
+    align->button(QStringLiteral("cmdPrint"))->click();
+    AlignPrintOptions* dialog = align->printDialog();
+    ASSERT_NE(dialog, nullptr);
+    test::settle();
+    EXPECT_EQ(dialog->parentWidget(), &window);
+    // Frame and all, under a window manager.
+    const QPoint dialogCentre = dialog->frameGeometry().center();
+    const QPoint windowCentre = align->mapToGlobal(align->rect().center());
+    EXPECT_LE((dialogCentre - windowCentre).manhattanLength(), 4)
+        << dialogCentre.x() << "," << dialogCentre.y() << " against " << windowCentre.x() << ","
+        << windowCentre.y();
+    dialog->close();
 }
 
 // Alt and a letter through the X server: the alignment window's "&Toggle

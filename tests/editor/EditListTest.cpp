@@ -3,16 +3,20 @@
 #include "platform/RecordSet.h"
 #include "platform/Twips.h"
 #include "sky/SkyChart.h"
+#include "support/FrameChecks.h"
 #include "widgets/NightPalette.h"
 #include "widgets/ReadOnlyGrid.h"
 #include "widgets/TabRows.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
 
@@ -233,6 +237,59 @@ TEST_F(EditListTest, MousePressesPickRowsWithTheKeysOfThatPress)
 // What Add takes must be plain to see: one row drawn plain, picked and
 // current gives three different pictures, in the day colours and in the red
 // night colours alike; and every grid stands on a row from the start.
+// Every page's search frame holds its caption, its options and its buttons
+// clear of its lines and stays above the grid and the Add button, also in
+// another style, whose captions take another height.
+TEST_F(EditListTest, SearchFramesKeepTheirControlsBelowTheirCaptions)
+{
+    open();
+    const auto check = [&](const char* style) {
+        SCOPED_TRACE(style);
+        for (const CatalogInfo& info : catalogs()) {
+            SCOPED_TRACE(info.caption);
+            const CatalogPage& p = page(info.id);
+            expectControlsInsideTheirFrames(p);
+            const auto* frame = p.findChild<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_NE(frame, nullptr);
+            EXPECT_GE(frame->y(), 0);
+            EXPECT_LT(frame->geometry().bottom(), p.grid()->y());
+            EXPECT_LT(frame->geometry().bottom(), p.addButton()->y());
+        }
+    };
+    check(qPrintable(editor->style()->name()));
+    const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    ASSERT_NE(windows, nullptr);
+    editor->setStyle(windows.get());
+    QApplication::processEvents();
+    check("windows");
+    editor->setStyle(nullptr);
+}
+
+// The counter shows the whole text of a list at its limit of 32767 entries,
+// clear of the title beside it and of the tab control.
+TEST_F(EditListTest, TheCounterShowsItsWholeTextUpToTheListsLimit)
+{
+    open();
+    QLineEdit* counter = editor->recordCounter();
+    const QLabel* title = nullptr;
+    for (const QLabel* label : editor->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (label->text() == QStringLiteral("Your Object List:"))
+            title = label;
+    ASSERT_NE(title, nullptr);
+    for (const int count : {9999, 30000, 32767}) {
+        const QString text = listedit::recordCounterText(count - 1, count);
+        SCOPED_TRACE(text.toStdString());
+        // setText leaves the box scrolled to the text's end; a text that
+        // fits looks the same from its start.
+        counter->setText(text);
+        const QImage fromEnd = counter->grab().toImage();
+        counter->setCursorPosition(0);
+        EXPECT_EQ(counter->grab().toImage(), fromEnd);
+    }
+    EXPECT_GE(counter->x(), title->x() + title->fontMetrics().horizontalAdvance(title->text()));
+    EXPECT_LT(counter->geometry().right(), editor->tabs()->x());
+}
+
 TEST_F(EditListTest, TheCurrentRowLooksUnlikeAPickedRowInBothPalettes)
 {
     open();

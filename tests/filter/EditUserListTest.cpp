@@ -305,6 +305,31 @@ TEST_F(EditUserListTest, StoredTextsLongerThanTheirBoxesAreKeptWhole)
     EXPECT_EQ(messages.messages.size(), 1u);
 }
 
+// A Name, Type or Constellation wider than its box is shown from its start,
+// as each record is shown.
+TEST_F(EditUserListTest, LongTextsAreShownFromTheirStart)
+{
+    writeObjects(2);
+    storeLongValues();
+    auto window = open();
+    const auto expectFromStart = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (const LongValue& v : longValues()) {
+            QLineEdit* box = window->field(v.field);
+            if (box->hasFocus())
+                continue;
+            EXPECT_EQ(box->cursorPosition(), 0) << columnOf(v.field).toStdString();
+        }
+    };
+    // The test means something only where a text is wider than its box.
+    ASSERT_GT(window->field(Name)->fontMetrics().horizontalAdvance(longValues().back().text),
+              window->field(Name)->width());
+    expectFromStart("opened");
+    QTest::keyClick(window->field(Category), Qt::Key_PageDown);
+    QTest::keyClick(window->field(Category), Qt::Key_PageUp);
+    expectFromStart("page keys");
+}
+
 // The limit only stops typing: a full box takes no more, a long stored text
 // can be shortened, and what was shortened is stored as edited.
 TEST_F(EditUserListTest, LimitedBoxesTakeDeletingButNoTypingPastTheirLimit)

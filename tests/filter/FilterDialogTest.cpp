@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -347,8 +348,15 @@ TEST_F(FilterDialogTest, TheFilterButtonSwitchesOnThroughTheDialogAndOffWithoutI
     QWidget caller;
     caller.setGeometry(100, 100, 600, 500);
     int reopened = 0;
+    // The pointer while the catalogs open again: the custom busy pointer
+    // for the filtered ones, the standard hourglass for the whole ones.
+    Qt::CursorShape pointer = Qt::ArrowCursor;
     const auto press = [&] {
-        return pressFilterButton(state, iniPath(), messages, &caller, [&] { ++reopened; });
+        return pressFilterButton(state, iniPath(), messages, &caller, [&] {
+            ++reopened;
+            const QCursor* shown = QApplication::overrideCursor();
+            pointer = shown ? shown->shape() : Qt::ArrowCursor;
+        });
     };
 
     answerDialog("cmdCancel");
@@ -359,6 +367,7 @@ TEST_F(FilterDialogTest, TheFilterButtonSwitchesOnThroughTheDialogAndOffWithoutI
     answerDialog("OKButton");
     EXPECT_EQ(press(), FilterSwitch::On);
     EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(pointer, Qt::BitmapCursor);
     EXPECT_TRUE(state.FilterOn);
     EXPECT_EQ(state.CatalogQuery[static_cast<size_t>(indexOf(Catalog::SAOStars))].FilterWhere,
               QStringLiteral("WHERE True"));
@@ -367,7 +376,9 @@ TEST_F(FilterDialogTest, TheFilterButtonSwitchesOnThroughTheDialogAndOffWithoutI
     // No dialog this time: a modal one would fail the test's handler.
     EXPECT_EQ(press(), FilterSwitch::Off);
     EXPECT_EQ(reopened, 2);
+    EXPECT_EQ(pointer, Qt::WaitCursor);
     EXPECT_FALSE(state.FilterOn);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "sky/SkyChart.h"
 #include "sky/SkyComputations.h"
 #include "support/FixtureDatabase.h"
+#include "support/FrameChecks.h"
 #include "support/RecordingMessenger.h"
 #include "support/TabHeaders.h"
 #include "support/TelescopeSimulator.h"
@@ -23,6 +24,7 @@
 #include "widgets/TabRows.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,7 +97,8 @@ protected:
         // The user catalog's table lies in the same fixture file.
         window = std::make_unique<HandControl>(
             HandControlContext{state, *sky, *windowMessages, links, planetarium, catalogPath,
-                               catalogPath, dir.filePath(QStringLiteral("Filter.ini")), mainWindow},
+                               catalogPath, dir.filePath(QStringLiteral("Filter.ini")), mainWindow,
+                               nullptr},
             mainWindow);
         window->setBeep([this] { ++beeps; });
         window->show();
@@ -259,6 +262,22 @@ TEST_F(HandControlTest, TheAltitudeFilterKeepsWhatStandsAboveMinAltNowAndFollows
     const QStringList later = expected();
     EXPECT_NE(later, first);
     EXPECT_EQ(names(Catalog::Messier), later);
+}
+
+// Every page's search frame holds its caption, its options and its three
+// buttons clear of its lines, and stays above the page's grid.
+TEST_F(HandControlTest, SearchFramesKeepTheirControlsBelowTheirCaptions)
+{
+    open();
+    for (const CatalogInfo& info : catalogs()) {
+        SCOPED_TRACE(info.caption);
+        const CatalogPage& p = page(info.id);
+        test::expectControlsInsideTheirFrames(p);
+        const auto* frame = p.findChild<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_GE(frame->y(), 0);
+        EXPECT_LT(frame->geometry().bottom(), p.grid()->y());
+    }
 }
 
 TEST_F(HandControlTest, AFilterSwitchedElsewhereRebuildsOnceAtTheNextActivation)

@@ -2,12 +2,15 @@
 // icon, and which window is active after them.
 #include "platform/DialogMessenger.h"
 
+#include "support/WindowManager.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -55,6 +58,7 @@ TEST(DialogMessengerTest, ABoxBelongsToTheWindowTheUserWorksIn)
     ShownBox seen;
 
     // No window of the program active: the main window owns the box.
+    main.show();
     answerNextBox(seen, QMessageBox::Ok);
     messages.inform(QStringLiteral("Stelvane"), QStringLiteral("a"), Messenger::Icon::Critical);
     ASSERT_TRUE(seen.shown);
@@ -77,6 +81,41 @@ TEST(DialogMessengerTest, ABoxBelongsToTheWindowTheUserWorksIn)
     answerNextBox(seen, QMessageBox::No);
     EXPECT_FALSE(messages.ask(QStringLiteral("Confirm"), QStringLiteral("Delete this object?")));
     EXPECT_EQ(seen.parent, &dialog);
+}
+
+// A box raised at start-up, before the main window shows (a bad settings
+// file), centres on the screen as every other box centres on its window,
+// not on where the hidden main window will be. Offscreen, and once more
+// under a window manager.
+TEST(DialogMessengerTest, WindowManagerABoxBeforeTheMainWindowShowsCentresOnTheScreen)
+{
+    QWidget main;
+    main.setGeometry(0, 0, 651, 480);
+    DialogMessenger messages(&main);
+    QPointer<QWidget> parent = &main;
+    QRect shown;
+    QRect screen;
+    // Read once the box shows, under a window manager once it was mapped
+    // a while.
+    QTimer poll;
+    int waited = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || (test::underWindowManager() && (waited += poll.interval()) < 800))
+            return;
+        poll.stop();
+        parent = box->parentWidget();
+        shown = box->geometry();
+        screen = box->screen()->availableGeometry();
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start(50);
+    messages.inform(QStringLiteral("Stelvane"), QStringLiteral("Type mismatch - 13"),
+                    Messenger::Icon::Critical);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(parent, nullptr);
+    const QPoint offCentre = shown.center() - screen.center();
+    EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
 }
 
 TEST(DialogMessengerTest, AQuestionShowsTheCallersIconWithYesAsDefault)

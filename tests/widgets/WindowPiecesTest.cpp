@@ -450,12 +450,29 @@ TEST(TypingLimitTest, StopsTypingWithoutCuttingWhatCodeShows)
     // Code showing a shorter text brings the limit back; an unlimited box
     // also takes a text beyond QLineEdit's default maximum whole.
     TypingLimit::showWhole(&box, QStringLiteral("ab"));
+    box.end(false);
     QTest::keyClicks(&box, QStringLiteral("cdefg"));
     EXPECT_EQ(box.text(), QStringLiteral("abcde"));
     QLineEdit plain;
     const QString huge(40000, QLatin1Char('n'));
     TypingLimit::showWhole(&plain, huge);
     EXPECT_EQ(plain.text(), huge);
+}
+
+// A text wider than its box is shown from its start, where setText alone
+// leaves the box showing its end.
+TEST(TypingLimitTest, CodeShowsATextFromItsStart)
+{
+    QLineEdit box;
+    box.resize(60, box.sizeHint().height());
+    box.show();
+    const QString name = QStringLiteral("Galaxies UGC 1810 And UGC 1813 Interacting");
+    for (const QString& before : {QString(), QStringLiteral("short")}) {
+        SCOPED_TRACE(before.toStdString());
+        TypingLimit::showWhole(&box, before);
+        TypingLimit::showWhole(&box, name);
+        EXPECT_EQ(box.cursorPosition(), 0);
+    }
 }
 
 TEST(ControlPlacesTest, ControlsStandWhereTheTableSaysInTwips)
