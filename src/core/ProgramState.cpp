@@ -71,9 +71,12 @@ void initSettings(ProgramState& state, const ProgramFolder& folder, const QDateT
         state.OpenListFiles[static_cast<size_t>(i)].clear();
 }
 
-double secondsToDecimal(const QString& seconds)
+std::optional<double> secondsToDecimal(const QString& seconds)
 {
-    return numbers::roundHalfEven(numbers::val(seconds) / 60.0, 2);
+    const std::optional<double> value = numbers::valChecked(seconds);
+    if (!value)
+        return std::nullopt;
+    return numbers::roundHalfEven(*value / 60.0, 2);
 }
 
 } // namespace stelvane

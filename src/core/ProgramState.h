@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace stelvane {
@@ -69,7 +70,8 @@ QString chartDateText(const QDateTime& userDate);
 void initSettings(ProgramState& state, const ProgramFolder& folder, const QDateTime& now,
                   Messenger& messages);
 
-// Seconds typed as text, as decimal minutes rounded to two places.
-double secondsToDecimal(const QString& seconds);
+// Seconds typed as text, as decimal minutes rounded to two places; nullopt
+// when the number is too large for a double (the runtime's overflow).
+std::optional<double> secondsToDecimal(const QString& seconds);
 
 } // namespace stelvane
