@@ -803,15 +803,27 @@ TEST_F(HandControlWindowTest, QuickGoToReadsTheDecimalCommaAndRefusesAnOverflow)
     QString title;
     QString text;
     QWidget* owner = nullptr;
-    QTimer::singleShot(500, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            title = box->windowTitle();
-            text = box->text();
-            owner = box->parentWidget();
-            pressKeys({"Return"});
-        }
+    // The box runs its own loop inside the Alt+Q that raised it: looked for
+    // until it shows (a loaded machine is slow to raise it), then answered.
+    QTimer watch;
+    int looks = 0;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box && ++looks < 100)
+            return;
+        watch.stop();
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        owner = box->parentWidget();
+        pressKeys({"Return"});
+        if (QApplication::activeModalWidget() == box)
+            box->reject(); // never left hanging if the key went astray
     });
+    watch.start(100);
     pressKeys({"alt+q"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !watch.isActive(); }, 12000));
     EXPECT_EQ(title, "Error");
     EXPECT_EQ(text, "Unable to communicate with the scope -\nOverflow"); // the CR as a line end
     EXPECT_EQ(owner, window.get());
