@@ -1,8 +1,8 @@
 // The list editor on the supplied catalog database: opening with all eight
 // catalogs filtered by altitude, finds by name over the SAO stars, a header
-// sort of the SAO tab, adding 100 picked SAO rows, a Shift range over
-// 100,000 SAO rows with the Add that refuses it, AutoSort of 1,000 entries,
-// and the Filter button with OK in the filter dialog.
+// sort of the SAO tab, adding 100, 1,000 and 30,000 picked SAO rows, a Shift
+// range over 100,000 SAO rows with the Add that refuses it, AutoSort of 1,000
+// entries, and the Filter button with OK in the filter dialog.
 #include "core/ProgramState.h"
 #include "editor/CatalogPage.h"
 #include "editor/EditList.h"
@@ -125,22 +125,35 @@ void BM_SaoHeaderSort(benchmark::State& bench)
 }
 BENCHMARK(BM_SaoHeaderSort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_Add100SaoRows(benchmark::State& bench)
+// Alt+A on a Shift range of N SAO stars, into an empty list each time: the
+// rows read from the catalog, written in one transaction, the grid, its
+// counter and the chart brought up to date, the last entry scrolled to.
+void BM_AddSaoRows(benchmark::State& bench)
 {
     EditorWorld world;
     world.state.FilterOn = false;
     auto editor = world.open();
+    editor->show();
     CatalogPage& sao = *editor->page(Catalog::SAOStars);
+    RecordSet& list = *editor->listRecords();
+    const int count = static_cast<int>(bench.range(0));
     for (auto _ : bench) {
         bench.PauseTiming();
+        QSqlQuery(list.database()->connection()).exec(QStringLiteral("DELETE FROM Objects"));
+        list.requery();
+        sao.clearSelection();
         sao.pressMoved(Qt::NoModifier, -1, -1, 1000, 0);
-        sao.pressMoved(Qt::ShiftModifier, 1000, 0, 1099, 0);
+        sao.pressMoved(Qt::ShiftModifier, 1000, 0, 1000 + count - 1, 0);
+        QApplication::processEvents();
         bench.ResumeTiming();
         editor->addFrom(sao);
+        QApplication::processEvents();
     }
-    bench.counters["entries"] = editor->listRecords()->recordCount();
+    if (list.recordCount() != count)
+        bench.SkipWithError("the rows were not all added");
+    bench.counters["entries"] = list.recordCount();
 }
-BENCHMARK(BM_Add100SaoRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddSaoRows)->Arg(100)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // A Shift range from the first SAO star to row N on the shown page, drawn,
 // then Alt+A's Add, which refuses more than 32767 rows with "Overflow".

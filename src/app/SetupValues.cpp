@@ -37,7 +37,10 @@ std::variant<qint16, AppError> strictWhole(const QString& text)
 // An altitude box: its leading number, none giving 0.
 std::variant<qint16, AppError> leadingWhole(const QString& text)
 {
-    return toWhole(numbers::val(text));
+    const std::optional<double> value = numbers::typedNumber(text);
+    if (!value)
+        return AppError::overflow();
+    return toWhole(*value);
 }
 
 } // namespace
@@ -111,7 +114,16 @@ std::variant<SetupSettings, Rejection> acceptForm(const SetupForm& form,
     }
 
     next.UseWindowsTimeZone = form.useSystemTimeZone;
-    next.MyTimeZone = form.useSystemTimeZone ? 0.0F : offsetFromText(form.myTimeZone);
+    if (form.useSystemTimeZone) {
+        next.MyTimeZone = 0.0F;
+    } else {
+        // An offset beyond a single-precision number would be stored as
+        // "inf", which no altitude and no later start can use.
+        const std::optional<float> offset = offsetFromText(form.myTimeZone);
+        if (!offset)
+            return Rejection{{}, {}, AppError::overflow()};
+        next.MyTimeZone = *offset;
+    }
 
     next.UseAltLimit = form.useAltLimit;
     if (form.useAltLimit) {
@@ -160,21 +172,20 @@ QString offsetText(float hours)
     QString text;
     for (int digits = 7; digits <= 9; ++digits) {
         text = locale.toString(value, 'g', digits);
-        if (offsetFromText(text) == hours)
+        if (offsetFromText(text) == std::optional<float>(hours))
             break;
     }
     return text;
 }
 
-float offsetFromText(const QString& text)
+std::optional<float> offsetFromText(const QString& text)
 {
     // The box shows the offset in the user's number format ("5,5" under a
     // comma locale); a period is read as well, as in the other boxes.
-    QString periodText = text;
-    const QString separator = QLocale().decimalPoint();
-    if (separator != QLatin1String("."))
-        periodText.replace(separator, QStringLiteral("."));
-    return static_cast<float>(numbers::val(periodText));
+    const std::optional<double> value = numbers::typedNumber(text);
+    if (!value || std::abs(*value) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return static_cast<float>(*value);
 }
 
 } // namespace stelvane::setup

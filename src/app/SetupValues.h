@@ -80,7 +80,8 @@ std::variant<SetupSettings, Rejection> acceptForm(const SetupForm& form,
 QString wholeNumberText(int value);
 QString offsetText(float hours);
 // The offset a box holds: its leading number, with a period or the user's
-// decimal separator; no number gives 0.
-float offsetFromText(const QString& text);
+// decimal separator; no number gives 0; nullopt when it is too large for a
+// single-precision number (the runtime's overflow).
+std::optional<float> offsetFromText(const QString& text);
 
 } // namespace stelvane::setup

@@ -218,8 +218,19 @@ Writer& Writer::integer(qint64 value)
     return *this;
 }
 
+bool Writer::refuseUnlessFinite(double value)
+{
+    if (std::isfinite(value))
+        return false;
+    if (!m_error)
+        m_error = AppError::overflow();
+    return true;
+}
+
 Writer& Writer::single(float value)
 {
+    if (refuseUnlessFinite(static_cast<double>(value)))
+        return *this;
     m_values << QString::number(static_cast<double>(value) == 0 ? 0.0 : static_cast<double>(value),
                                 'g', 7);
     return *this;
@@ -227,6 +238,8 @@ Writer& Writer::single(float value)
 
 Writer& Writer::number(double value)
 {
+    if (refuseUnlessFinite(value))
+        return *this;
     m_values << numberText(value);
     return *this;
 }
@@ -267,6 +280,13 @@ Writer& Writer::fields(const std::vector<Field>& fs)
 QString Writer::line() const
 {
     return m_values.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+}
+
+Result<QString> Writer::record() const
+{
+    if (m_error)
+        return *m_error;
+    return line();
 }
 
 Result<QString> readFile(const QString& path)

@@ -67,6 +67,9 @@ private:
     bool m_afterComma = false;
 };
 
+// Writes only what Reader reads back: a number that is not finite ("inf",
+// "nan") is refused with "Overflow" rather than written, so a file the
+// program writes is never one it refuses at the next start.
 class Writer
 {
 public:
@@ -81,11 +84,19 @@ public:
     Writer& null();
     Writer& field(const Field& field);
     Writer& fields(const std::vector<Field>& fields);
-    // The record with its CR LF.
+    // The first value refused, if any; the record is not to be written then.
+    const Status& error() const { return m_error; }
+    // The record with its CR LF, or the first value refused.
+    Result<QString> record() const;
+    // The record with its CR LF, for records of values that cannot be
+    // refused (texts, Booleans, whole numbers, checked numbers).
     QString line() const;
 
 private:
+    bool refuseUnlessFinite(double value);
+
     QStringList m_values;
+    Status m_error;
 };
 
 // Reads a whole file as text. FileNotFound when it is missing.

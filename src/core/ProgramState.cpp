@@ -84,9 +84,12 @@ QStringList filesInUse(const ProgramState& state, const ProgramFolder& folder)
     return files;
 }
 
-double secondsToDecimal(const QString& seconds)
+std::optional<double> secondsToDecimal(const QString& seconds)
 {
-    return numbers::roundHalfEven(numbers::val(seconds) / 60.0, 2);
+    const std::optional<double> value = numbers::valChecked(seconds);
+    if (!value)
+        return std::nullopt;
+    return numbers::roundHalfEven(*value / 60.0, 2);
 }
 
 } // namespace stelvane

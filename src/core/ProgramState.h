@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace stelvane {
@@ -76,7 +77,8 @@ void initSettings(ProgramState& state, const ProgramFolder& folder, const QDateT
 // may replace one of them.
 QStringList filesInUse(const ProgramState& state, const ProgramFolder& folder);
 
-// Seconds typed as text, as decimal minutes rounded to two places.
-double secondsToDecimal(const QString& seconds);
+// Seconds typed as text, as decimal minutes rounded to two places; nullopt
+// when the number is too large for a double (the runtime's overflow).
+std::optional<double> secondsToDecimal(const QString& seconds);
 
 } // namespace stelvane

@@ -24,9 +24,12 @@ std::vector<comma::Field> FilterSettings::fields()
 
 namespace {
 
-template <typename Settings> QString recordOf(Settings settings)
+template <typename Settings> Status writeRecord(const QString& path, Settings settings)
 {
-    return comma::Writer().fields(settings.fields()).line();
+    const Result<QString> record = comma::Writer().fields(settings.fields()).record();
+    if (!record)
+        return record.error();
+    return comma::writeFileAtomically(path, record.value());
 }
 
 } // namespace
@@ -65,7 +68,7 @@ Loaded<SetupSettings> loadSetupSettings(const QString& path, const QString& defa
 
 Status saveSetupSettings(const QString& path, const SetupSettings& settings)
 {
-    return comma::writeFileAtomically(path, recordOf(settings));
+    return writeRecord(path, settings);
 }
 
 Loaded<FilterSettings> readFilterSettings(const QString& path)
@@ -83,7 +86,7 @@ Loaded<FilterSettings> readFilterSettings(const QString& path)
 
 Status saveFilterSettings(const QString& path, const FilterSettings& settings)
 {
-    return comma::writeFileAtomically(path, recordOf(settings));
+    return writeRecord(path, settings);
 }
 
 Loaded<FilterSettings> loadOrCreateFilterSettings(const QString& path)

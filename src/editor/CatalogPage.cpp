@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
 #include <QStylePainter>
 #include <QTableView>
 #include <algorithm>
@@ -416,12 +417,27 @@ std::vector<int> CatalogPage::rowsToAdd() const
     return {m_records->currentRow()};
 }
 
-QVariantMap CatalogPage::rowFields(int row) const
+listedit::CatalogRows CatalogPage::rowFields(const std::vector<int>& rows) const
 {
-    QVariantMap fields;
-    for (const QString& field : schema::catalogObjectFields())
-        fields.insert(field, m_records->value(row, field));
-    return fields;
+    listedit::CatalogRows out{schema::catalogObjectFields(), {}};
+    out.rows.reserve(rows.size());
+    std::vector<int> columns;
+    for (const QString& field : out.fields)
+        columns.push_back(m_records->fieldIndex(field));
+    // One read transaction for all the rows: row by row, SQLite takes and
+    // drops its lock on the file and checks its cache again for each one.
+    QSqlDatabase db = m_records->database()->connection();
+    const bool reading = db.transaction();
+    for (int row : rows) {
+        std::vector<QVariant> values;
+        values.reserve(columns.size());
+        for (int column : columns)
+            values.push_back(m_records->value(row, column));
+        out.rows.push_back(std::move(values));
+    }
+    if (reading)
+        db.commit();
+    return out;
 }
 
 void CatalogPage::clearSelection()

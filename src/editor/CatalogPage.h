@@ -2,6 +2,7 @@
 
 #include "core/Catalogs.h"
 #include "editor/CatalogSelection.h"
+#include "editor/ListEditing.h"
 #include "platform/Database.h"
 
 #include <QVariantMap>
@@ -79,8 +80,8 @@ public:
     // The rows an Add takes: the picked rows in picking order, else the
     // current row; none without a current row.
     std::vector<int> rowsToAdd() const;
-    // The twelve catalog fields of a row, by name.
-    QVariantMap rowFields(int row) const;
+    // The twelve catalog fields of each row, read in one go.
+    listedit::CatalogRows rowFields(const std::vector<int>& rows) const;
     const CatalogSelection& selection() const { return m_selection; }
     void clearSelection();
     // Picks the rows as a press with these keys moving the current cell from

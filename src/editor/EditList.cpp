@@ -410,10 +410,7 @@ void EditList::addFrom(CatalogPage& page)
     // every picked row; the picks and the catalog's current row stay.
     if (Status tooMany = listedit::checkAddCount(rows.size()))
         return m_context.messages.showError(*tooMany);
-    std::vector<QVariantMap> entries;
-    entries.reserve(rows.size());
-    for (int row : rows)
-        entries.push_back(page.rowFields(row));
+    const listedit::CatalogRows entries = page.rowFields(rows);
     // The catalog grid stands on the last row taken, as if each had been
     // made current in turn; the list's own move comes last.
     if (!page.selection().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/RecordSet.h"
+#include "platform/Schema.h"
 #include "sky/SkyComputations.h"
 
 #include <QSqlDatabase>
@@ -23,7 +24,7 @@ constexpr size_t kMaxRows = 32767;
 
 struct EmptyRule
 {
-    const char* field;
+    QString field;
     QVariant whenEmpty;
 };
 
@@ -31,25 +32,35 @@ struct EmptyRule
 const std::vector<EmptyRule>& emptyRules()
 {
     static const std::vector<EmptyRule> rules = {
-        {"Category", QStringLiteral(" ")},
-        {"ObjectNum", QStringLiteral(" ")},
-        {"Name", QStringLiteral(" ")},
-        {"Type", QStringLiteral(" ")},
-        {"Constellation", QStringLiteral(" ")},
-        {"Magnitude", QStringLiteral(" ")},
-        {"RAHour", 0},
-        {"RAMinute", 0},
-        {"DecSign", QStringLiteral("+")},
-        {"DecDeg", 0},
-        {"DecMinute", 0},
-        {"Info", QStringLiteral(" ")},
+        {QStringLiteral("Category"), QStringLiteral(" ")},
+        {QStringLiteral("ObjectNum"), QStringLiteral(" ")},
+        {QStringLiteral("Name"), QStringLiteral(" ")},
+        {QStringLiteral("Type"), QStringLiteral(" ")},
+        {QStringLiteral("Constellation"), QStringLiteral(" ")},
+        {QStringLiteral("Magnitude"), QStringLiteral(" ")},
+        {QStringLiteral("RAHour"), 0},
+        {QStringLiteral("RAMinute"), 0},
+        {QStringLiteral("DecSign"), QStringLiteral("+")},
+        {QStringLiteral("DecDeg"), 0},
+        {QStringLiteral("DecMinute"), 0},
+        {QStringLiteral("Info"), QStringLiteral(" ")},
     };
     return rules;
 }
 
 bool showsEmpty(const QVariant& value)
 {
-    return value.isNull() || value.toString().isEmpty();
+    if (value.isNull())
+        return true;
+    // A number always shows digits: no need to write it out to know.
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return false;
+    default:
+        return value.toString().isEmpty();
+    }
 }
 
 SkyPosition positionOf(const RecordSet& list, int row)
@@ -75,17 +86,6 @@ QString editorListQuery()
     return QStringLiteral("SELECT * From Objects ORDER BY DisplayOrder, rowid");
 }
 
-QVariantMap newEntryFields(const QVariantMap& catalogRow)
-{
-    QVariantMap entry;
-    for (const EmptyRule& rule : emptyRules()) {
-        const QString field = QString::fromLatin1(rule.field);
-        const QVariant value = catalogRow.value(field);
-        entry.insert(field, showsEmpty(value) ? rule.whenEmpty : value);
-    }
-    return entry;
-}
-
 qint64 nextDisplayOrder(const RecordSet& list)
 {
     if (list.recordCount() == 0)
@@ -101,26 +101,42 @@ Status checkAddCount(size_t rows)
     return std::nullopt;
 }
 
-Status addEntries(RecordSet& list, const std::vector<QVariantMap>& catalogRows)
+Status addEntries(RecordSet& list, const CatalogRows& catalogRows)
 {
-    if (Status tooMany = checkAddCount(catalogRows.size()))
+    if (Status tooMany = checkAddCount(catalogRows.rows.size()))
         return tooMany;
-    if (catalogRows.empty())
+    if (catalogRows.rows.empty())
         return std::nullopt;
 
+    // The new entries' columns: the catalog fields, then the number.
+    QStringList columns;
+    std::vector<qsizetype> from;
+    for (const EmptyRule& rule : emptyRules()) {
+        columns << rule.field;
+        from.push_back(catalogRows.fields.indexOf(rule.field));
+    }
+    columns << kDisplayOrder;
     qint64 next = nextDisplayOrder(list);
-    list.moveLast();
+    std::vector<std::vector<QVariant>> entries;
+    entries.reserve(catalogRows.rows.size());
+    for (const std::vector<QVariant>& row : catalogRows.rows) {
+        std::vector<QVariant> entry;
+        entry.reserve(static_cast<size_t>(columns.size()));
+        for (size_t i = 0; i < from.size(); ++i) {
+            const QVariant value = from[i] >= 0 && static_cast<size_t>(from[i]) < row.size()
+                                       ? row[static_cast<size_t>(from[i])]
+                                       : QVariant();
+            entry.push_back(showsEmpty(value) ? emptyRules()[i].whenEmpty : value);
+        }
+        entry.emplace_back(next++);
+        entries.push_back(std::move(entry));
+    }
+    // One transaction, and the grid, its counter and the chart told once:
+    // row by row, 30,000 stars took half a minute.
     QSqlDatabase db = list.database()->connection();
     if (!db.transaction())
         return databaseError(db.lastError().text());
-    Status failure;
-    for (const QVariantMap& row : catalogRows) {
-        QVariantMap entry = newEntryFields(row);
-        entry.insert(kDisplayOrder, next++);
-        failure = list.addNew(entry);
-        if (failure)
-            break;
-    }
+    const Status failure = list.addNewRows(columns, entries);
     // What was added before a failure stays, as it would have row by row.
     if (!db.commit()) {
         const AppError error = databaseError(db.lastError().text());
@@ -129,6 +145,21 @@ Status addEntries(RecordSet& list, const std::vector<QVariantMap>& catalogRows)
     }
     list.moveLast();
     return failure;
+}
+
+Status addEntries(RecordSet& list, const std::vector<QVariantMap>& catalogRows)
+{
+    if (Status tooMany = checkAddCount(catalogRows.size()))
+        return tooMany;
+    CatalogRows rows{schema::catalogObjectFields(), {}};
+    rows.rows.reserve(catalogRows.size());
+    for (const QVariantMap& map : catalogRows) {
+        std::vector<QVariant> row;
+        for (const QString& field : rows.fields)
+            row.push_back(map.value(field));
+        rows.rows.push_back(std::move(row));
+    }
+    return addEntries(list, rows);
 }
 
 Status deleteCurrent(RecordSet& list)

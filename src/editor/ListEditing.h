@@ -4,6 +4,7 @@
 #include "sky/SkyMath.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <vector>
@@ -21,21 +22,28 @@ namespace stelvane::listedit {
 // rowid keeps them in the order they were added.
 QString editorListQuery();
 
-// The fields of a new entry from one catalog row (the twelve catalog fields
-// by name, as the grid shows them). A field that shows empty text (null
-// included) is stored as " " (texts), 0 (coordinates) or "+" (the sign);
-// anything else, one blank included, is copied unchanged.
-QVariantMap newEntryFields(const QVariantMap& catalogRow);
+// Catalog rows as an Add reads them: the values of the named fields, in the
+// fields' order, one row after another.
+struct CatalogRows
+{
+    QStringList fields;
+    std::vector<std::vector<QVariant>> rows;
+};
 
 // The DisplayOrder the next added entry gets: one after the list's last
 // entry (the largest number), 1 for an empty list.
 qint64 nextDisplayOrder(const RecordSet& list);
 
 // Appends one entry per catalog row, in the given order, numbered on from
-// the last entry; the last new entry is current afterwards. The rows are
-// written in one transaction for speed; when one fails, those before it
+// the last entry; the last new entry is current afterwards. Of the twelve
+// catalog fields, one that shows empty text (null included) is stored as
+// " " (texts), 0 (coordinates) or "+" (the sign); anything else, one blank
+// included, is copied unchanged. The rows are written in one transaction
+// and the list's grid hears of them once; when one fails, those before it
 // stay in the list (as a row-by-row add would leave them) and the failure
 // is returned. More than 32767 rows fail before anything is written.
+Status addEntries(RecordSet& list, const CatalogRows& catalogRows);
+// The same with each catalog row's fields by name.
 Status addEntries(RecordSet& list, const std::vector<QVariantMap>& catalogRows);
 // The overflow of more than 32767 rows for one Add, which the editor checks
 // before it reads a single row.

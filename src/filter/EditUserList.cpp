@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -137,7 +138,12 @@ void EditUserList::buildControls()
         converterLayout->addWidget(box);
     }
     connect(m_seconds, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_decimal->setText(QString::number(secondsToDecimal(text), 'g', 15));
+        const std::optional<double> minutes = secondsToDecimal(text);
+        if (!minutes)
+            return m_messages.showError(AppError::overflow());
+        // A plain decimal number, never an exponent form the minute boxes
+        // would read differently: the fewest digits that give the value.
+        m_decimal->setText(QString::number(*minutes, 'f', QLocale::FloatingPointShortest));
     });
     coordinates->addWidget(converter, 0, 5, 3, 1);
     grid->addLayout(coordinates, 2, 0, 1, 6);

@@ -338,9 +338,13 @@ void FilterDialog::applyEnabling()
 void FilterDialog::stepAltitude(int step)
 {
     // From the box's number taken to a whole number as OK takes it: "21.5"
-    // steps from 22, "20abc" from 20.
+    // steps from 22, "20abc" from 20. A number beyond a double is no 0 to
+    // step from: the box keeps it for OK to report.
     QLineEdit* altitude = box(Box::MinAlt);
-    const double now = numbers::roundHalfEven(numbers::val(altitude->text()));
+    const std::optional<double> typed = numbers::valChecked(altitude->text());
+    if (!typed)
+        return;
+    const double now = numbers::roundHalfEven(*typed);
     const int next = static_cast<int>(std::clamp(now + step, 0.0, 80.0));
     altitude->setText(QString::number(next));
 }

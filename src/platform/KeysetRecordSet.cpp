@@ -252,7 +252,7 @@ int KeysetRecordSet::rowOfBookmark(qint64 mark) const
     return m_sparseIndex.value(mark, -1);
 }
 
-void KeysetRecordSet::appendRow(qint64 rowid, const QVariantMap&)
+void KeysetRecordSet::appendRow(qint64 rowid, const std::vector<int>&, const std::vector<QVariant>&)
 {
     m_keys.push_back(rowid);
     m_keysIndexed = false;

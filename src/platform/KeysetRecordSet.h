@@ -42,7 +42,8 @@ public:
 protected:
     void beginScan() override { m_scanning = true; }
     void endScan() override { m_scanning = false; }
-    void appendRow(qint64 rowid, const QVariantMap& values) override;
+    void appendRow(qint64 rowid, const std::vector<int>& columns,
+                   const std::vector<QVariant>& values) override;
     void storeEdit(int row, const QVariantMap& values) override;
     void dropRow(int row) override;
 

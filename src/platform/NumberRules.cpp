@@ -74,24 +74,9 @@ std::optional<double> finite(double value)
     return value;
 }
 
-} // namespace
-
-double val(QStringView text)
+// The decimal number, with its exponent, at the start of a compacted text.
+std::optional<double> decimalValue(const QString& s)
 {
-    return valChecked(text).value_or(0);
-}
-
-std::optional<double> valChecked(QStringView text)
-{
-    const QString s = compacted(text);
-    if (s.size() >= 2 && s[0] == QLatin1Char('&')) {
-        const QChar kind = s[1].toUpper();
-        const int radix = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
-        if (radix == 0)
-            return 0;
-        return finite(radixValue(QStringView(s).mid(2), radix));
-    }
-
     qsizetype i = 0;
     QString number = decimalPart(s, i);
     if (number.isEmpty())
@@ -114,6 +99,41 @@ std::optional<double> valChecked(QStringView text)
     return finite(number.toDouble());
 }
 
+} // namespace
+
+double val(QStringView text)
+{
+    return valChecked(text).value_or(0);
+}
+
+std::optional<double> valChecked(QStringView text)
+{
+    const QString s = compacted(text);
+    if (s.size() >= 2 && s[0] == QLatin1Char('&')) {
+        const QChar kind = s[1].toUpper();
+        const int radix = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
+        if (radix == 0)
+            return 0;
+        return finite(radixValue(QStringView(s).mid(2), radix));
+    }
+    return decimalValue(s);
+}
+
+std::optional<double> decimalValChecked(QStringView text)
+{
+    return decimalValue(compacted(text));
+}
+
+std::optional<double> typedNumber(QStringView text)
+{
+    const QString separator = QLocale().decimalPoint();
+    if (separator == QLatin1String(".") || !text.contains(separator))
+        return valChecked(text);
+    QString periodText = text.toString();
+    periodText.replace(separator, QStringLiteral("."));
+    return valChecked(periodText);
+}
+
 std::optional<double> leadingDecimal(QStringView text)
 {
     qsizetype i = 0;
@@ -125,9 +145,13 @@ std::optional<double> leadingDecimal(QStringView text)
 
 double roundHalfEven(double value, int decimals)
 {
-    if (!std::isfinite(value))
-        return value;
     const double scale = std::pow(10.0, decimals);
+    // From 2^52 up every double is a whole number, already rounded to any
+    // decimals; scaling it could only lose its last bits or overflow.
+    constexpr double kWholeFrom = 4503599627370496.0; // 2^52
+    if (!std::isfinite(value) || (decimals >= 0 && std::abs(value) >= kWholeFrom) ||
+        !std::isfinite(value * scale))
+        return value;
     // nearbyint follows the current rounding mode, whose default is
     // round-to-nearest, ties to even.
     const int previous = std::fegetround();

@@ -20,6 +20,18 @@ double val(QStringView text);
 // overflow), where val gives 0.
 std::optional<double> valChecked(QStringView text);
 
+// The number a user typed into a box: valChecked's reading, with the user's
+// own decimal separator read as well as the period ("34,5" is 34.5 under a
+// comma locale, as the program shows it there); nullopt when the number is
+// too large for a double. Every box that becomes a number reads it here, so
+// an overflow is reported, never taken as 0.
+std::optional<double> typedNumber(QStringView text);
+
+// valChecked without the "&H" and "&O" prefixes: a decimal number with its
+// exponent ("1E+20"); "&HFF" gives 0. For stored texts such as magnitudes,
+// which are decimal whatever they begin with.
+std::optional<double> decimalValChecked(QStringView text);
+
 // The number a text's leading part gives when only decimal numbers count:
 // blanks skipped, then a sign, digits and one period, no exponent and no
 // "&H" or "&O" ("12h" gives 12, "&HFF" and "abc" give 0); nullopt when it is

@@ -79,14 +79,13 @@ int RecordSet::rowOfBookmark(qint64 mark) const
     return -1;
 }
 
-void RecordSet::appendRow(qint64 rowid, const QVariantMap& values)
+void RecordSet::appendRow(qint64 rowid, const std::vector<int>& columns,
+                          const std::vector<QVariant>& values)
 {
     Row row(static_cast<size_t>(fieldNames().size()));
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const int column = fieldIndex(it.key());
-        if (column >= 0)
-            row[static_cast<size_t>(column)] = it.value();
-    }
+    for (size_t i = 0; i < values.size(); ++i)
+        if (columns[i] >= 0)
+            row[static_cast<size_t>(columns[i])] = values[i];
     m_rows.push_back(std::move(row));
     m_rowids.push_back(rowid);
 }

@@ -29,7 +29,8 @@ public:
     int rowOfBookmark(qint64 bookmark) const override;
 
 private:
-    void appendRow(qint64 rowid, const QVariantMap& values) override;
+    void appendRow(qint64 rowid, const std::vector<int>& columns,
+                   const std::vector<QVariant>& values) override;
     void storeEdit(int row, const QVariantMap& values) override;
     void dropRow(int row) override;
 

@@ -13,7 +13,7 @@ RecordSetModel::RecordSetModel(Records* records, QObject* parent)
             [this](int row) { Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1)); });
     // Rows already stand in the set when these arrive, so a reset keeps the
     // views consistent without tracking before/after states.
-    connect(records, &Records::rowAdded, this, [this] {
+    connect(records, &Records::rowsAdded, this, [this] {
         beginResetModel();
         endResetModel();
     });

@@ -97,32 +97,51 @@ Status Records::requireWritable(int row) const
 
 Status Records::addNew(const QVariantMap& values)
 {
+    return addNewRows(values.keys(), {std::vector<QVariant>(values.cbegin(), values.cend())});
+}
+
+Status Records::addNewRows(const QStringList& columns,
+                           const std::vector<std::vector<QVariant>>& rows)
+{
     if (Status s = requireWritable(-2))
         return s;
-    QStringList columns;
+    if (rows.empty())
+        return std::nullopt;
+    QStringList quoted;
     QStringList marks;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        columns << schema::quoted(it.key());
+    std::vector<int> setColumns;
+    for (const QString& column : columns) {
+        quoted << schema::quoted(column);
         marks << QStringLiteral("?");
+        setColumns.push_back(fieldIndex(column));
     }
     QSqlQuery q(m_db->connection());
     const QString sql =
         columns.isEmpty()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(schema::quoted(m_table))
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(schema::quoted(m_table), columns.join(QLatin1Char(',')),
+                  .arg(schema::quoted(m_table), quoted.join(QLatin1Char(',')),
                        marks.join(QLatin1Char(',')));
     if (!q.prepare(sql))
         return databaseError(q.lastError().text());
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return databaseError(q.lastError().text());
-    appendRow(q.lastInsertId().toLongLong(), values);
-    const int added = recordCount() - 1;
-    Q_EMIT rowAdded(added);
-    setCurrentRow(added);
-    return std::nullopt;
+
+    const int first = recordCount();
+    Status failure;
+    for (const std::vector<QVariant>& values : rows) {
+        for (size_t i = 0; i < values.size(); ++i)
+            q.bindValue(static_cast<int>(i), values[i]);
+        if (!q.exec()) {
+            failure = databaseError(q.lastError().text());
+            break;
+        }
+        appendRow(q.lastInsertId().toLongLong(), setColumns, values);
+    }
+    const int last = recordCount() - 1;
+    if (last >= first) {
+        Q_EMIT rowsAdded(first, last);
+        setCurrentRow(last);
+    }
+    return failure;
 }
 
 Status Records::edit(int row, const QVariantMap& values)

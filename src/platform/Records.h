@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <vector>
 
 namespace stelvane {
 
@@ -74,6 +75,12 @@ public:
 
     // Appends a row to the table and to the set and makes it current.
     Status addNew(const QVariantMap& values);
+    // Appends rows to the table and to the set, in order, and makes the last
+    // one current; each row holds the values of the columns, in their order.
+    // A failure stops there: the rows before it stay added. The views hear
+    // of the new rows, and of the move, once, whatever their number. The
+    // caller holds the transaction that makes many rows fast.
+    Status addNewRows(const QStringList& columns, const std::vector<std::vector<QVariant>>& rows);
     // Writes the values into the row (in the table and in the set).
     Status edit(int row, const QVariantMap& values);
     Status edit(const QVariantMap& values) { return edit(m_current, values); }
@@ -85,7 +92,7 @@ Q_SIGNALS:
     void aboutToReset();
     void reset();
     void rowEdited(int row);
-    void rowAdded(int row);
+    void rowsAdded(int first, int last);
     void rowRemoved(int row);
 
 protected:
@@ -95,7 +102,10 @@ protected:
     virtual void endScan() {}
 
     // After the table took a write, the set follows it.
-    virtual void appendRow(qint64 rowid, const QVariantMap& values) = 0;
+    // columns holds, for each of the values, the set's column that shows it
+    // (-1: none).
+    virtual void appendRow(qint64 rowid, const std::vector<int>& columns,
+                           const std::vector<QVariant>& values) = 0;
     virtual void storeEdit(int row, const QVariantMap& values) = 0;
     virtual void dropRow(int row) = 0;
 

@@ -5,6 +5,8 @@
 #include "platform/NumberRules.h"
 #include "telescope/ScopeControl.h"
 
+#include <cmath>
+
 namespace stelvane {
 
 namespace {
@@ -16,13 +18,26 @@ QuickGoto::QuickGoto(const SetupSettings& setup, Messenger& messages, ScopeLinks
     : m_setup(setup), m_messages(messages), m_links(links), m_altitude(std::move(altitude))
 {}
 
-ScopeTarget QuickGoto::targetOf(const QuickGotoEntry& entry)
+Result<ScopeTarget> QuickGoto::targetOf(const QuickGotoEntry& entry)
 {
-    using numbers::val;
+    std::optional<double> values[6];
+    const QString* texts[6] = {&entry.RAHour, &entry.RAMinute,  &entry.RASecond,
+                               &entry.DecDeg, &entry.DecMinute, &entry.DecSecond};
+    for (int i = 0; i < 6; ++i) {
+        values[i] = numbers::typedNumber(*texts[i]);
+        if (!values[i])
+            return AppError::overflow();
+    }
+    const auto [raHour, raMinute, raSecond, decDeg, decMinute, decSecond] = values;
+    // The seconds are folded in before any check; the sum itself can pass a
+    // double's range too.
+    const double raMinutes = *raMinute + *raSecond / 60;
+    const double decMinutes = *decMinute + *decSecond / 60;
+    if (!std::isfinite(raMinutes) || !std::isfinite(decMinutes))
+        return AppError::overflow();
     // The sign is kept as the button left it; ScopeGoTo reads anything but
     // "-" as "+".
-    return {val(entry.RAHour), val(entry.RAMinute) + val(entry.RASecond) / 60, entry.DecSign,
-            val(entry.DecDeg), val(entry.DecMinute) + val(entry.DecSecond) / 60};
+    return ScopeTarget{*raHour, raMinutes, entry.DecSign, *decDeg, decMinutes};
 }
 
 std::optional<QString> QuickGoto::rangeProblem(const ScopeTarget& target)
@@ -49,7 +64,17 @@ QString QuickGoto::toggledSign(const QString& sign)
 
 QuickGoto::Outcome QuickGoto::run(const QuickGotoEntry& entry)
 {
-    const ScopeTarget target = targetOf(entry);
+    const Result<ScopeTarget> read = targetOf(entry);
+    if (!read) {
+        // A run-time error of the command takes its error path: the box
+        // names the scope, and nothing goes out.
+        m_messages.inform(QStringLiteral("Error"),
+                          QStringLiteral("Unable to communicate with the scope -\r") +
+                              read.error().description,
+                          Messenger::Icon::None);
+        return Outcome::Failed;
+    }
+    const ScopeTarget& target = read.value();
     if (const auto problem = rangeProblem(target)) {
         m_messages.inform(QStringLiteral("Error"), *problem, Messenger::Icon::None);
         return Outcome::Refused;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AppError.h"
 #include "telescope/ScopeCommands.h"
 
 #include <QString>
@@ -41,6 +42,8 @@ public:
         Refused,   // a value out of range; its message was shown
         Cancelled, // the altitude alert was answered No
         NotSent,   // the telescope link failed; its message was shown
+        Failed,    // a box's number is beyond a double: the error path's box
+                   // was shown and nothing was sent
         Sent,
     };
 
@@ -49,8 +52,10 @@ public:
 
     Outcome run(const QuickGotoEntry& entry);
 
-    // The values taken from the texts, seconds folded into the minutes.
-    static ScopeTarget targetOf(const QuickGotoEntry& entry);
+    // The values taken from the texts, seconds folded into the minutes; each
+    // box is read with the period or the user's decimal separator. Overflow
+    // when a number is too large for a double.
+    static Result<ScopeTarget> targetOf(const QuickGotoEntry& entry);
     // The message of the first check the target fails, if any.
     static std::optional<QString> rangeProblem(const ScopeTarget& target);
     // What the sign button turns a sign into.

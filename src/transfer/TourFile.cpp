@@ -220,7 +220,8 @@ QString tourDeclination(const QString& sign, double degrees, double minutes)
 
 Result<QString> tourMagnitude(const QString& magnitude)
 {
-    const std::optional<double> value = numbers::valChecked(magnitude);
+    // A decimal number, as the imports read it: "&H10" is no magnitude 16.
+    const std::optional<double> value = numbers::decimalValChecked(magnitude);
     if (!value || !std::isfinite(*value * 10))
         return AppError::overflow();
     const double tenths = *value * 10;

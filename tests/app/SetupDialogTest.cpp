@@ -239,6 +239,53 @@ TEST_F(SetupDialogTest, SiteBoxThatIsNotANumberStoresNothing)
     }
 }
 
+// An offset or a limit too large for its number is refused at OK: never
+// "inf" in Stelvane.ini (refused at the next start, which lost the site),
+// never 0 in its place. The file the user had stays as it was.
+TEST_F(SetupDialogTest, ANumberTooLargeForItsBoxIsRefusedAndTheFileKept)
+{
+    settings.UseWindowsTimeZone = false;
+    settings.MyTimeZone = 5.5F;
+    settings.UseAltLimit = true;
+    ASSERT_FALSE(saveSetupSettings(iniPath(), settings));
+    QFile ini(iniPath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray written = ini.readAll();
+    ini.close();
+    struct Case
+    {
+        QLineEdit* Ui::SetupDialog::*box;
+        const char* text;
+    };
+    const Case cases[] = {
+        {&Ui::SetupDialog::txtMyTimeZone, "1e40"}, // a double, beyond a single
+        {&Ui::SetupDialog::txtMyTimeZone, "-1e39"},
+        {&Ui::SetupDialog::txtMyTimeZone, "1e400"}, // beyond a double
+        {&Ui::SetupDialog::txtMinAlt, "1e400"},
+        {&Ui::SetupDialog::txtMaxAlt, "1e400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        messages.messages.clear();
+        auto dialog = open();
+        Ui::SetupDialog& ui = dialog->form();
+        (ui.*c.box)->setText(QString::fromLatin1(c.text));
+        ui.OKButton->click();
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Overflow - 6")});
+        EXPECT_EQ(dialog->settings(), settings);
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        EXPECT_EQ(ini.readAll(), written);
+        ini.close();
+    }
+    // The largest offset a single holds is still stored, and read back.
+    messages.messages.clear();
+    auto dialog = open();
+    dialog->form().txtMyTimeZone->setText(QStringLiteral("3.4e38"));
+    dialog->form().OKButton->click();
+    EXPECT_TRUE(messages.messages.empty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(readBack().MyTimeZone, 3.4e38F);
+}
+
 TEST_F(SetupDialogTest, SiteAndTimeZoneAreStored)
 {
     settings.UseWindowsTimeZone = false;

@@ -125,6 +125,11 @@ TEST(StartUp, SecondsBecomeDecimalMinutes)
                  {"90", 1.5}, {"abc", 0},   {" 3", 0.05}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
-        EXPECT_DOUBLE_EQ(secondsToDecimal(QString::fromLatin1(c.seconds)), c.minutes);
+        EXPECT_DOUBLE_EQ(secondsToDecimal(QString::fromLatin1(c.seconds)).value(), c.minutes);
     }
+    // Beyond a double is the runtime's overflow, not 0; a huge number that
+    // fits stays itself (rounding it must not make it infinite).
+    EXPECT_FALSE(secondsToDecimal(QStringLiteral("1e400")).has_value());
+    EXPECT_EQ(secondsToDecimal(QStringLiteral("1e300")), 1e300 / 60);
+    EXPECT_EQ(secondsToDecimal(QStringLiteral("1.7e308")), 1.7e308 / 60);
 }

@@ -5,7 +5,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace stelvane;
 
@@ -197,4 +200,51 @@ TEST(CommaRecord, WritesNumbersInTheFileForm)
                              .text(QStringLiteral("a\"b"))
                              .line();
     EXPECT_EQ(line, QStringLiteral("0.5,-2,9.123457,-32768,#FALSE#,#NULL#,\"a\"\"b\"\r\n"));
+}
+
+// The writer writes nothing its reader refuses: a number that is not finite
+// is refused with Overflow, and the settings file is left as it was.
+TEST(CommaRecord, ANumberThatIsNotFiniteIsRefusedNotWritten)
+{
+    constexpr float infinite = std::numeric_limits<float>::infinity();
+    constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        std::function<void(comma::Writer&)> write;
+    } cases[] = {
+        {"infinite single", [](comma::Writer& w) { w.single(infinite); }},
+        {"negative infinite single", [](comma::Writer& w) { w.single(-infinite); }},
+        {"single not a number", [](comma::Writer& w) { w.single(std::nanf("")); }},
+        {"double not a number", [](comma::Writer& w) { w.number(notANumber); }},
+        {"infinite double", [](comma::Writer& w) { w.number(-HUGE_VAL); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        comma::Writer writer;
+        writer.text(QStringLiteral("GT"));
+        c.write(writer);
+        writer.integer(1);
+        const Result<QString> record = writer.record();
+        ASSERT_FALSE(record.ok());
+        EXPECT_EQ(record.error().number, AppError::Overflow);
+    }
+    EXPECT_EQ(comma::Writer().single(3.4e38F).number(-1e300).record().value(),
+              QStringLiteral("3.4e+38,-1e+300\r\n"));
+}
+
+TEST_F(SettingsFiles, SettingsThatCannotBeReadBackAreNotSaved)
+{
+    writeBytes(file("Stelvane.ini"), kSixteen);
+    SetupSettings setup;
+    setup.MyTimeZone = std::numeric_limits<float>::infinity();
+    const Status saved = saveSetupSettings(file("Stelvane.ini"), setup);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->number, AppError::Overflow);
+    EXPECT_EQ(readBytes(file("Stelvane.ini")), kSixteen);
+
+    FilterSettings filter;
+    filter.GalMin = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(saveFilterSettings(file("Filter.ini"), filter).has_value());
+    EXPECT_FALSE(QFile::exists(file("Filter.ini")));
 }

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTableView>
@@ -198,6 +199,41 @@ TEST_F(EditListTest, AfterAddTheLastNewEntryIsCurrentAndInView)
     const int top = grid->rowViewportPosition(62);
     EXPECT_GE(top, 0);
     EXPECT_LE(top + grid->rowHeight(62), grid->viewport()->height());
+}
+
+// An Add of many rows moves the list once: one reset of its grid's rows,
+// one move of the list (its counter and the chart follow that), one scroll
+// to the last new entry. Row by row, 30,000 stars froze the window.
+TEST_F(EditListTest, AnAddOfManyRowsRefreshesTheListOnce)
+{
+    std::vector<Entry> entries;
+    for (int n = 1; n <= 60; ++n)
+        entries.push_back(Entry{n, " ", " ", QStringLiteral("old %1").arg(n)});
+    insertEntries(listPath, entries);
+    open();
+    editor->show();
+    QApplication::processEvents();
+    QTableView* grid = editor->listGrid();
+    int resets = 0;
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    std::vector<int> moves;
+    QObject::connect(editor->listRecords(), &Records::currentRowChanged,
+                     [&](int row) { moves.push_back(row); });
+    int scrolls = 0;
+    QObject::connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, [&] { ++scrolls; });
+
+    CatalogPage& messier = page(Catalog::Messier);
+    messier.pressMoved(Qt::NoModifier, -1, -1, 0, 0);
+    messier.pressMoved(Qt::ShiftModifier, 0, 0, 13, 0);
+    editor->addFrom(messier);
+    QApplication::processEvents();
+    EXPECT_EQ(editor->listRecords()->recordCount(), 74);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(moves, std::vector<int>{73});
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(grid->currentIndex().row(), 73);
+    EXPECT_EQ(editor->recordCounter()->text(), " Obj: 74 of 74");
+    EXPECT_EQ(listNames().last(), "Bode's Galaxy");
 }
 
 TEST_F(EditListTest, MousePressesPickRowsWithTheKeysOfThatPress)

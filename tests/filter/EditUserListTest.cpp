@@ -172,6 +172,38 @@ TEST_F(EditUserListTest, LeavingACoordinateBoxChecksItsRule)
     EXPECT_EQ(child<QLineEdit>(*window, "txtDecimal")->text(), QStringLiteral("0.75"));
 }
 
+// The converter writes a plain decimal number whatever its size, and a
+// number beyond a double is the standard overflow box, as in the coordinate
+// boxes, with the last result left standing.
+TEST_F(EditUserListTest, SecondsToDecimalWritesPlainNumbersAndReportsAnOverflow)
+{
+    writeObjects(1);
+    auto window = open();
+    auto* seconds = child<QLineEdit>(*window, "txtSeconds");
+    auto* decimal = child<QLineEdit>(*window, "txtDecimal");
+    const struct
+    {
+        const char* seconds;
+        QString minutes;
+    } cases[] = {
+        {"30", QStringLiteral("0.5")},
+        {"", QStringLiteral("0")},
+        {"1", QStringLiteral("0.02")},
+        {"-90", QStringLiteral("-1.5")},
+        {"1e300", QStringLiteral("16666666666666668") + QString(282, QLatin1Char('0'))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        seconds->setText(QString::fromLatin1(c.seconds));
+        EXPECT_EQ(decimal->text(), c.minutes);
+        EXPECT_TRUE(messages.messages.empty());
+    }
+    seconds->setText(QStringLiteral("30"));
+    seconds->setText(QStringLiteral("1e400"));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Overflow - 6")});
+    EXPECT_EQ(decimal->text(), QStringLiteral("0.5"));
+}
+
 TEST_F(EditUserListTest, DeleteAsksAndEscGivesUpANewObject)
 {
     writeObjects(6);

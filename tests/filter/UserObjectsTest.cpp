@@ -61,9 +61,9 @@ TEST(UserObjectRules, EachBoxKeepsItsRule)
 
     EXPECT_EQ(withoutQuotes(QStringLiteral("\"Crab\" \"\"Neb\"ula")),
               QStringLiteral("Crab Nebula"));
-    EXPECT_DOUBLE_EQ(secondsToDecimal(QStringLiteral("30")), 0.5);
-    EXPECT_DOUBLE_EQ(secondsToDecimal(QStringLiteral("45")), 0.75);
-    EXPECT_DOUBLE_EQ(secondsToDecimal(QString()), 0);
+    EXPECT_DOUBLE_EQ(secondsToDecimal(QStringLiteral("30")).value(), 0.5);
+    EXPECT_DOUBLE_EQ(secondsToDecimal(QStringLiteral("45")).value(), 0.75);
+    EXPECT_DOUBLE_EQ(secondsToDecimal(QString()).value(), 0);
 }
 
 class UserObjectEditorTest : public test::UserCatalogFixture

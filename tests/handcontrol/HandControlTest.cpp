@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -779,6 +780,74 @@ TEST_F(HandControlWindowTest, TabFromRAHoursReachesRAMinutes)
     typeText("34");
     EXPECT_EQ(hours->text(), "6");
     EXPECT_EQ(window->findChild<QLineEdit*>("txtGotoRAMin")->text(), "34");
+}
+
+// Quick GoTo typed as a user types it. Under a comma locale "34,5" is the
+// half minute the program itself shows; a number beyond a double raises
+// the command's error box and sends nothing.
+TEST_F(HandControlWindowTest, QuickGoToReadsTheDecimalCommaAndRefusesAnOverflow)
+{
+    struct CommaLocale
+    {
+        CommaLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+        ~CommaLocale() { QLocale::setDefault(before); }
+        const QLocale before;
+    } commaLocale;
+    windowMessages = &boxes;
+    openActive();
+    auto* hours = window->findChild<QLineEdit*>("txtGotoRAHour");
+    auto* minutes = window->findChild<QLineEdit*>("txtGotoRAMin");
+    const auto sentFor = [&](const QString& minuteText) {
+        simulator.clearReceived();
+        clickAt(minutes, minutes->rect().center());
+        pressKeys({"ctrl+a"});
+        typeText(minuteText);
+        pressKeys({"alt+q"});
+        return simulator.waitForReceived(10, std::chrono::seconds(2)) ? simulator.receivedBytes()
+                                                                      : QByteArray();
+    };
+    clickAt(hours, hours->rect().center());
+    typeText("6");
+    const QByteArray period = sentFor("34.5");
+    const QByteArray comma = sentFor("34,5");
+    const QByteArray whole = sentFor("34");
+    EXPECT_EQ(comma, period);
+    EXPECT_NE(comma, whole);
+    EXPECT_EQ(comma.left(5), "R4622");
+
+    simulator.clearReceived();
+    clickAt(hours, hours->rect().center());
+    pressKeys({"ctrl+a"});
+    typeText("1e400");
+    QString title;
+    QString text;
+    QWidget* owner = nullptr;
+    // The box runs its own loop inside the Alt+Q that raised it: looked for
+    // until it shows (a loaded machine is slow to raise it), then answered.
+    QTimer watch;
+    int looks = 0;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box && ++looks < 100)
+            return;
+        watch.stop();
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        owner = box->parentWidget();
+        pressKeys({"Return"});
+        if (QApplication::activeModalWidget() == box)
+            box->reject(); // never left hanging if the key went astray
+    });
+    watch.start(100);
+    pressKeys({"alt+q"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !watch.isActive(); }, 12000));
+    EXPECT_EQ(title, "Error");
+    EXPECT_EQ(text, "Unable to communicate with the scope -\nOverflow"); // the CR as a line end
+    EXPECT_EQ(owner, window.get());
+    EXPECT_FALSE(simulator.waitForReceived(1, std::chrono::milliseconds(300)));
+    EXPECT_EQ(hours->text(), "1e400");
 }
 
 } // namespace

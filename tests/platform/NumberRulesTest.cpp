@@ -2,6 +2,7 @@
 
 #include "support/QtPrinters.h"
 
+#include <QLocale>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,53 @@ TEST(NumberRules, ValCheckedRefusesANumberBeyondADouble)
                      std::pow(16.0, 200));
 }
 
+// What a user types into a box: val's reading, the user's own decimal
+// separator read as the period, and an overflow reported (never 0).
+TEST(NumberRules, TypedNumbersReadEitherSeparatorAndReportOverflow)
+{
+    const QString fourHundredDigits(400, QLatin1Char('9'));
+    const struct
+    {
+        QLocale locale;
+        const char* text;
+        std::optional<double> expected;
+    } cases[] = {
+        {QLocale::c(), "34.5", 34.5},
+        {QLocale::c(), "34,5", 34},
+        {QLocale::c(), "12abc", 12},
+        {QLocale::c(), "", 0},
+        {QLocale(QLocale::German, QLocale::Germany), "34,5", 34.5},
+        {QLocale(QLocale::German, QLocale::Germany), "34.5", 34.5},
+        {QLocale(QLocale::German, QLocale::Germany), "0,5", 0.5},
+        {QLocale(QLocale::German, QLocale::Germany), "-3,5e1", -35},
+        {QLocale::c(), "1e400", std::nullopt},
+        {QLocale(QLocale::German, QLocale::Germany), "1e400", std::nullopt},
+        {QLocale(QLocale::German, QLocale::Germany), "1,5e400", std::nullopt},
+    };
+    const QLocale before;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.text);
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(typedNumber(QString::fromLatin1(c.text)), c.expected);
+    }
+    QLocale::setDefault(QLocale::c());
+    EXPECT_FALSE(typedNumber(fourHundredDigits).has_value());
+    EXPECT_FALSE(valChecked(fourHundredDigits).has_value());
+    QLocale::setDefault(before);
+}
+
+// A stored text that must be decimal (a magnitude) has no "&H" or "&O"
+// prefix; its exponent still counts.
+TEST(NumberRules, DecimalValIgnoresThePrefixesButNotTheExponent)
+{
+    EXPECT_EQ(decimalValChecked(u"&H10"), 0);
+    EXPECT_EQ(decimalValChecked(u"&O17"), 0);
+    EXPECT_EQ(decimalValChecked(u" 4.5"), 4.5);
+    EXPECT_EQ(decimalValChecked(u"1E+20"), 1e20);
+    EXPECT_EQ(decimalValChecked(u"5.2,7.1"), 5.2);
+    EXPECT_FALSE(decimalValChecked(u"2e458").has_value());
+}
+
 TEST(NumberRules, StrFormIsTheSqlAndMessageForm)
 {
     const struct
@@ -73,8 +121,17 @@ TEST(NumberRules, RoundingTakesExactHalvesToEven)
         int decimals;
         double expected;
     } cases[] = {
-        {26.5, 0, 26}, {27.5, 0, 28}, {45.25, 1, 45.2}, {45.75, 1, 45.8},
-        {-0.5, 0, 0},  {-1.5, 0, -2}, {15.5, 0, 16},    {0.125, 2, 0.12},
+        {26.5, 0, 26},
+        {27.5, 0, 28},
+        {45.25, 1, 45.2},
+        {45.75, 1, 45.8},
+        {-0.5, 0, 0},
+        {-1.5, 0, -2},
+        {15.5, 0, 16},
+        {0.125, 2, 0.12},
+        // Scaled past a double's range: whole already, never infinite.
+        {1.7e308, 2, 1.7e308},
+        {-1.7e308, 9, -1.7e308},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

@@ -110,6 +110,72 @@ TEST_F(RecordSetTest, EditsAddsAndDeletesFollowTheRowid)
     EXPECT_EQ(fresh.value(fresh.rowOfBookmark(added), QStringLiteral("DisplayOrder")).toInt(), 9);
 }
 
+// Many rows added at once reach the views once: one reset of the grid's
+// model and one move, to the last row added, however many there are.
+TEST_F(RecordSetTest, RowsAddedTogetherAreAnnouncedOnce)
+{
+    RecordSetModel model(records.get());
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    std::vector<int> moves;
+    QObject::connect(records.get(), &Records::currentRowChanged,
+                     [&](int row) { moves.push_back(row); });
+
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 0; i < 500; ++i)
+        rows.push_back({QStringLiteral("Star %1").arg(i), 10 + i});
+    // In the caller's transaction, as the list editor's Add holds one.
+    ASSERT_FALSE(inTransaction(db->connection(), [&] {
+        return records->addNewRows({QStringLiteral("Name"), QStringLiteral("DisplayOrder")}, rows);
+    }));
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(moves, std::vector<int>{503});
+    EXPECT_EQ(model.rowCount(), 504);
+    EXPECT_EQ(records->value(QStringLiteral("Name")).toString(), QStringLiteral("Star 499"));
+
+    RecordSet fresh(db, kQuery, QStringLiteral("Objects"));
+    ASSERT_FALSE(fresh.requery());
+    EXPECT_EQ(fresh.recordCount(), 504);
+    for (int row = 4; row < fresh.recordCount(); ++row)
+        ASSERT_EQ(fresh.bookmark(row), records->bookmark(row)) << row;
+}
+
+// A row the table refuses stops the adding there: the rows before it are
+// in the table and in the set, the last of them current, and the views hear
+// of them once.
+TEST_F(RecordSetTest, AFailedRowKeepsTheRowsBeforeIt)
+{
+    RecordSetModel model(records.get());
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    // The list's table refuses a name "bad", as a check of the file might.
+    ASSERT_TRUE(QSqlQuery(db->connection())
+                    .exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Objects WHEN "
+                                         "NEW.Name = 'bad' BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    const QStringList columns = {QStringLiteral("Name"), QStringLiteral("DisplayOrder")};
+    const Status failed = records->addNewRows(columns, {{QStringLiteral("A"), 5},
+                                                        {QStringLiteral("B"), 7},
+                                                        {QStringLiteral("bad"), 8},
+                                                        {QStringLiteral("C"), 9}});
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(records->recordCount(), 6);
+    EXPECT_EQ(records->value(QStringLiteral("Name")).toString(), QStringLiteral("B"));
+    RecordSet fresh(db, kQuery, QStringLiteral("Objects"));
+    ASSERT_FALSE(fresh.requery());
+    EXPECT_EQ(fresh.recordCount(), 6);
+
+    // Nothing added: no reset, no move.
+    resets = 0;
+    const int current = records->currentRow();
+    EXPECT_TRUE(records->addNewRows(columns, {{QStringLiteral("bad"), 1}}).has_value());
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(records->currentRow(), current);
+    // A field the table lacks fails before any row.
+    EXPECT_TRUE(records->addNewRows({QStringLiteral("NoSuchField")}, {{1}}).has_value());
+    EXPECT_EQ(records->recordCount(), 6);
+}
+
 TEST_F(RecordSetTest, ManyRowWritesAreAllOrNothing)
 {
     const Status failed = inTransaction(db->connection(), [&]() -> Status {

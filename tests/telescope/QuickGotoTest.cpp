@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -123,6 +124,67 @@ TEST_F(QuickGotoRun, ChecksTheTypedValuesInOrder)
             EXPECT_EQ(port.written.size(), 10);
         }
     }
+}
+
+// A number too large for a double in any box takes the command's error
+// path: nothing is sent, whatever the other boxes hold, and no altitude is
+// asked for.
+TEST_F(QuickGotoRun, ANumberBeyondADoubleInAnyBoxSendsNothing)
+{
+    const QString huge = QStringLiteral("1e400");
+    const QString digits(400, QLatin1Char('9'));
+    const struct
+    {
+        const char* name;
+        QuickGotoEntry entry;
+    } cases[] = {
+        {"RA hours 1e400", {huge, "", "", "+", "", "", ""}},
+        {"RA hours of 400 digits", {digits, "", "", "+", "", "", ""}},
+        {"RA minutes", {"5", huge, "", "+", "22", "", ""}},
+        {"RA seconds", {"5", "34", huge, "+", "22", "", ""}},
+        {"Dec degrees", {"5", "34", "", "-", digits, "", ""}},
+        {"Dec minutes", {"5", "34", "", "+", "22", huge, ""}},
+        {"Dec seconds", {"5", "34", "", "+", "22", "", huge}},
+        {"minutes and seconds that pass a double only together",
+         {"5", "1.79e308", "1.79e308", "+", "22", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.messages.clear();
+        calls.clear();
+        EXPECT_EQ(quickGoto().run(c.entry), QuickGoto::Outcome::Failed);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, "Error");
+        EXPECT_EQ(messages.messages[0].text, "Unable to communicate with the scope -\rOverflow");
+        EXPECT_EQ(messages.messages[0].icon, Messenger::Icon::None);
+        EXPECT_TRUE(calls.empty());
+        EXPECT_TRUE(port.written.isEmpty());
+    }
+}
+
+// Under a comma locale the boxes read "34,5" as the program shows it; a
+// period still counts.
+TEST_F(QuickGotoRun, TheUsersDecimalSeparatorCountsAsThePeriod)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct
+    {
+        const char* name;
+        QuickGotoEntry entry;
+        const char* bytes;
+    } cases[] = {
+        {"comma minutes", {"5", "34,5", "", "+", "22", "", ""}, "R3B77,0FA4"},
+        {"period minutes", {"5", "34.5", "", "+", "22", "", ""}, "R3B77,0FA4"},
+        {"comma seconds and Dec minutes", {"5", "34", "30,0", "+", "22", "0,5", ""}, "R3B77,0FA6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        port.written.clear();
+        EXPECT_EQ(quickGoto().run(c.entry), QuickGoto::Outcome::Sent);
+        EXPECT_EQ(port.written, c.bytes);
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(QuickGotoRun, SecondsAreFoldedIntoWhatIsSentAndAsked)

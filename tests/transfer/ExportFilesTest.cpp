@@ -45,7 +45,8 @@ TEST(TourFile, MagnitudeInWholeTenthsRoundedDown)
                  {"-1.46", "-15"}, {" ", "0"},
                  {"4.6", "46"},    {"8.7", "87"},
                  {"abc", "0"},     {" 10.2 ", "102"},
-                 {"-0.01", "-1"},  {"1E+20", "1000000000000000000000"}};
+                 {"-0.01", "-1"},  {"1E+20", "1000000000000000000000"},
+                 {"&H10", "0"},    {"&O17", "0"}};
     for (const auto& c : cases)
         EXPECT_EQ(tourMagnitude(QString::fromLatin1(c.text)).value(), c.tenths) << c.text;
 }
@@ -275,8 +276,9 @@ TEST(ExportFiles, ValuesOutOfRangeInEveryWriter)
          QStringLiteral("#+41:16:00#"), false, true},
         {"magnitude beyond a double", [](ListObject& o) { o.Magnitude = QStringLiteral("2e458"); },
          QString(), true, true},
+        // A magnitude is decimal: "&H" begins no number.
         {"hexadecimal magnitude", [hexOverflow](ListObject& o) { o.Magnitude = hexOverflow; },
-         QString(), true, true},
+         QStringLiteral("####0####"), true, true},
         {"infinite RA hours", [inf](ListObject& o) { o.RAHour = inf; }, QString(), false, false},
         {"infinite Dec minutes", [inf](ListObject& o) { o.DecMinute = -inf; }, QString(), false,
          false},
