@@ -160,9 +160,29 @@ TEST_F(BoundGridTest, PressIsReportedBeforeTheCellChangeItCauses)
     QObject::connect(&binding, &GridBinding::currentCellChanged,
                      [&](const CellChange& c) { order << QStringLiteral("row %1").arg(c.row); });
     window.show();
-    const QRect cell = grid->visualRect(model->index(1, 1));
-    QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell.center());
-    EXPECT_EQ(order, QStringList({"press+shift", "row 1"}));
+    // On a cell, and on a row number, whose presses reach the header's
+    // viewport rather than the header.
+    QHeaderView* numbers = grid->verticalHeader();
+    const struct
+    {
+        const char* on;
+        QWidget* widget;
+        QPoint at;
+        int row;
+    } presses[] = {
+        {"cell", grid->viewport(), grid->visualRect(model->index(1, 1)).center(), 1},
+        {"row number", numbers->viewport(),
+         QPoint(numbers->width() / 2,
+                numbers->sectionViewportPosition(3) + numbers->sectionSize(3) / 2),
+         3},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.on);
+        order.clear();
+        QTest::mousePress(p.widget, Qt::LeftButton, Qt::ShiftModifier, p.at);
+        QTest::mouseRelease(p.widget, Qt::LeftButton, Qt::ShiftModifier, p.at);
+        EXPECT_EQ(order, QStringList({"press+shift", QStringLiteral("row %1").arg(p.row)}));
+    }
 }
 
 TEST_F(BoundGridTest, HeaderPressMovesNoRowAndKeepsItsColumnAfterTheRowsComeBack)
