@@ -34,8 +34,10 @@ void connectHandControlCommand(StelvaneMain& main, ProgramState& state, const Pr
                              QObject::connect(&main, &StelvaneMain::setupChanged, window,
                                               &HandControl::useMarkerColor);
                          }
+                         // To the front as it is: a maximised window stays
+                         // maximised, a minimised one comes back as it was.
+                         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
                          window->show();
-                         window->showNormal();
                          window->raise();
                          window->activateWindow();
                      });

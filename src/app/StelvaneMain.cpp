@@ -17,6 +17,7 @@
 #include "sky/SkyComputations.h"
 #include "telescope/Planetarium.h"
 #include "telescope/QuickGotoBar.h"
+#include "widgets/ActiveAfterClose.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/HelpWindow.h"
 #include "widgets/MdiChildSizing.h"
@@ -116,6 +117,9 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     // desktop-neutral key scheme of Qt on X11 gives the child's close only
     // Ctrl+W; the main window therefore takes Ctrl+F4 itself.
     QApplication::instance()->installEventFilter(this);
+    // The keys go back to the window that opened a box or dialog when it
+    // closes, or here when that window closed with it.
+    new ActiveAfterClose(this);
     connect(this, &StelvaneMain::newListRequested, this, &StelvaneMain::newList);
     connect(this, &StelvaneMain::openListRequested, this, &StelvaneMain::openExistingList);
     connect(this, &StelvaneMain::recentListRequested, this, &StelvaneMain::openRecentList);

@@ -304,8 +304,8 @@ Status CatalogPage::open(DatabasePtr db)
         m_pressKeys = keys;
         m_pressPending = true;
     });
-    for (QWidget* part : {m_grid->viewport(), static_cast<QWidget*>(m_grid->horizontalHeader()),
-                          static_cast<QWidget*>(m_grid->verticalHeader())})
+    for (QWidget* part : {m_grid->viewport(), m_grid->horizontalHeader()->viewport(),
+                          m_grid->verticalHeader()->viewport()})
         part->installEventFilter(this);
     connect(binding, &GridBinding::currentCellChanged, this, [this](const CellChange& change) {
         if (m_pressPending) {

@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -35,6 +36,28 @@ private:
     int m_digits;
 };
 
+// The picked day is framed in the text colour. Its highlight alone does not
+// show in the red night colours, where the highlight is the cells' own
+// colour and a Saturday or Sunday keeps its red text when picked.
+class DayCalendar : public QCalendarWidget
+{
+public:
+    using QCalendarWidget::QCalendarWidget;
+
+protected:
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override
+    {
+        QCalendarWidget::paintCell(painter, rect, date);
+        if (date != selectedDate())
+            return;
+        painter->save();
+        painter->setPen(QPen(palette().color(QPalette::Text), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+
 } // namespace
 
 QDateTime chartDate(const QDate& day, int hour, int minute)
@@ -54,7 +77,7 @@ UserDateDialog::UserDateDialog(const QDateTime& userDate, QWidget* parent)
     if (parent)
         move(parent->mapToGlobal(parent->rect().center()) - rect().center());
 
-    m_date = new QCalendarWidget(this);
+    m_date = new DayCalendar(this);
     m_date->setObjectName(QStringLiteral("PickDate"));
     twips::setGeometry(m_date, 90, 45, 2700, 2370);
     m_date->setSelectedDate(userDate.date());

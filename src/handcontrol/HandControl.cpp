@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTableView>
 #include <QTimer>
 #include <algorithm>
 
@@ -89,6 +90,18 @@ constexpr ControlPlace kPlaces[] = {
     {"cmdFilterAlt", {7320, 6435, 975, 375}},
     {"cmdClose", {8415, 6435, 975, 375}},
 };
+
+// The last of a container's controls in its window's tab order (the tab
+// control's pages follow one another there, the hidden ones skipped by Tab).
+QWidget* lastControlInside(QWidget& container)
+{
+    QWidget* last = &container;
+    QWidget* const start = container.window();
+    for (QWidget* w = start->nextInFocusChain(); w != start; w = w->nextInFocusChain())
+        if (container.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            last = w;
+    return last;
+}
 
 SkyPosition positionOf(const HandControl& window)
 {
@@ -196,8 +209,10 @@ void HandControl::buildControls()
     m_filterLabel->setFont(bold);
     m_filterLabel->hide();
 
+    // GoTo follows the tab control for the keyboard, then the typed Quick
+    // GoTo row; the position row and CDC come after them.
     auto* gotoButton = findChild<QWidget*>(QStringLiteral("cmdGoto"));
-    setTabOrder(m_tabs, gotoButton);
+    setTabOrder(lastControlInside(*m_tabs), gotoButton);
     m_quickGoto->placeTypedRowAfter(gotoButton);
 
     // The window sees every key first: F1, the tab cycling and Enter.
@@ -238,6 +253,9 @@ void HandControl::buildTabs()
     edit->setGeometry(twips::toPixels(180, edit), twips::toPixels(1755 - 600, edit),
                       twips::toPixels(495, edit), twips::toPixels(255, edit));
     connect(edit, &QPushButton::clicked, this, &HandControl::editUserObjects);
+    // Above the grid, and before it for the keyboard.
+    setTabOrder(user->findPrevButton(), edit);
+    setTabOrder(edit, user->grid());
 
     connect(m_tabs, &TabRows::currentChanged, this, [this] {
         showSelectedObject();

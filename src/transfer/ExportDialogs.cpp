@@ -294,7 +294,10 @@ void runExport(ExportKind kind, ListWindow& list, Messenger& messages, QWidget* 
     }
     if (kind == ExportKind::Tour) {
         wait.showPlacement(transfer::tourPlacement(listPath, result->leftOut));
-        wait.hide();
+        // The form is modal and on the screen already: it waits for its OK
+        // as it stands. Hidden and shown again at once, it can come back
+        // without the program taking it for the active window, and then
+        // its access keys do nothing.
         wait.exec();
         return;
     }

@@ -26,8 +26,9 @@ GridBinding::GridBinding(QTableView* grid, RecordSetModel* model, QObject* paren
     // back after it keep that column in view.
     connect(grid->horizontalHeader(), &QHeaderView::sectionPressed, this,
             [this](int column) { m_column = column; });
-    for (QWidget* part : {grid->viewport(), static_cast<QWidget*>(grid->horizontalHeader()),
-                          static_cast<QWidget*>(grid->verticalHeader())})
+    // A header's presses arrive at its viewport, not at the header itself.
+    for (QWidget* part : {grid->viewport(), grid->horizontalHeader()->viewport(),
+                          grid->verticalHeader()->viewport()})
         part->installEventFilter(this);
     // Rows added, removed or read anew reset the model; the grid lays itself
     // out at once rather than at its next paint, so the move that follows

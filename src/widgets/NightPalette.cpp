@@ -1,10 +1,16 @@
 #include "widgets/NightPalette.h"
 
+#include "widgets/ReadOnlyGrid.h"
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMdiArea>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace stelvane {
 
@@ -48,6 +54,63 @@ const RoleColor kRed[] = {
 
 // Grey text for what cannot be used.
 const QColor kDisabledText(128, 128, 128);
+
+// Fusion draws the keyboard focus (the frame of a button, a grid's current
+// cell, a check box, a text box) in shades of the highlight colour, which
+// the red scheme makes the window colour: the focus could not be seen. This
+// style draws those frames dotted in the text colour instead, and leaves
+// every colour of the scheme as it is.
+class RedStyle : public QProxyStyle
+{
+public:
+    RedStyle() : QProxyStyle(QStyleFactory::create(kRedStyle)) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_FrameFocusRect) {
+            // The program's grids mark their focused row themselves.
+            if (!qobject_cast<const ReadOnlyGrid*>(widget))
+                drawFocusFrame(option->rect, option, painter, widget);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element == PE_FrameLineEdit && (option->state & State_HasFocus))
+            drawFocusFrame(option->rect.adjusted(1, 1, -1, -1), option, painter, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton && (option->state & State_HasFocus))
+            drawFocusFrame(option->rect.adjusted(4, 4, -4, -4), option, painter, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if ((control == CC_ComboBox || control == CC_SpinBox) && (option->state & State_HasFocus))
+            drawFocusFrame(option->rect.adjusted(1, 1, -1, -1), option, painter, widget);
+    }
+
+private:
+    static void drawFocusFrame(const QRect& rect, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget)
+    {
+        // The text colour of what the frame stands on: a grid's cells, or
+        // the window's controls.
+        const bool cells = qobject_cast<const QAbstractItemView*>(widget) != nullptr;
+        const QPalette::ColorRole role = cells ? QPalette::Text : QPalette::WindowText;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(option->palette.color(QPalette::Active, role), 1, Qt::DotLine));
+        painter->drawRect(rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -101,8 +164,7 @@ bool NightPalette::toggle()
             entry.palette = entry.button->palette();
             entry.toolTip = entry.button->toolTip();
         }
-        if (m_savedStyle.compare(kRedStyle, Qt::CaseInsensitive) != 0)
-            m_app.setStyle(kRedStyle);
+        m_app.setStyle(new RedStyle);
         m_app.setPalette(redPalette(m_savedPalette));
         if (m_workspace) {
             m_workspaceBrush = m_workspace->background();
@@ -134,9 +196,7 @@ void NightPalette::putBack()
 {
     // A new style brings its own standard palette, so the saved palette goes
     // on after it.
-    if (!m_savedStyle.isEmpty() && QApplication::style() &&
-        QApplication::style()->name().compare(m_savedStyle, Qt::CaseInsensitive) != 0)
-        m_app.setStyle(m_savedStyle);
+    m_app.setStyle(m_savedStyle.isEmpty() ? kRedStyle : m_savedStyle);
     m_app.setPalette(m_savedPalette);
 }
 

@@ -102,6 +102,18 @@ void ReadOnlyGrid::mouseDoubleClickEvent(QMouseEvent* event)
         QTableView::mouseDoubleClickEvent(event);
 }
 
+void ReadOnlyGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update(); // the focus line runs the whole row
+}
+
+void ReadOnlyGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
 void ReadOnlyGrid::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
@@ -116,11 +128,19 @@ void ReadOnlyGrid::paintEvent(QPaintEvent* event)
     // A frame two pixels wide in the text colour: it shows on a plain row and
     // on a picked one alike, in the day colours and in the red ones.
     QPainter painter(viewport());
-    QPen pen(palette().color(QPalette::Text), 2);
+    const QColor text = palette().color(QPalette::Text);
+    QPen pen(text, 2);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(1, top + 1, width - 2, height - 2));
+    // The keyboard focus: a dotted line inside the frame, in the same colour
+    // (the style's own focus mark is a shade of the highlight, which the
+    // selection and the red colours hide).
+    if (hasFocus() && height > 8) {
+        painter.setPen(QPen(text, 1, Qt::DotLine));
+        painter.drawRect(QRect(3, top + 3, width - 7, height - 7));
+    }
 }
 
 } // namespace stelvane

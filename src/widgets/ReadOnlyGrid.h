@@ -14,7 +14,8 @@ namespace stelvane {
 // - Only the left button acts on cells: a press or double-click of another
 //   button neither moves the current cell nor picks nor adds.
 // - The current row is framed whether or not the grid has the focus, so it
-//   can be told apart from rows drawn as picked.
+//   can be told apart from rows drawn as picked; with the focus a dotted
+//   line runs inside the frame, in the day and in the red colours.
 class ReadOnlyGrid : public QTableView
 {
     Q_OBJECT
@@ -37,6 +38,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void dropOwnSelection();

@@ -7,6 +7,7 @@
 #include "sky/SkyChart.h"
 #include "support/FixtureDatabase.h"
 #include "support/RecordingMessenger.h"
+#include "support/WindowManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,28 +15,45 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace stelvane;
 
-TEST(HandControlCommandTest, CtrlHTwiceGivesOneWindow)
+namespace {
+
+class HandControlCommandTest : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        test::writeCatalogDatabase(dir.filePath(QStringLiteral("Stelvane.mdb")),
+                                   QStringLiteral("MessierObjects"), {});
+        // The user catalog: a fixture file with the catalog tables (UserObjects among them).
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Data")));
+        test::writeCatalogDatabase(dir.filePath(QStringLiteral("Data/StelvaneUserList.mdb")),
+                                   QStringLiteral("UserObjects"), {});
+        mainWindow = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), messages);
+        mainWindow->showSetup = [](QWidget*) {};
+        mainWindow->load();
+        mainWindow->show();
+        mainWindow->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+    }
+
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    test::writeCatalogDatabase(dir.filePath(QStringLiteral("Stelvane.mdb")),
-                               QStringLiteral("MessierObjects"), {});
-    // The user catalog: a fixture file with the catalog tables (UserObjects among them).
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Data")));
-    test::writeCatalogDatabase(dir.filePath(QStringLiteral("Data/StelvaneUserList.mdb")),
-                               QStringLiteral("UserObjects"), {});
     ProgramState state;
     test::RecordingMessenger messages;
-    StelvaneMain window(state, ProgramFolder(dir.path()), messages);
-    window.showSetup = [](QWidget*) {};
-    window.load();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    std::unique_ptr<StelvaneMain> mainWindow;
+};
+
+} // namespace
+
+TEST_F(HandControlCommandTest, CtrlHTwiceGivesOneWindow)
+{
+    StelvaneMain& window = *mainWindow;
     EXPECT_EQ(window.action(QStringLiteral("mnuHHC"))->shortcut(),
               QKeySequence(Qt::CTRL | Qt::Key_H));
 
@@ -70,4 +88,68 @@ TEST(HandControlCommandTest, CtrlHTwiceGivesOneWindow)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->refreshCycle().ticks(), 5);
     EXPECT_TRUE(messages.messages.empty()) << messages.texts().join('|').toStdString();
+}
+
+namespace {
+
+// Under Xvfb with openbox (hand_control_forward_under_window_manager).
+class HandControlForwardWindowTest : public HandControlCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        STELVANE_REQUIRE_WINDOW_MANAGER();
+        HandControlCommandTest::SetUp();
+    }
+
+    static bool isActiveSoon(QWidget* expected)
+    {
+        return QTest::qWaitFor([expected] { return QApplication::activeWindow() == expected; },
+                               3000);
+    }
+};
+
+} // namespace
+
+// Every way of asking for the hand control brings it forward as the user
+// left it: maximised stays maximised, also after it was minimised.
+TEST_F(HandControlForwardWindowTest, AMaximisedHandControlComesForwardMaximised)
+{
+    test::pressKeys({"ctrl+h"});
+    HandControl* hand = openHandControl(*mainWindow);
+    ASSERT_NE(hand, nullptr);
+    ASSERT_TRUE(isActiveSoon(hand));
+    hand->showMaximized();
+    test::settle();
+    ASSERT_TRUE(hand->isMaximized());
+    const QRect maximised = hand->frameGeometry();
+
+    const struct
+    {
+        const char* way;
+        bool minimisedFirst;
+        std::function<void()> ask;
+    } ways[] = {
+        {"Ctrl+H", false, [] { test::pressKeys({"ctrl+h"}); }},
+        {"tool button", false,
+         [this] { mainWindow->findChild<QToolButton*>(QStringLiteral("cmdHHC"))->click(); }},
+        {"menu item", false, [this] { mainWindow->action(QStringLiteral("mnuHHC"))->trigger(); }},
+        {"Ctrl+H on the minimised window", true, [] { test::pressKeys({"ctrl+h"}); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        if (w.minimisedFirst) {
+            hand->showMinimized();
+            test::settle();
+        }
+        mainWindow->activateWindow();
+        ASSERT_TRUE(isActiveSoon(mainWindow.get()));
+        w.ask();
+        EXPECT_TRUE(isActiveSoon(hand));
+        test::settle();
+        EXPECT_TRUE(hand->isMaximized());
+        EXPECT_FALSE(hand->isMinimized());
+        EXPECT_EQ(hand->frameGeometry(), maximised);
+    }
+    EXPECT_EQ(mainWindow->findChildren<HandControl*>().size(), 1);
 }

@@ -3,6 +3,7 @@
 #include "app/PrintCommands.h"
 #include "app/StelvaneMain.h"
 #include "listwindow/ObservingListWindow.h"
+#include "platform/DialogMessenger.h"
 #include "platform/RecordSet.h"
 #include "support/FixtureDatabase.h"
 #include "support/ModalClicker.h"
@@ -12,15 +13,20 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace stelvane;
@@ -43,7 +49,7 @@ protected:
         zeta.name = QStringLiteral("Zeta");
         test::insertEntries(listPath, {zeta, mira});
 
-        window = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), messages);
+        window = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), *windowMessages);
         window->showSetup = [](QWidget*) {};
         window->load();
         window->pickExistingListFile = [this](QWidget*, const QString&, const QString&,
@@ -81,6 +87,7 @@ protected:
     int picks = 0;
     ProgramState state;
     test::RecordingMessenger messages;
+    Messenger* windowMessages = &messages; // the program's boxes
     std::unique_ptr<StelvaneMain> window;
     ObservingListWindow* list = nullptr;
 };
@@ -230,4 +237,152 @@ TEST_F(ClosingDuringPauses, CtrlF4JustAfterExportWaitsForTheExport)
     EXPECT_TRUE(listOpen()) << "the wait took the key";
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("tonight.csv"))));
     EXPECT_TRUE(messages.messages.empty());
+}
+
+namespace {
+
+// The program's own boxes on a real X server with openbox, answered with
+// Enter through the X server (transfer_activation_under_window_manager).
+class TransferActivationWindowTest : public TransferCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        STELVANE_REQUIRE_WINDOW_MANAGER();
+        windowMessages = &boxes;
+        TransferCommandsTest::SetUp();
+        boxes.setParent(window.get());
+        window->activateWindow();
+        ASSERT_TRUE(activeSoon(window.get()));
+        test::settle();
+        answering.setInterval(30);
+        QObject::connect(&answering, &QTimer::timeout, [this] { answer(); });
+        answering.start();
+    }
+
+    static bool activeSoon(QWidget* expected)
+    {
+        return QTest::qWaitFor([expected] { return QApplication::activeWindow() == expected; },
+                               3000);
+    }
+
+    // Every box and dialog is answered with Enter once it has the keys, as a
+    // user answers it. One that never gets them is clicked after a while,
+    // so the command ends, and noted.
+    void answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal != waitingFor) {
+            waitingFor = modal && modal->isVisible() ? modal : nullptr;
+            waiting.start();
+        }
+        if (!waitingFor || waitingFor == answered)
+            return;
+        QPushButton* defaultButton = nullptr;
+        for (QPushButton* b : modal->findChildren<QPushButton*>())
+            if (b->isDefault() && b->isVisible() && b->isEnabled())
+                defaultButton = b;
+        auto* message = qobject_cast<QMessageBox*>(modal);
+        if (!message && !defaultButton)
+            return; // a wait form at work
+        const bool active = QApplication::activeWindow() == modal;
+        if (!active && waiting.elapsed() < 3000)
+            return;
+        answered = modal;
+        answers << (message ? message->text() : modal->objectName()) +
+                       (active ? QString() : QStringLiteral(" (never active)"));
+        if (!active && defaultButton)
+            defaultButton->click();
+        else if (!active)
+            message->button(QMessageBox::Ok)->click();
+        else
+            QProcess::startDetached(QStringLiteral("xdotool"),
+                                    {QStringLiteral("key"), QStringLiteral("Return")});
+    }
+
+    // Alt+F opens the main window's File menu: the keys reach the program.
+    static bool fileMenuOpens()
+    {
+        if (QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("key"), QStringLiteral("alt+f")}) != 0)
+            return false;
+        const bool opened = QTest::qWaitFor(
+            [] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu && menu->title() == QLatin1String("&File");
+            },
+            2000);
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("key"), QStringLiteral("Escape")});
+        const bool closed =
+            QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000);
+        return opened && closed;
+    }
+
+    DialogMessenger boxes;
+    QTimer answering;
+    QPointer<QWidget> waitingFor;
+    QElapsedTimer waiting;
+    QPointer<QWidget> answered;
+    QStringList answers; // what each window said (a box's text, else its name)
+};
+
+} // namespace
+
+// The import window closes right after the box that ends the import, the
+// export's wait form right before its box: each time, whatever the window
+// manager did in between, the main window is active again and takes keys.
+TEST_F(TransferActivationWindowTest, AfterEveryImportAndExportTheMainWindowTakesTheKeys)
+{
+    const QString tour = dir.filePath(QStringLiteral("in.hct"));
+    const QString badTour = dir.filePath(QStringLiteral("bad.hct"));
+    const QString csv = dir.filePath(QStringLiteral("in.csv"));
+    state.ImportHasHeader = false;
+    for (const auto& [path, text] :
+         {std::pair{tour, QByteArray("00:42:42.0#+41:16:00#M31#       Andromeda Galaxy - "
+                                     "Sb####34####4#######\r\n")},
+          std::pair{badTour, QByteArray("not a tour\r\n")},
+          std::pair{csv, QByteArray("\"Messier\",\"1\",\"Alpha\",\"Galaxy\",\"8\",\"Tau\",5,34.5,"
+                                    "\"+\",22,0,\"\"\r\n")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    const struct
+    {
+        const char* command;
+        const char* item;
+        QString file;
+        const char* box;
+    } commands[] = {
+        {"tour import", "mnuImporthcTour", tour, "Import to current list is complete."},
+        {"tour import of a bad file", "mnuImporthcTour", badTour, "Incorrect File Format"},
+        {"CSV import", "mnuImportCurrent", csv, "Import to current list is complete."},
+        {"CSV export", "mnuExportCSV", QString(), "ExportComplete"},
+        {"tour export", "mnuExporthcTour", QString(), "ExportWait"},
+    };
+    constexpr int kRounds = 30;
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        int failures = 0;
+        for (int round = 0; round < kRounds && failures < 3; ++round) {
+            importFile = c.file;
+            answers.clear();
+            window->action(QString::fromLatin1(c.item))->trigger();
+            ASSERT_FALSE(answers.isEmpty());
+            EXPECT_TRUE(answers.last().startsWith(QString::fromLatin1(c.box)))
+                << answers.join('|').toStdString();
+            EXPECT_FALSE(answers.join('|').contains(QStringLiteral("never active")))
+                << answers.join('|').toStdString();
+            const bool active = activeSoon(window.get());
+            const bool keys = active && fileMenuOpens();
+            if (!active || !keys)
+                ++failures;
+            EXPECT_TRUE(active) << "round " << round << ": active window "
+                                << (QApplication::activeWindow()
+                                        ? QApplication::activeWindow()->objectName().toStdString()
+                                        : std::string("none"));
+            EXPECT_TRUE(keys) << "round " << round;
+        }
+    }
 }

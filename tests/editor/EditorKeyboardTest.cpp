@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +36,7 @@ const Key kTab{Qt::Key_Tab, Qt::NoModifier, "Tab"};
 const Key kBacktab{Qt::Key_Backtab, Qt::ShiftModifier, "shift+Tab"};
 const Key kAltE{Qt::Key_E, Qt::AltModifier, "alt+e"};
 const Key kAltH{Qt::Key_H, Qt::AltModifier, "alt+h"};
+const Key kAltA{Qt::Key_A, Qt::AltModifier, "alt+a"};
 const Key kEscape{Qt::Key_Escape, Qt::NoModifier, "Escape"};
 const Key kCtrlTab{Qt::Key_Tab, Qt::ControlModifier, "ctrl+Tab"};
 const Key kCtrlShiftTab{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "ctrl+shift+Tab"};
@@ -160,6 +162,42 @@ TEST_F(EditorKeyboardWindowTest, LettersTypedInAGridLeaveItsCurrentRow)
     editor->listGrid()->setFocus();
     type("m");
     EXPECT_EQ(focusName(), "grdDataGrid");
+}
+
+// A row number picks as a cell of its row does: Shift takes the rows from
+// the current one, Ctrl adds its row.
+TEST_F(EditorKeyboardWindowTest, ShiftAndCtrlOnARowNumberPickLikeOnACell)
+{
+    openActive();
+    QTableView* grid = page(Catalog::Messier).grid();
+    QHeaderView* numbers = grid->verticalHeader();
+    auto cell = [grid](int row) { return grid->visualRect(grid->model()->index(row, 1)).center(); };
+    auto number = [numbers](int row) {
+        return QPoint(numbers->width() / 2,
+                      numbers->sectionViewportPosition(row) + numbers->sectionSize(row) / 2);
+    };
+    struct Click
+    {
+        QWidget* on;
+        QPoint at;
+        Qt::KeyboardModifiers keys;
+        QStringList held; // xdotool's names of the keys
+    };
+    const Click clicks[] = {
+        {grid->viewport(), cell(1), Qt::NoModifier, {}},
+        {numbers->viewport(), number(5), Qt::ShiftModifier, {"shift"}},
+        {numbers->viewport(), number(8), Qt::ControlModifier, {"ctrl"}},
+    };
+    for (const Click& c : clicks) {
+        if (underWindowManager())
+            clickHoldingAt(c.on, c.at, c.held);
+        else
+            QTest::mouseClick(c.on, Qt::LeftButton, c.keys, c.at);
+    }
+    EXPECT_EQ(page(Catalog::Messier).selection().rows(), (std::vector<int>{1, 2, 3, 4, 5, 8}));
+    press(kAltA);
+    QTest::qWait(300); // an access key clicks its button after a moment
+    EXPECT_EQ(listNames(), (QStringList{"M2", "M3", "M4", "M5", "M6", "M9"}));
 }
 
 TEST_F(EditorKeyboardWindowTest, DeleteAndTheChartDateButtonHaveAccessKeysOfTheirOwn)

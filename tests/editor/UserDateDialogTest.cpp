@@ -1,11 +1,17 @@
 #include "editor/UserDateDialog.h"
 
+#include "widgets/NightPalette.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -100,4 +106,72 @@ TEST(UserDateDialog, ABuiltDateKeepsItsCentury)
     EXPECT_EQ(chartDate(QDate(1999, 12, 31), 23, 59),
               QDateTime(QDate(1999, 12, 31), QTime(23, 59)));
     EXPECT_EQ(chartDate(QDate(2131, 1, 2), 0, 0).date().year(), 2131);
+}
+
+namespace {
+
+// Pixels that differ between two pictures of one place by a step the eye
+// sees (any channel by 64 or more).
+int clearlyDifferent(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            if (std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                          std::abs(p.blue() - q.blue())}) >= 64)
+                ++count;
+        }
+    return count;
+}
+
+// The cell of a day of the shown month in the calendar's grid.
+QRect dayCell(QTableView& days, int day)
+{
+    const QAbstractItemModel* model = days.model();
+    bool inMonth = false;
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            const QString text = index.data().toString();
+            if (text == QLatin1String("1"))
+                inMonth = !inMonth;
+            if (inMonth && text == QString::number(day))
+                return days.visualRect(index);
+        }
+    return {};
+}
+
+} // namespace
+
+// A picked day can be told from the others in the day colours and in the red
+// night colours, a Saturday or Sunday too, and whether the calendar has the
+// keyboard focus or not.
+TEST(UserDateDialog, ThePickedDayShowsInBothPalettes)
+{
+    const QDate saturday(2026, 3, 21);
+    const QDate wednesday(2026, 3, 18);
+    const QDate sunday(2026, 3, 22);
+    for (bool night : {false, true}) {
+        UserDateDialog dialog(QDateTime(wednesday, QTime(22, 0)));
+        if (night)
+            dialog.setPalette(NightPalette::redPalette(dialog.palette()));
+        dialog.show();
+        QCalendarWidget* calendar = dialog.pickDate();
+        auto* days = calendar->findChild<QTableView*>();
+        ASSERT_NE(days, nullptr);
+        for (const QDate& day : {saturday, sunday, wednesday}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2")
+                             .arg(night ? "night" : "day", day.toString(Qt::ISODate))
+                             .toStdString());
+            const QRect cell = dayCell(*days, day.day());
+            ASSERT_TRUE(cell.isValid());
+            calendar->setSelectedDate(day.addDays(-2));
+            const QImage plain = days->viewport()->grab(cell).toImage();
+            calendar->setSelectedDate(day);
+            const QImage picked = days->viewport()->grab(cell).toImage();
+            EXPECT_GE(clearlyDifferent(plain, picked), cell.width());
+        }
+    }
 }

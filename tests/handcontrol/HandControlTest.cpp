@@ -345,6 +345,54 @@ TEST_F(HandControlTabsWindowTest, EveryTabHeaderShowsAndCtrlTabTurnsThePages)
     EXPECT_EQ(QApplication::focusWidget(), page(Catalog::Doubles).searchBox());
 }
 
+// From any page's grid Tab reaches GoTo at once, then the typed Quick GoTo
+// row in its order; the locked position row and CDC come after it.
+TEST_F(HandControlTabsWindowTest, TabGoesFromTheGridToGoToThenTheTypedRowThenThePositionRow)
+{
+    addThreeMessiers();
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    settle(underWindowManager() ? 300 : 0);
+    const QStringList after{"cmdGoto",      "txtGotoRAHour", "txtGotoRAMin",  "txtGotoRASec",
+                            "cmdDecSign",   "txtGotoDecDeg", "txtGotoDecMin", "txtGotoDecSec",
+                            "cmdQuickGoto", "cmdGetRA",      "txtRAHour",     "txtRAMin",
+                            "txtDecSign",   "txtDecDeg",     "txtDecMin",     "cmdCDC",
+                            "cmdFilterAlt", "cmdClose"};
+    auto focusName = [] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused ? focused->objectName() : QStringLiteral("(none)");
+    };
+    // The first page, the user page with its Edit button, and the last page
+    // (its grid the tab control's last control).
+    const struct
+    {
+        Catalog shown;
+        qsizetype steps;
+    } pages[] = {
+        {Catalog::Messier, after.size()}, {Catalog::User, after.size()}, {Catalog::Doubles, 2}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(catalogInfo(p.shown).caption);
+        window->tabs()->setCurrentIndex(indexOf(p.shown));
+        QWidget* grid = page(p.shown).grid();
+        grid->setFocus();
+        QStringList reached;
+        for (qsizetype i = 0; i < p.steps; ++i) {
+            pressKey("Tab", Qt::Key_Tab);
+            reached << focusName();
+        }
+        EXPECT_EQ(reached.join(' ').toStdString(), after.mid(0, p.steps).join(' ').toStdString());
+        window->findChild<QWidget*>("cmdGoto")->setFocus();
+        pressKey("shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(focusName().toStdString(), grid->objectName().toStdString());
+    }
+    // The user page's Edit button stands before its grid.
+    window->tabs()->setCurrentIndex(indexOf(Catalog::User));
+    page(Catalog::User).grid()->setFocus();
+    pressKey("shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusName().toStdString(), "cmdEditUser");
+}
+
 TEST_F(HandControlTest, TheMarkerStandsWhereTheObjectIsAndNowhereWithoutOne)
 {
     const double lst = lstHours();
@@ -462,22 +510,6 @@ TEST_F(HandControlTest, QuickGoToChecksTheTypedTarget)
     }
     click("cmdDecSign");
     EXPECT_EQ(window->findChild<QPushButton*>("cmdDecSign")->text(), "-");
-}
-
-TEST_F(HandControlTest, TabGoesFromGoToThroughTheTypedRowInItsOrder)
-{
-    open();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->findChild<QWidget*>("cmdGoto")->setFocus();
-    QStringList order;
-    for (int i = 0; i < 9; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        order << QApplication::focusWidget()->objectName();
-    }
-    EXPECT_EQ(order, (QStringList{"txtGotoRAHour", "txtGotoRAMin", "txtGotoRASec", "cmdDecSign",
-                                  "txtGotoDecDeg", "txtGotoDecMin", "txtGotoDecSec", "cmdQuickGoto",
-                                  "cmdGetRA"}));
 }
 
 TEST_F(HandControlTest, ReadBackShowsThePositionAndKeepsItWhenTheReplyIsShort)

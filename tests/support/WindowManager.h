@@ -86,4 +86,21 @@ inline void clickAt(QWidget* widget, QPoint local, int button = 1)
     settle();
 }
 
+// Clicks at a point of a widget with the real pointer while holding keys
+// (xdotool names: "shift", "ctrl").
+inline void clickHoldingAt(QWidget* widget, QPoint local, const QStringList& held)
+{
+    settle();
+    const QPoint global = widget->mapToGlobal(local);
+    QStringList args;
+    for (const QString& key : held)
+        args << QStringLiteral("keydown") << key;
+    args << QStringLiteral("mousemove") << QString::number(global.x())
+         << QString::number(global.y()) << QStringLiteral("click") << QStringLiteral("1");
+    for (const QString& key : held)
+        args << QStringLiteral("keyup") << key;
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0);
+    settle();
+}
+
 } // namespace stelvane::test

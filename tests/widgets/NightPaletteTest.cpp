@@ -1,16 +1,27 @@
 #include "widgets/NightPalette.h"
 
 #include "widgets/HelpWindow.h"
+#include "widgets/ReadOnlyGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace stelvane {
@@ -47,6 +58,22 @@ QStringList linkColours(const QTextDocument& document)
                 colours << format.foreground().color().name();
         }
     return colours;
+}
+
+// Pixels that differ between two pictures of one place by a step the eye
+// sees (any channel by 64 or more).
+int clearlyDifferent(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            if (std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                          std::abs(p.blue() - q.blue())}) >= 64)
+                ++count;
+        }
+    return count;
 }
 
 class NightPaletteTest : public ::testing::Test
@@ -93,7 +120,10 @@ TEST_F(NightPaletteTest, TwoTogglesRestoreEveryColourTheFirstChanged)
     EXPECT_EQ(red.color(QPalette::Active, QPalette::Base), QColor(128, 0, 0));
     EXPECT_EQ(red.color(QPalette::Active, QPalette::HighlightedText), QColor(255, 0, 0));
     EXPECT_EQ(red.color(QPalette::Disabled, QPalette::Text), QColor(128, 128, 128));
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    // Fusion, which draws every control from the palette.
+    const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->baseStyle()->name().toLower(), QStringLiteral("fusion"));
     EXPECT_GT(differences(before, red).size(), 10);
     EXPECT_EQ(button.palette().color(QPalette::Button), QColor(127, 0, 0));
     EXPECT_TRUE(button.toolTip().isEmpty());
@@ -154,6 +184,76 @@ TEST_F(NightPaletteTest, HelpLinksFollowThePalette)
         EXPECT_EQ(colours, QStringList(step.link.name()));
         EXPECT_EQ(scroll->value(), readingAt) << "the page stays where it was read";
     }
+}
+
+// The keyboard focus can be seen on every kind of control, in the day colours
+// and in the red ones: a control with the focus looks clearly unlike itself
+// without it.
+TEST_F(NightPaletteTest, TheKeyboardFocusShowsInBothPalettes)
+{
+    QApplication::setStyle(QStringLiteral("Fusion")); // the day style of the program
+    const QPalette day = QApplication::palette();
+    NightPalette night(*qApp);
+
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* elsewhere = new QPushButton(QStringLiteral("Elsewhere"));
+    auto* button = new QPushButton(QStringLiteral("&GoTo"));
+    auto* box = new QLineEdit(QStringLiteral("12"));
+    box->setReadOnly(true); // a locked box shows no cursor
+    auto* check = new QCheckBox(QStringLiteral("Names"));
+    auto* grid = new ReadOnlyGrid;
+    QStandardItemModel model(3, 2);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 2; ++column)
+            model.setItem(row, column, new QStandardItem(QStringLiteral("M%1").arg(row + 1)));
+    grid->setModel(&model);
+    grid->setCurrentIndex(model.index(1, 0));
+    for (QWidget* w :
+         {static_cast<QWidget*>(elsewhere), static_cast<QWidget*>(button),
+          static_cast<QWidget*>(box), static_cast<QWidget*>(check), static_cast<QWidget*>(grid)})
+        layout->addWidget(w);
+    window.resize(600, 150);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // As after a Tab: the focus was moved by the keys.
+    window.setAttribute(Qt::WA_KeyboardFocusChange);
+
+    const struct
+    {
+        const char* control;
+        QWidget* widget;
+        std::function<QImage()> picture;
+    } controls[] = {
+        {"button", button, [button] { return button->grab().toImage(); }},
+        {"locked box", box, [box] { return box->grab().toImage(); }},
+        {"check box", check, [check] { return check->grab().toImage(); }},
+        {"grid", grid,
+         [grid, &model] {
+             return grid->viewport()->grab(grid->visualRect(model.index(1, 0))).toImage();
+         }},
+    };
+    for (bool red : {false, true}) {
+        SCOPED_TRACE(red ? "night" : "day");
+        if (red) {
+            ASSERT_TRUE(night.toggle());
+            QApplication::processEvents(); // the windows take the new colours
+        }
+        for (const auto& c : controls) {
+            SCOPED_TRACE(c.control);
+            elsewhere->setFocus(Qt::TabFocusReason);
+            const QImage plain = c.picture();
+            c.widget->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(c.widget->hasFocus());
+            const QImage focused = c.picture();
+            EXPECT_GE(clearlyDifferent(plain, focused), 20);
+        }
+    }
+    // The red scheme's colours stay those of the scheme.
+    EXPECT_EQ(differences(NightPalette::redPalette(day), QApplication::palette()), QStringList());
+    night.toggle();
+    EXPECT_EQ(differences(day, QApplication::palette()), QStringList());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/RecordSetModel.h"
 #include "platform/SelectOnFocus.h"
 #include "support/FixtureDatabase.h"
+#include "widgets/ActiveAfterClose.h"
 #include "widgets/ControlPlaces.h"
 #include "widgets/DefaultButton.h"
 #include "widgets/GridBinding.h"
@@ -26,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -161,9 +163,29 @@ TEST_F(BoundGridTest, PressIsReportedBeforeTheCellChangeItCauses)
     QObject::connect(&binding, &GridBinding::currentCellChanged,
                      [&](const CellChange& c) { order << QStringLiteral("row %1").arg(c.row); });
     window.show();
-    const QRect cell = grid->visualRect(model->index(1, 1));
-    QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell.center());
-    EXPECT_EQ(order, QStringList({"press+shift", "row 1"}));
+    // On a cell, and on a row number, whose presses reach the header's
+    // viewport rather than the header.
+    QHeaderView* numbers = grid->verticalHeader();
+    const struct
+    {
+        const char* on;
+        QWidget* widget;
+        QPoint at;
+        int row;
+    } presses[] = {
+        {"cell", grid->viewport(), grid->visualRect(model->index(1, 1)).center(), 1},
+        {"row number", numbers->viewport(),
+         QPoint(numbers->width() / 2,
+                numbers->sectionViewportPosition(3) + numbers->sectionSize(3) / 2),
+         3},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.on);
+        order.clear();
+        QTest::mousePress(p.widget, Qt::LeftButton, Qt::ShiftModifier, p.at);
+        QTest::mouseRelease(p.widget, Qt::LeftButton, Qt::ShiftModifier, p.at);
+        EXPECT_EQ(order, QStringList({"press+shift", QStringLiteral("row %1").arg(p.row)}));
+    }
 }
 
 TEST_F(BoundGridTest, HeaderPressMovesNoRowAndKeepsItsColumnAfterTheRowsComeBack)
@@ -568,3 +590,61 @@ TEST(BusyPointerTest, CustomPointerIsA32By32ImageOfItsOwn)
 }
 
 } // namespace
+
+namespace stelvane {
+namespace {
+
+// Which window has the keys after a box closes, and its owner with it or
+// the next dialog of the command after it.
+TEST(ActiveAfterCloseTest, TheNearestWindowStillShownGetsTheKeysUnlessANewDialogTookThem)
+{
+    ActiveAfterClose keeper;
+    QMainWindow main;
+    main.setObjectName(QStringLiteral("main"));
+    main.show();
+    auto showActive = [](QWidget& window) {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }, 1000);
+    };
+    const struct
+    {
+        const char* what;
+        bool ownerHides; // the box's owner closes right after it
+        bool nextDialog; // the command shows another dialog at once
+        const char* active;
+    } cases[] = {
+        {"box closes", false, false, "owner"},
+        {"box and owner close", true, false, "main"},
+        {"box closes, the next dialog opens", true, true, "next"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(showActive(main));
+        QDialog owner(&main);
+        owner.setObjectName(QStringLiteral("owner"));
+        ASSERT_TRUE(showActive(owner));
+        QDialog box(&owner);
+        ASSERT_TRUE(showActive(box));
+        QDialog next(&main);
+        next.setObjectName(QStringLiteral("next"));
+        box.hide();
+        if (c.ownerHides)
+            owner.hide();
+        if (c.nextDialog)
+            next.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&c] {
+                return QApplication::activeWindow() &&
+                       QApplication::activeWindow()->objectName() == QLatin1String(c.active);
+            },
+            1000))
+            << (QApplication::activeWindow()
+                    ? QApplication::activeWindow()->objectName().toStdString()
+                    : std::string("none"));
+    }
+}
+
+} // namespace
+} // namespace stelvane

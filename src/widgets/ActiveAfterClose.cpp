@@ -1,0 +1,85 @@
+#include "widgets/ActiveAfterClose.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace stelvane {
+
+namespace {
+
+// Boxes and dialogs: windows that belong to another window. Menus, tool
+// tips and the program's own windows beside the main window are left to
+// Qt and the window manager.
+bool isDialog(const QWidget* widget)
+{
+    return widget->isWindow() && widget->windowType() == Qt::Dialog && widget->parentWidget();
+}
+
+// A window that stands on the screen and can take the keys.
+bool isShown(const QWidget* window)
+{
+    return window && window->isVisible() && !window->isMinimized();
+}
+
+} // namespace
+
+ActiveAfterClose::ActiveAfterClose(QObject* parent) : QObject(parent)
+{
+    QApplication::instance()->installEventFilter(this);
+}
+
+ActiveAfterClose::~ActiveAfterClose() = default;
+
+bool ActiveAfterClose::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Show && type != QEvent::Hide) || !watched->isWidgetType() ||
+        event->spontaneous())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (!isDialog(widget))
+        return false;
+    if (type == QEvent::Show) {
+        // The new dialog is the window the user works in now.
+        m_openers.clear();
+        return false;
+    }
+    // Only a dialog that held the keys hands them back: the active window,
+    // or no window at all, or one already hidden (the box that closed just
+    // before its owner).
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active != widget && isShown(active))
+        return false;
+    m_openers.clear();
+    for (QWidget* opener = widget->parentWidget(); opener; opener = opener->parentWidget()) {
+        opener = opener->window();
+        m_openers << opener;
+    }
+    if (!m_pending) {
+        // Once the command that hid it has run on: it may hide the opener too.
+        m_pending = true;
+        QTimer::singleShot(0, this, &ActiveAfterClose::activateOpener);
+    }
+    return false;
+}
+
+void ActiveAfterClose::activateOpener()
+{
+    m_pending = false;
+    QWidget* target = nullptr;
+    for (const QPointer<QWidget>& opener : std::as_const(m_openers))
+        if (isShown(opener)) {
+            target = opener;
+            break;
+        }
+    m_openers.clear();
+    // A modal window still open takes the keys from the windows it blocks.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && isShown(modal))
+        target = modal;
+    if (target && QApplication::activeWindow() != target)
+        target->activateWindow();
+}
+
+} // namespace stelvane
