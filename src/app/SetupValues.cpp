@@ -37,7 +37,7 @@ std::variant<qint16, AppError> strictWhole(const QString& text)
 // An altitude box: its leading number, none giving 0.
 std::variant<qint16, AppError> leadingWhole(const QString& text)
 {
-    const std::optional<double> value = numbers::typedNumber(text);
+    const std::optional<double> value = numbers::valChecked(text);
     if (!value)
         return AppError::overflow();
     return toWhole(*value);

@@ -435,8 +435,8 @@ listedit::CatalogRows CatalogPage::rowFields(const std::vector<int>& rows) const
             values.push_back(m_records->value(row, column));
         out.rows.push_back(std::move(values));
     }
-    if (reading)
-        db.commit();
+    if (reading && !db.commit())
+        db.rollback();
     return out;
 }
 

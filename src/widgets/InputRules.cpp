@@ -2,7 +2,7 @@
 
 #include "widgets/DefaultButton.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -36,7 +36,8 @@ protected:
                 return true;
             }
         }
-        if (typesWithAlt(key)) {
+        // An open menu picks its items by their letters also with Alt held.
+        if (typesWithAlt(key) && !QApplication::activePopupWidget()) {
             // The same key without its text: a window or control that
             // handles Alt and that letter itself (an access key the window
             // routes, a key preview) still sees it, and nothing types it.

@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
@@ -448,6 +449,31 @@ TEST_F(WindowKeysTest, AltWithALetterThatIsNoAccessKeyTypesNothingWhileAltGrType
 
     typeAltGrAt(copies);
     EXPECT_EQ(copies->text(), QStringLiteral("1@@"));
+}
+
+TEST_F(WindowKeysTest, AnOpenMenuPicksItsItemByLetterWithAltHeld)
+{
+    // Alt stays held from the key that opened the menu (a new Alt press
+    // would close it), as when Alt+F opens the File menu and X picks Exit.
+    STELVANE_REQUIRE_WINDOW_MANAGER();
+    main->show();
+    test::settle();
+    const auto xdotool = [](const char* action, const char* key) {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QString::fromLatin1(action), QString::fromLatin1(key)});
+    };
+    ASSERT_EQ(xdotool("keydown", "alt"), 0);
+    test::settle();
+    QMenu menu(main.get());
+    int picked = 0;
+    menu.addAction(QStringLiteral("&Zap"), &menu, [&picked] { ++picked; });
+    menu.popup(main->mapToGlobal(QPoint(40, 40)));
+    EXPECT_TRUE(QTest::qWaitFor([&menu] { return menu.isVisible(); }, 3000));
+    test::settle();
+    EXPECT_EQ(xdotool("key", "z"), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&picked] { return picked == 1; }, 2000));
+    EXPECT_EQ(xdotool("keyup", "alt"), 0);
+    EXPECT_FALSE(menu.isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllWindows, WindowKeys, ::testing::ValuesIn(windowCases()),
