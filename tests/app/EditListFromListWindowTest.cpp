@@ -24,38 +24,61 @@
 
 using namespace stelvane;
 
-TEST(EditListFromListWindow, AddedObjectsShowInTheListWindowAfterTheCloseBox)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    test::writeListTemplate(dir.filePath("StelvaneTemplate.tmp"));
-    test::writeCatalogDatabase(dir.filePath("Stelvane.mdb"), "MessierObjects",
-                               {{"Messier", "        31", "Andromeda Galaxy", "Galaxy", "And",
-                                 "3.4", " ", 0, 42.7, "+", 41, 16}});
-    const QString listPath = dir.filePath("autumn.svl");
-    test::writeListTemplate(listPath);
+namespace {
 
+// A program folder with an empty list and the Messier catalog of the given
+// objects, the main window loaded on it; File > Open picks the list.
+class EditListFromListWindow : public ::testing::Test
+{
+protected:
+    void load(const std::vector<test::FixtureObject>& messier)
+    {
+        ASSERT_TRUE(dir.isValid());
+        test::writeListTemplate(dir.filePath("StelvaneTemplate.tmp"));
+        test::writeCatalogDatabase(dir.filePath("Stelvane.mdb"), "MessierObjects", messier);
+        listPath = dir.filePath("autumn.svl");
+        test::writeListTemplate(listPath);
+
+        window = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), messages);
+        window->showSetup = [](QWidget*) {};
+        window->load();
+        test::runStatements(userCatalogPath(state.Setup.DataFolder),
+                            {schema::catalogTable("UserObjects")});
+        window->pickExistingListFile = [this](QWidget*, const QString&, const QString&,
+                                              const QString&) { return listPath; };
+        window->screenHeightTwips = [] { return 12000; };
+    }
+
+    // Opens the list inside the shown main window: its list window, or null.
+    ObservingListWindow* openList()
+    {
+        window->openExistingList();
+        const auto opened = window->mdiArea()->subWindowList();
+        return opened.size() == 1 ? qobject_cast<ObservingListWindow*>(opened[0]->widget())
+                                  : nullptr;
+    }
+
+    QTemporaryDir dir;
+    QString listPath;
     ProgramState state;
     test::RecordingMessenger messages;
-    StelvaneMain window(state, ProgramFolder(dir.path()), messages);
-    window.showSetup = [](QWidget*) {};
-    window.load();
-    test::runStatements(userCatalogPath(state.Setup.DataFolder),
-                        {schema::catalogTable("UserObjects")});
-    window.pickExistingListFile = [&](QWidget*, const QString&, const QString&, const QString&) {
-        return listPath;
-    };
-    window.screenHeightTwips = [] { return 12000; };
-    window.show();
-    window.openExistingList();
-    ASSERT_EQ(window.mdiArea()->subWindowList().size(), 1);
-    auto* list = qobject_cast<ObservingListWindow*>(window.mdiArea()->subWindowList()[0]->widget());
+    std::unique_ptr<StelvaneMain> window;
+};
+
+} // namespace
+
+TEST_F(EditListFromListWindow, AddedObjectsShowInTheListWindowAfterTheCloseBox)
+{
+    ASSERT_NO_FATAL_FAILURE(load({{"Messier", "        31", "Andromeda Galaxy", "Galaxy", "And",
+                                   "3.4", " ", 0, 42.7, "+", 41, 16}}));
+    window->show();
+    ObservingListWindow* list = openList();
     ASSERT_NE(list, nullptr);
-    QAction* tools = window.action("mnuEditUserList");
+    QAction* tools = window->action("mnuEditUserList");
 
     QString caption;
     bool toolsOffWhileOpen = false;
-    QTimer::singleShot(0, &window, [&] {
+    QTimer::singleShot(0, window.get(), [&] {
         auto* editor = qobject_cast<EditList*>(QApplication::activeModalWidget());
         ASSERT_NE(editor, nullptr);
         caption = editor->windowTitle();
@@ -76,31 +99,13 @@ TEST(EditListFromListWindow, AddedObjectsShowInTheListWindowAfterTheCloseBox)
 // The editor opens centred on the screen, frame and all, not over the
 // maximised main window as a dialog would. Offscreen, and once more under a
 // window manager, which frames both windows.
-TEST(EditListFromListWindow, WindowManagerTheEditorOpensCentredOnTheScreen)
+TEST_F(EditListFromListWindow, WindowManagerTheEditorOpensCentredOnTheScreen)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    test::writeListTemplate(dir.filePath("StelvaneTemplate.tmp"));
-    test::writeCatalogDatabase(dir.filePath("Stelvane.mdb"), "MessierObjects", {});
-    const QString listPath = dir.filePath("autumn.svl");
-    test::writeListTemplate(listPath);
-
-    ProgramState state;
-    test::RecordingMessenger messages;
-    StelvaneMain window(state, ProgramFolder(dir.path()), messages);
-    window.showSetup = [](QWidget*) {};
-    window.load();
-    test::runStatements(userCatalogPath(state.Setup.DataFolder),
-                        {schema::catalogTable("UserObjects")});
-    window.pickExistingListFile = [&](QWidget*, const QString&, const QString&, const QString&) {
-        return listPath;
-    };
-    window.screenHeightTwips = [] { return 12000; };
-    window.showMaximized();
+    ASSERT_NO_FATAL_FAILURE(load({}));
+    window->showMaximized();
     test::settle();
-    window.openExistingList();
-    ASSERT_EQ(window.mdiArea()->subWindowList().size(), 1);
-    QWidget* list = window.mdiArea()->subWindowList()[0]->widget();
+    ObservingListWindow* list = openList();
+    ASSERT_NE(list, nullptr);
 
     QRect shown;
     QRect screen;
@@ -108,7 +113,7 @@ TEST(EditListFromListWindow, WindowManagerTheEditorOpensCentredOnTheScreen)
     // mapped a while.
     QTimer poll;
     int waited = 0;
-    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+    QObject::connect(&poll, &QTimer::timeout, window.get(), [&] {
         auto* editor = qobject_cast<EditList*>(QApplication::activeModalWidget());
         if (!editor || (test::underWindowManager() && (waited += poll.interval()) < 1000))
             return;

@@ -59,6 +59,21 @@ protected:
         return active ? qobject_cast<ObservingListWindow*>(active->widget()) : nullptr;
     }
 
+    // Four lists: more than the area shows at once when tiled.
+    void openFourLists()
+    {
+        for (const QString& name : {QStringLiteral("a.svl"), QStringLiteral("b.svl"),
+                                    QStringLiteral("c.svl"), QStringLiteral("d.svl")})
+            ASSERT_NE(open(name, 12000), nullptr);
+    }
+
+    // Window > Tile.
+    void tileLists()
+    {
+        window->findChild<QAction*>(QStringLiteral("mnuTile"))->trigger();
+        QApplication::processEvents();
+    }
+
     QTemporaryDir dir;
     ProgramState state;
     test::RecordingMessenger messages;
@@ -133,9 +148,7 @@ TEST_F(ListWindowFrameTest, NewListWindowsOpenAtTheLeftBelowTheOpenOnes)
 // its edge, also in the small window the program starts with.
 TEST_F(ListWindowFrameTest, TileKeepsEveryListAtItsMinimumHeightAndScrollsToTheRest)
 {
-    for (const QString& name : {QStringLiteral("a.svl"), QStringLiteral("b.svl"),
-                                QStringLiteral("c.svl"), QStringLiteral("d.svl")})
-        ASSERT_NE(open(name, 12000), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openFourLists());
     QAction* tile = window->findChild<QAction*>(QStringLiteral("mnuTile"));
     ASSERT_NE(tile, nullptr);
     QMdiArea* area = window->mdiArea();
@@ -167,12 +180,9 @@ TEST_F(ListWindowFrameTest, TileKeepsEveryListAtItsMinimumHeightAndScrollsToTheR
 // also when Tile left the area scrolled down to its last list.
 TEST_F(ListWindowFrameTest, CascadeStartsAtTheVisibleTopLeftCornerAlsoWhenScrolled)
 {
-    for (const QString& name : {QStringLiteral("a.svl"), QStringLiteral("b.svl"),
-                                QStringLiteral("c.svl"), QStringLiteral("d.svl")})
-        ASSERT_NE(open(name, 12000), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openFourLists());
     QMdiArea* area = window->mdiArea();
-    window->findChild<QAction*>(QStringLiteral("mnuTile"))->trigger();
-    QApplication::processEvents();
+    tileLists();
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     QApplication::processEvents();
     ASSERT_GT(area->verticalScrollBar()->value(), 0);
@@ -195,12 +205,9 @@ TEST_F(ListWindowFrameTest, CascadeStartsAtTheVisibleTopLeftCornerAlsoWhenScroll
 // a new list opens at the visible top instead, never exactly on an open one.
 TEST_F(ListWindowFrameTest, ANewListThatWouldOpenOutOfViewOpensAtTheTop)
 {
-    for (const QString& name : {QStringLiteral("a.svl"), QStringLiteral("b.svl"),
-                                QStringLiteral("c.svl"), QStringLiteral("d.svl")})
-        ASSERT_NE(open(name, 12000), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openFourLists());
     QMdiArea* area = window->mdiArea();
-    window->findChild<QAction*>(QStringLiteral("mnuTile"))->trigger();
-    QApplication::processEvents();
+    tileLists();
     for (const bool scrolled : {false, true}) {
         SCOPED_TRACE(scrolled ? "scrolled to the last list" : "at the top");
         if (scrolled)

@@ -5,6 +5,7 @@
 #include "platform/RecordSet.h"
 #include "support/FakePlanetarium.h"
 #include "support/FixtureDatabase.h"
+#include "support/ListOnTelescope.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessenger.h"
 #include "support/TelescopeSimulator.h"
@@ -24,15 +25,11 @@ using namespace stelvane;
 
 namespace {
 
-class ListWindowGotoTest : public ::testing::Test
+class ListWindowGotoTest : public test::ListOnTelescope
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        test::writeProgramFolderFiles(dir.path());
-        listPath = dir.filePath(QStringLiteral("tonight.svl"));
-        test::writeListTemplate(listPath);
         test::Entry crab;
         crab.displayOrder = 1;
         crab.name = QStringLiteral("Crab");
@@ -41,31 +38,12 @@ protected:
         crab.decSign = QStringLiteral("+");
         crab.decDeg = 22;
         crab.decMinute = 0;
-        test::insertEntries(listPath, {crab});
-
-        window = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), messages);
-        window->showSetup = [](QWidget*) {};
-        window->load();
-        state.Setup.CommPort = simulator.devicePath();
-        state.Setup.UseAltLimit = false;
-        window->pickExistingListFile = [this](QWidget*, const QString&, const QString&,
-                                              const QString&) { return listPath; };
+        ASSERT_NO_FATAL_FAILURE(loadMainWindow({crab}));
         window->screenHeightTwips = [] { return 12000; };
         window->show();
-        window->openExistingList();
-        ASSERT_EQ(window->mdiArea()->subWindowList().size(), 1);
-        list = qobject_cast<ObservingListWindow*>(window->mdiArea()->subWindowList()[0]->widget());
-        ASSERT_NE(list, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openList());
         QApplication::processEvents();
     }
-
-    QTemporaryDir dir;
-    QString listPath;
-    ProgramState state;
-    test::RecordingMessenger messages;
-    test::TelescopeSimulator simulator;
-    std::unique_ptr<StelvaneMain> window;
-    ObservingListWindow* list = nullptr;
 };
 
 // The same window under a locale that writes "34,5".

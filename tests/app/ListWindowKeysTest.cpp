@@ -6,6 +6,7 @@
 #include "listwindow/ObservingListWindow.h"
 #include "platform/RecordSet.h"
 #include "support/FixtureDatabase.h"
+#include "support/ListOnTelescope.h"
 #include "support/RecordingMessenger.h"
 #include "support/TelescopeSimulator.h"
 #include "support/WindowManager.h"
@@ -31,15 +32,11 @@ namespace {
 // entry of the list stands there.
 const QByteArray kLastEntryGoTo("R3B77,0FA4");
 
-class ListWindowInMainWindow : public ::testing::Test
+class ListWindowInMainWindow : public test::ListOnTelescope
 {
 protected:
     void open(bool compact)
     {
-        ASSERT_TRUE(dir.isValid());
-        test::writeProgramFolderFiles(dir.path());
-        listPath = dir.filePath(QStringLiteral("tonight.svl"));
-        test::writeListTemplate(listPath);
         std::vector<test::Entry> entries;
         for (int i = 1; i <= 4; ++i) {
             test::Entry entry;
@@ -52,26 +49,15 @@ protected:
         entries.back().raHour = 5;
         entries.back().raMinute = 34.5;
         entries.back().decDeg = 22;
-        test::insertEntries(listPath, entries);
-
-        window = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), messages);
-        window->showSetup = [](QWidget*) {};
-        window->load();
-        state.Setup.CommPort = simulator.devicePath();
-        state.Setup.UseAltLimit = false;
+        ASSERT_NO_FATAL_FAILURE(loadMainWindow(entries));
         window->beep = [this] { ++beeps; };
         window->showListEditor = [this](ListWindow&) { ++edits; };
-        window->pickExistingListFile = [this](QWidget*, const QString&, const QString&,
-                                              const QString&) { return listPath; };
         window->screenHeightTwips = [compact] { return compact ? 9000 : 12000; };
         window->resize(1200, 900);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->openExistingList();
-        ASSERT_EQ(window->mdiArea()->subWindowList().size(), 1);
-        list = qobject_cast<ObservingListWindow*>(window->mdiArea()->subWindowList()[0]->widget());
-        ASSERT_NE(list, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openList());
         ASSERT_NE(list->window(), list); // inside the main window
         test::settle();
     }
@@ -92,13 +78,6 @@ protected:
         return focused && list->isAncestorOf(focused);
     }
 
-    QTemporaryDir dir;
-    QString listPath;
-    ProgramState state;
-    test::RecordingMessenger messages;
-    test::TelescopeSimulator simulator;
-    std::unique_ptr<StelvaneMain> window;
-    ObservingListWindow* list = nullptr;
     int beeps = 0;
     int edits = 0;
 };

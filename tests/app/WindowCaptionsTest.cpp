@@ -19,6 +19,7 @@
 #include "printing/AlignStars.h"
 #include "printing/PrintDialogs.h"
 #include "support/FixtureDatabase.h"
+#include "support/MainWindowOnList.h"
 #include "support/RecordingMessenger.h"
 #include "support/UserCatalogFixture.h"
 #include "transfer/ExportDialogs.h"
@@ -234,37 +235,11 @@ QStringList cutCaptions(QWidget* window)
     return faults;
 }
 
-// A program folder with a list open, the main window shown on it.
-class WindowCaptionsTest : public ::testing::Test
+// The main window on a list of one entry and a user catalog.
+class WindowCaptionsTest : public test::MainWindowOnList
 {
 public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        test::writeProgramFolderFiles(dir.path());
-        listPath = dir.filePath(QStringLiteral("autumn.svl"));
-        test::writeListTemplate(listPath);
-        test::insertEntries(listPath, {{1, {}, {}, QStringLiteral("Andromeda Galaxy")}});
-        main = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), messages);
-        main->showSetup = [](QWidget*) {};
-        main->load();
-        ASSERT_TRUE(QDir().mkpath(state.Setup.DataFolder));
-        test::writeUserCatalog(userCatalogPath(state.Setup.DataFolder), 3);
-        main->pickExistingListFile = [this](QWidget*, const QString&, const QString&,
-                                            const QString&) { return listPath; };
-        main->resize(1200, 900);
-        main->show();
-    }
-
-    // Opens the list in a window of the layout for that screen height.
-    ObservingListWindow* openList(int screenHeightTwips = 15000)
-    {
-        main->screenHeightTwips = [screenHeightTwips] { return screenHeightTwips; };
-        main->openExistingList();
-        const auto windows = main->mdiArea()->subWindowList();
-        return windows.isEmpty() ? nullptr
-                                 : qobject_cast<ObservingListWindow*>(windows.last()->widget());
-    }
+    void SetUp() override { showMainWindow({{1, {}, {}, QStringLiteral("Andromeda Galaxy")}}); }
 
     // Opens a window with the given parent, shown, and hands it over.
     template <typename Window, typename... Args> std::unique_ptr<Window> shown(Args&&... args)
@@ -303,12 +278,6 @@ public:
             return nullptr;
         return shown<EditUserList>(catalog.value(), state, messages, main.get());
     }
-
-    QTemporaryDir dir;
-    QString listPath;
-    ProgramState state;
-    test::RecordingMessenger messages;
-    std::unique_ptr<StelvaneMain> main;
 };
 
 // The fault of a window the test could not open.
@@ -323,11 +292,6 @@ struct WindowCase
     // Opens the window and returns its cut captions.
     std::function<QStringList(WindowCaptionsTest&)> captions;
 };
-
-QString iniPath(WindowCaptionsTest& t, const char* name)
-{
-    return t.dir.filePath(QString::fromLatin1(name));
-}
 
 // Everything the program can open; message boxes lay themselves out.
 const std::vector<WindowCase>& windowCases()
@@ -353,7 +317,7 @@ const std::vector<WindowCase>& windowCases()
              EditList editor({*list, t.state, t.main->sky(), t.messages,
                               t.dir.filePath(QStringLiteral("Stelvane.mdb")),
                               userCatalogPath(t.state.Setup.DataFolder), nullptr,
-                              iniPath(t, "Filter.ini")},
+                              t.iniPath("Filter.ini")},
                              t.main.get());
              editor.show();
              return cutCaptions(&editor);
@@ -365,7 +329,7 @@ const std::vector<WindowCase>& windowCases()
         {"FilterDialog",
          [](T& t) {
              return cutCaptions(
-                 t.shown<FilterDialog>(t.state, iniPath(t, "Filter.ini"), t.messages, t.main.get())
+                 t.shown<FilterDialog>(t.state, t.iniPath("Filter.ini"), t.messages, t.main.get())
                      .get());
          }},
         {"HandControl",
@@ -389,7 +353,7 @@ const std::vector<WindowCase>& windowCases()
          }},
         {"Setup",
          [](T& t) {
-             return cutCaptions(t.shown<SetupDialog>(t.state.Setup, iniPath(t, "Stelvane.ini"),
+             return cutCaptions(t.shown<SetupDialog>(t.state.Setup, t.iniPath("Stelvane.ini"),
                                                      t.messages, t.main.get())
                                     .get());
          }},

@@ -22,6 +22,7 @@
 #include "printing/AlignStars.h"
 #include "printing/PrintDialogs.h"
 #include "support/FixtureDatabase.h"
+#include "support/MainWindowOnList.h"
 #include "support/RecordingMessenger.h"
 #include "support/UserCatalogFixture.h"
 #include "support/WindowManager.h"
@@ -54,28 +55,14 @@ using namespace stelvane;
 
 namespace {
 
-// A program folder with a list and a user catalog, the main window shown
-// on it.
-class WindowKeysTest : public ::testing::Test
+// The main window on a list of two entries and a user catalog.
+class WindowKeysTest : public test::MainWindowOnList
 {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        test::writeProgramFolderFiles(dir.path());
-        listPath = dir.filePath(QStringLiteral("autumn.svl"));
-        test::writeListTemplate(listPath);
-        test::insertEntries(listPath, {{1, {}, {}, QStringLiteral("Andromeda Galaxy")},
-                                       {2, {}, {}, QStringLiteral("Pinwheel")}});
-        main = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), messages);
-        main->showSetup = [](QWidget*) {};
-        main->load();
-        ASSERT_TRUE(QDir().mkpath(state.Setup.DataFolder));
-        test::writeUserCatalog(userCatalogPath(state.Setup.DataFolder), 3);
-        main->pickExistingListFile = [this](QWidget*, const QString&, const QString&,
-                                            const QString&) { return listPath; };
-        main->resize(1200, 900);
-        main->show();
+        showMainWindow({{1, {}, {}, QStringLiteral("Andromeda Galaxy")},
+                        {2, {}, {}, QStringLiteral("Pinwheel")}});
     }
 
     void TearDown() override
@@ -83,15 +70,6 @@ public:
         // A window the test opened over another closes first.
         while (!owned.empty())
             owned.pop_back();
-    }
-
-    ObservingListWindow* openList(int screenHeightTwips = 15000)
-    {
-        main->screenHeightTwips = [screenHeightTwips] { return screenHeightTwips; };
-        main->openExistingList();
-        const auto windows = main->mdiArea()->subWindowList();
-        return windows.isEmpty() ? nullptr
-                                 : qobject_cast<ObservingListWindow*>(windows.last()->widget());
     }
 
     // Opens a window, shown, that the test owns.
@@ -114,13 +92,6 @@ public:
         return shown<EditUserList>(catalog.value(), state, messages, main.get());
     }
 
-    QString iniPath(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-
-    QTemporaryDir dir;
-    QString listPath;
-    ProgramState state;
-    test::RecordingMessenger messages;
-    std::unique_ptr<StelvaneMain> main;
     std::vector<std::unique_ptr<QWidget>> owned;
 };
 

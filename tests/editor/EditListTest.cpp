@@ -46,6 +46,16 @@ protected:
         addCatalogRows("NGCObjects", {object("NGC", "       224", "Andromeda", 0.7, "+", 41)});
     }
 
+    // The editor on a list of 60 entries, more than its grid shows at once.
+    void openOnALongList()
+    {
+        std::vector<Entry> entries;
+        for (int n = 1; n <= 60; ++n)
+            entries.push_back(Entry{n, " ", " ", QStringLiteral("old %1").arg(n)});
+        insertEntries(listPath, entries);
+        open();
+    }
+
     void find(Catalog catalog, bool firstOption, const QString& text,
               CatalogPage::Find kind = CatalogPage::Find::First)
     {
@@ -183,11 +193,7 @@ TEST_F(EditListTest, PickedRowsAreAddedInPickingOrderAfterTheLastEntry)
 
 TEST_F(EditListTest, AfterAddTheLastNewEntryIsCurrentAndInView)
 {
-    std::vector<Entry> entries;
-    for (int n = 1; n <= 60; ++n)
-        entries.push_back(Entry{n, " ", " ", QStringLiteral("old %1").arg(n)});
-    insertEntries(listPath, entries);
-    open();
+    openOnALongList();
     QTableView* grid = editor->listGrid();
     ASSERT_EQ(grid->rowAt(0), 0); // the list opens on its first entry
     CatalogPage& messier = page(Catalog::Messier);
@@ -206,11 +212,7 @@ TEST_F(EditListTest, AfterAddTheLastNewEntryIsCurrentAndInView)
 // to the last new entry. Row by row, 30,000 stars froze the window.
 TEST_F(EditListTest, AnAddOfManyRowsRefreshesTheListOnce)
 {
-    std::vector<Entry> entries;
-    for (int n = 1; n <= 60; ++n)
-        entries.push_back(Entry{n, " ", " ", QStringLiteral("old %1").arg(n)});
-    insertEntries(listPath, entries);
-    open();
+    openOnALongList();
     editor->show();
     QApplication::processEvents();
     QTableView* grid = editor->listGrid();

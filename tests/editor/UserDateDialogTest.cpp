@@ -1,5 +1,6 @@
 #include "editor/UserDateDialog.h"
 
+#include "support/ScreenGrab.h"
 #include "widgets/NightPalette.h"
 
 #include <QApplication>
@@ -10,8 +11,6 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
-#include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -110,22 +109,6 @@ TEST(UserDateDialog, ABuiltDateKeepsItsCentury)
 
 namespace {
 
-// Pixels that differ between two pictures of one place by a step the eye
-// sees (any channel by 64 or more).
-int clearlyDifferent(const QImage& a, const QImage& b)
-{
-    int count = 0;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-            const QColor p = a.pixelColor(x, y);
-            const QColor q = b.pixelColor(x, y);
-            if (std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
-                          std::abs(p.blue() - q.blue())}) >= 64)
-                ++count;
-        }
-    return count;
-}
-
 // The cell of a day of the shown month in the calendar's grid.
 QRect dayCell(QTableView& days, int day)
 {
@@ -171,7 +154,7 @@ TEST(UserDateDialog, ThePickedDayShowsInBothPalettes)
             const QImage plain = days->viewport()->grab(cell).toImage();
             calendar->setSelectedDate(day);
             const QImage picked = days->viewport()->grab(cell).toImage();
-            EXPECT_GE(clearlyDifferent(plain, picked), cell.width());
+            EXPECT_GE(test::clearlyDifferent(plain, picked), cell.width());
         }
     }
 }

@@ -367,6 +367,20 @@ struct Coordinates
     double decDeg, decMinute;
 };
 
+// A read-back entry holds the place. The tour file stores minutes of time
+// in tenths, so there they are compared as near-equal doubles.
+void expectPlace(const ListObject& back, const Coordinates& c, bool exactMinutes)
+{
+    EXPECT_EQ(numberOf(back.RAHour), c.raHour);
+    if (exactMinutes)
+        EXPECT_EQ(numberOf(back.RAMinute), c.raMinute);
+    else
+        EXPECT_DOUBLE_EQ(numberOf(back.RAMinute), c.raMinute);
+    EXPECT_EQ(textOf(back.DecSign), QLatin1String(c.decSign));
+    EXPECT_EQ(numberOf(back.DecDeg), c.decDeg);
+    EXPECT_EQ(numberOf(back.DecMinute), c.decMinute);
+}
+
 class CoordinateRoundTrip : public ImportTest
 {
 protected:
@@ -414,13 +428,8 @@ TEST_F(CoordinateRoundTrip, CsvGivesBackWhatTheListHeld)
     const auto back = roundTrip(ExportKind::Csv, rows);
     ASSERT_EQ(back.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        const Coordinates& c = rows[i];
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(numberOf(back[i].RAHour), c.raHour);
-        EXPECT_EQ(numberOf(back[i].RAMinute), c.raMinute);
-        EXPECT_EQ(textOf(back[i].DecSign), QLatin1String(c.decSign));
-        EXPECT_EQ(numberOf(back[i].DecDeg), c.decDeg);
-        EXPECT_EQ(numberOf(back[i].DecMinute), c.decMinute);
+        SCOPED_TRACE(rows[i].name);
+        expectPlace(back[i], rows[i], true);
     }
 }
 
@@ -447,13 +456,8 @@ TEST_F(CoordinateRoundTrip, TourGivesBackThePlaceTheListHeld)
     const auto back = roundTrip(ExportKind::Tour, held);
     ASSERT_EQ(back.size(), std::size(rows));
     for (size_t i = 0; i < back.size(); ++i) {
-        const Coordinates& c = rows[i].readBack;
         SCOPED_TRACE(rows[i].held.name);
-        EXPECT_EQ(numberOf(back[i].RAHour), c.raHour);
-        EXPECT_DOUBLE_EQ(numberOf(back[i].RAMinute), c.raMinute);
-        EXPECT_EQ(textOf(back[i].DecSign), QLatin1String(c.decSign));
-        EXPECT_EQ(numberOf(back[i].DecDeg), c.decDeg);
-        EXPECT_EQ(numberOf(back[i].DecMinute), c.decMinute);
+        expectPlace(back[i], rows[i].readBack, false);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/NightPalette.h"
 
+#include "support/ScreenGrab.h"
 #include "widgets/HelpWindow.h"
 #include "widgets/ReadOnlyGrid.h"
 
@@ -19,8 +20,6 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
-#include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -58,22 +57,6 @@ QStringList linkColours(const QTextDocument& document)
                 colours << format.foreground().color().name();
         }
     return colours;
-}
-
-// Pixels that differ between two pictures of one place by a step the eye
-// sees (any channel by 64 or more).
-int clearlyDifferent(const QImage& a, const QImage& b)
-{
-    int count = 0;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-            const QColor p = a.pixelColor(x, y);
-            const QColor q = b.pixelColor(x, y);
-            if (std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
-                          std::abs(p.blue() - q.blue())}) >= 64)
-                ++count;
-        }
-    return count;
 }
 
 class NightPaletteTest : public ::testing::Test
@@ -247,7 +230,7 @@ TEST_F(NightPaletteTest, TheKeyboardFocusShowsInBothPalettes)
             c.widget->setFocus(Qt::TabFocusReason);
             ASSERT_TRUE(c.widget->hasFocus());
             const QImage focused = c.picture();
-            EXPECT_GE(clearlyDifferent(plain, focused), 20);
+            EXPECT_GE(test::clearlyDifferent(plain, focused), 20);
         }
     }
     // The red scheme's colours stay those of the scheme.
