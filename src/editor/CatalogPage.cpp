@@ -304,9 +304,8 @@ Status CatalogPage::open(DatabasePtr db)
         m_pressKeys = keys;
         m_pressPending = true;
     });
-    for (QWidget* part : {m_grid->viewport(), m_grid->horizontalHeader()->viewport(),
-                          m_grid->verticalHeader()->viewport()})
-        part->installEventFilter(this);
+    // A press that moved no cell is over with its release.
+    connect(binding, &GridBinding::mouseReleased, this, [this] { m_pressPending = false; });
     connect(binding, &GridBinding::currentCellChanged, this, [this](const CellChange& change) {
         if (m_pressPending) {
             m_pressPending = false;
@@ -453,14 +452,6 @@ void CatalogPage::pressMoved(Qt::KeyboardModifiers keys, int fromRow, int fromCo
         return;
     m_selection.pressMoved(keys, fromRow, fromColumn, toRow, toColumn);
     showSelection();
-}
-
-bool CatalogPage::eventFilter(QObject* watched, QEvent* event)
-{
-    // A press that moved no cell is over with its release.
-    if (event->type() == QEvent::MouseButtonRelease)
-        m_pressPending = false;
-    return QWidget::eventFilter(watched, event);
 }
 
 void CatalogPage::showSelection()

@@ -127,9 +127,6 @@ Q_SIGNALS:
     // window that is no dialog keeps the role itself).
     void defaultButtonChosen(QPushButton* button);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildControls();
     void showSelection();

@@ -44,6 +44,8 @@ bool GridBinding::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress)
         Q_EMIT mousePressed(static_cast<QMouseEvent*>(event)->modifiers());
+    else if (event->type() == QEvent::MouseButtonRelease)
+        Q_EMIT mouseReleased();
     return QObject::eventFilter(watched, event);
 }
 

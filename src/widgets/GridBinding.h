@@ -52,6 +52,8 @@ Q_SIGNALS:
     // A mouse press anywhere on the grid (cells, row selectors, headers),
     // reported before the change of current cell the press causes.
     void mousePressed(Qt::KeyboardModifiers modifiers);
+    // The release that ends such a press, whether or not it moved a cell.
+    void mouseReleased();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
