@@ -1,5 +1,6 @@
 #include "core/CommaRecord.h"
 
+#include "platform/FileReplace.h"
 #include "platform/NumberRules.h"
 
 #include <QFile>
@@ -304,15 +305,8 @@ Status writeFileAtomically(const QString& path, const QString& text)
 {
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
-    // Unbuffered, every write reaches the system and one it cuts short (a
-    // full disk) is carried on until it fails; a buffered QSaveFile loses
-    // the failure of its last flush and commits the file cut short.
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (qint64 done = 0; written && done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        written = n > 0;
-        done += n;
-    }
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                         writeWhole(file, bytes.constData(), bytes.size());
     if (!written || !file.commit())
         return AppError::make(AppError::PathAccess,
                               QStringLiteral("Path/File access error: %1 (%2)")

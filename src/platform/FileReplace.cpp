@@ -78,20 +78,26 @@ Status ReplacedFile::open()
     return std::nullopt;
 }
 
+bool writeWhole(QFileDevice& file, const char* data, qint64 length)
+{
+    for (qint64 done = 0; done < length;) {
+        const qint64 written = file.write(data + done, length - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 qint64 ReplacedFile::WholeWrites::writeData(const char* data, qint64 length)
 {
     if (!reason.isEmpty())
         return -1;
-    qint64 done = 0;
-    while (done < length) {
-        const qint64 written = m_file.write(data + done, length - done);
-        if (written <= 0) {
-            reason = m_file.errorString();
-            return -1;
-        }
-        done += written;
+    if (!writeWhole(m_file, data, length)) {
+        reason = m_file.errorString();
+        return -1;
     }
-    return done;
+    return length;
 }
 
 Status ReplacedFile::commit()

@@ -62,6 +62,12 @@ private:
     WholeWrites m_writes{m_file};
 };
 
+// Writes all of data to a file opened unbuffered, carrying on a write the
+// system cuts short (a disk that fills) until it fails; false then, with the
+// file's errorString() saying why. A buffered QSaveFile would lose the
+// failure of its last flush and commit a file cut short.
+bool writeWhole(QFileDevice& file, const char* data, qint64 length);
+
 // Moves a finished temporary file over its target in one step, so that at
 // every moment the target is either the old file whole or the new one: for
 // a file another library writes by name (a database built with SQLite),
