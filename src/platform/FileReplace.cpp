@@ -151,12 +151,10 @@ Status copyOver(const QString& source, const QString& target)
     if (!from.exists())
         return AppError::make(AppError::FileNotFound,
                               QStringLiteral("File not found: %1").arg(source));
-    if (!from.open(QIODevice::ReadOnly))
-        return AppError::make(AppError::PathAccess,
-                              QStringLiteral("Path/File access error: cannot read %1 (%2)")
-                                  .arg(QFileInfo(source).fileName(), from.errorString()));
-    const QByteArray bytes = from.readAll();
-    if (from.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (from.open(QIODevice::ReadOnly))
+        bytes = from.readAll();
+    if (!from.isOpen() || from.error() != QFileDevice::NoError)
         return AppError::make(AppError::PathAccess,
                               QStringLiteral("Path/File access error: cannot read %1 (%2)")
                                   .arg(QFileInfo(source).fileName(), from.errorString()));
