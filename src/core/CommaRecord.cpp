@@ -4,8 +4,6 @@
 #include "platform/NumberRules.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <limits>
 
@@ -303,15 +301,7 @@ Result<QString> readFile(const QString& path)
 
 Status writeFileAtomically(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                         writeWhole(file, bytes.constData(), bytes.size());
-    if (!written || !file.commit())
-        return AppError::make(AppError::PathAccess,
-                              QStringLiteral("Path/File access error: %1 (%2)")
-                                  .arg(QFileInfo(path).fileName(), file.errorString()));
-    return std::nullopt;
+    return replaceFile(path, text.toUtf8(), AtALink::WriteThrough);
 }
 
 } // namespace stelvane::comma

@@ -101,8 +101,12 @@ private:
 
 // Reads a whole file as text. FileNotFound when it is missing.
 Result<QString> readFile(const QString& path);
-// Writes a file through a temporary file beside it, so a failure leaves the
-// old file whole.
+// Writes a record file (the settings, filter and recent-lists files, a saved
+// filter) by the rules of every file the program writes: through a temporary
+// file beside it, so a failure leaves the old file whole; an old file keeps
+// its permissions and one marked read-only is refused, also for the
+// superuser. A link at the path is written through: the user may keep the
+// file elsewhere and link it here.
 Status writeFileAtomically(const QString& path, const QString& text);
 
 } // namespace stelvane::comma

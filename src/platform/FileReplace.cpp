@@ -18,11 +18,13 @@ QString systemReason(int error)
 
 // Why an existing file may not be replaced, or nothing. A file without any
 // write permission is marked read-only: that holds for the superuser too,
-// whom access() lets write anything.
-std::optional<QString> refusal(const QString& path)
+// whom access() lets write anything. A link that is to be written through
+// is judged by the file it leads to (access() and QFileInfo follow it); one
+// that is to be replaced stands in no file's way.
+std::optional<QString> refusal(const QString& path, AtALink link)
 {
     const QFileInfo info(path);
-    if (info.isSymLink() || !info.exists())
+    if ((info.isSymLink() && link == AtALink::ReplaceTheLink) || !info.exists())
         return std::nullopt;
     if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
         return systemReason(errno);
@@ -46,7 +48,8 @@ QString creationFailure(const QString& path, int openError, const QString& qtTex
 
 } // namespace
 
-ReplacedFile::ReplacedFile(const QString& path) : m_path(path), m_file(path)
+ReplacedFile::ReplacedFile(const QString& path, AtALink link)
+    : m_path(path), m_link(link), m_file(path)
 {
     // Every write goes to the temporary file; the target is never written
     // in place, not even where no temporary file can be made.
@@ -62,18 +65,25 @@ AppError ReplacedFile::failure(const QString& reason) const
 
 Status ReplacedFile::open()
 {
-    if (const auto refused = refusal(m_path))
+    if (const auto refused = refusal(m_path, m_link))
         return failure(*refused);
-    // QSaveFile writes through a link to the file it names; the link goes
-    // first, and the new file takes its name.
-    if (QFileInfo(m_path).isSymLink() && ::unlink(QFile::encodeName(m_path).constData()) != 0)
-        return failure(systemReason(errno));
+    // QSaveFile writes through a link to the file it names (its temporary
+    // file goes beside that file); to replace the link, the link goes first
+    // and the new file takes its name.
+    const QFileInfo info(m_path);
+    QString written = m_path;
+    if (info.isSymLink()) {
+        if (m_link == AtALink::WriteThrough)
+            written = info.symLinkTarget();
+        else if (::unlink(QFile::encodeName(m_path).constData()) != 0)
+            return failure(systemReason(errno));
+    }
     // Unbuffered, every write reaches the system and one it cuts short is
     // seen; a buffered QSaveFile loses the failure of its last flush and
     // commits a file that a full disk cut short.
     errno = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(creationFailure(m_path, errno, m_file.errorString()));
+        return failure(creationFailure(written, errno, m_file.errorString()));
     m_writes.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     return std::nullopt;
 }
@@ -136,9 +146,9 @@ Status renameOver(const QString& finished, const QString& target)
                               .arg(target, systemReason(errno)));
 }
 
-Status replaceFile(const QString& path, const QByteArray& bytes)
+Status replaceFile(const QString& path, const QByteArray& bytes, AtALink link)
 {
-    ReplacedFile file(path);
+    ReplacedFile file(path, link);
     if (Status failed = file.open())
         return failed;
     file.device().write(bytes);

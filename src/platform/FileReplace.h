@@ -14,15 +14,26 @@ namespace stelvane {
 // temporary file behind. An existing file keeps its permissions; a new one
 // gets those the umask allows.
 //
-// Two rules beyond QSaveFile's own: a file marked read-only is refused,
-// also when the superuser could write it; and a symbolic link at the path
-// is replaced by the new file, never written through, so nothing is written
-// outside the folder the path names (the file the link named stays as it
-// was).
+// A file marked read-only (no write permission for anyone) is refused, also
+// when the superuser could write it: QSaveFile alone would replace it and
+// leave it writable.
+//
+// A symbolic link at the path is handled as the caller says. An export is
+// a new file beside the others: the link is replaced by the new file, never
+// written through, so nothing is written outside the folder the path names
+// (the file the link named stays as it was). The program's own record
+// files are the user's to place: a link there is written through, its
+// target rewritten under the same rules and the link kept.
+enum class AtALink
+{
+    ReplaceTheLink,
+    WriteThrough,
+};
+
 class ReplacedFile
 {
 public:
-    explicit ReplacedFile(const QString& path);
+    explicit ReplacedFile(const QString& path, AtALink link = AtALink::ReplaceTheLink);
     ReplacedFile(const ReplacedFile&) = delete;
     ReplacedFile& operator=(const ReplacedFile&) = delete;
 
@@ -58,6 +69,7 @@ private:
     };
 
     QString m_path;
+    AtALink m_link;
     QSaveFile m_file;
     WholeWrites m_writes{m_file};
 };
@@ -75,7 +87,8 @@ bool writeWhole(QFileDevice& file, const char* data, qint64 length);
 Status renameOver(const QString& finished, const QString& target);
 
 // Writes the bytes to path as a ReplacedFile.
-Status replaceFile(const QString& path, const QByteArray& bytes);
+Status replaceFile(const QString& path, const QByteArray& bytes,
+                   AtALink link = AtALink::ReplaceTheLink);
 
 // Copies source over target as a ReplacedFile.
 Status copyOver(const QString& source, const QString& target);

@@ -1,5 +1,6 @@
 #include "app/StelvaneMain.h"
 #include "core/OpenLists.h"
+#include "support/FileLimits.h"
 #include "support/FixtureDatabase.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessenger.h"
@@ -11,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace stelvane;
@@ -198,13 +200,57 @@ TEST_F(ListCommandsTest, ExitLeavesTheRecentListsAsTheyWere)
     EXPECT_EQ(mruFile(), before);
 }
 
+// A recent-lists file that cannot be written is reported with the standard
+// error box; the window closes all the same, and the tables of open and of
+// recent lists follow. One marked read-only stays as it was, also for the
+// superuser.
 TEST_F(ListCommandsTest, AnUnwritableRecentListFileNeverBlocksClosing)
 {
-    openNew(1);
-    QDir(dir.path()).mkpath(QStringLiteral("STVLMRU.dat")); // a folder where the file should go
-    EXPECT_TRUE(windowOf(list(1))->close());
-    EXPECT_EQ(state.OpenListCount, 0);
-    EXPECT_EQ(messages.messages.size(), 1u);
+    const QString mruPath = dir.filePath(QStringLiteral("STVLMRU.dat"));
+    const struct
+    {
+        const char* name;
+        bool readOnlyFile; // else a folder stands where the file should go
+        const char* reason;
+    } cases[] = {
+        {"folder in its place", false, "Is a directory"},
+        {"read-only file", true, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray old("\"old.svl\",\"/lists/old.svl\"\r\n");
+        if (c.readOnlyFile) {
+            QFile file(mruPath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(old);
+            file.close();
+            test::setMode(mruPath, 0444);
+        } else {
+            QDir(dir.path()).mkpath(QStringLiteral("STVLMRU.dat"));
+        }
+        openNew(1);
+        messages.messages.clear();
+        EXPECT_TRUE(windowOf(list(1))->close());
+        EXPECT_EQ(state.OpenListCount, 0);
+        EXPECT_TRUE(state.OpenListInfo.empty());
+        EXPECT_TRUE(std::all_of(state.OpenListFiles.begin(), state.OpenListFiles.end(),
+                                [](const QString& path) { return path.isEmpty(); }));
+        ASSERT_FALSE(state.MRUList.empty());
+        EXPECT_EQ(state.MRUList.front().title, QStringLiteral("list1.svl"));
+        EXPECT_EQ(window->action(QStringLiteral("mnuMRU(0)"))->text(), QStringLiteral("list1.svl"));
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, QStringLiteral("Stelvane"));
+        EXPECT_EQ(messages.messages[0].text,
+                  QStringLiteral("Path/File access error: cannot write STVLMRU.dat (%1) - 75")
+                      .arg(QString::fromLatin1(c.reason)));
+        if (c.readOnlyFile) {
+            EXPECT_EQ(mruFile(), old);
+            EXPECT_EQ(test::modeOf(mruPath), 0444) << std::oct << test::modeOf(mruPath);
+            QFile::remove(mruPath);
+        } else {
+            QDir(dir.path()).rmdir(QStringLiteral("STVLMRU.dat"));
+        }
+    }
 }
 
 TEST_F(ListCommandsTest, LowScreensGetTheCompactWindow)

@@ -1,6 +1,7 @@
 #include "app/SetupDialog.h"
 
 #include "app/SelectDir.h"
+#include "support/FileLimits.h"
 #include "support/RecordingMessenger.h"
 #include "support/WindowManager.h"
 #include "ui_SetupDialog.h"
@@ -284,6 +285,56 @@ TEST_F(SetupDialogTest, ANumberTooLargeForItsBoxIsRefusedAndTheFileKept)
     dialog->form().OKButton->click();
     EXPECT_TRUE(messages.messages.empty()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(readBack().MyTimeZone, 3.4e38F);
+}
+
+// A settings file that cannot be written stops OK with the standard error
+// box: the dialog stays open, the settings stay as they were, and a file
+// marked read-only stays so, also for the superuser.
+TEST_F(SetupDialogTest, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
+{
+    const struct
+    {
+        const char* name;
+        bool readOnlyFile; // else a folder stands in the file's place
+        const char* message;
+    } cases[] = {
+        {"read-only file", true,
+         "Path/File access error: cannot write Stelvane.ini (Permission denied) - 75"},
+        {"folder in its place", false,
+         "Path/File access error: cannot write Stelvane.ini (Is a directory) - 75"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(iniPath());
+        QDir(dir.path()).rmdir(QStringLiteral("Stelvane.ini"));
+        QByteArray before;
+        if (c.readOnlyFile) {
+            ASSERT_FALSE(saveSetupSettings(iniPath(), settings));
+            QFile ini(iniPath());
+            ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+            before = ini.readAll();
+            test::setMode(iniPath(), 0444);
+        } else {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Stelvane.ini")));
+        }
+        messages.messages.clear();
+        auto dialog = open();
+        dialog->show();
+        dialog->form().txtLatDeg->setText(QStringLiteral("48"));
+        dialog->form().OKButton->click();
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, QStringLiteral("Stelvane"));
+        EXPECT_EQ(messages.messages[0].text, QString::fromLatin1(c.message));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(dialog->settings(), settings);
+        if (c.readOnlyFile) {
+            QFile ini(iniPath());
+            ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+            EXPECT_EQ(ini.readAll(), before);
+            EXPECT_EQ(test::modeOf(iniPath()), 0444) << std::oct << test::modeOf(iniPath());
+        }
+    }
 }
 
 TEST_F(SetupDialogTest, SiteAndTimeZoneAreStored)

@@ -1,8 +1,11 @@
 #include "core/CommaRecord.h"
 
+#include "support/AnotherUser.h"
 #include "support/FileLimits.h"
 #include "support/QtPrinters.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
@@ -131,7 +134,124 @@ TEST(CommaRecordFile, AFullDiskLeavesTheOldFileWhole)
         failed = comma::writeFileAtomically(path, big);
     }
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->description, "Path/File access error: Stelvane.ini (File too large)");
+    EXPECT_EQ(failed->description,
+              "Path/File access error: cannot write Stelvane.ini (File too large)");
     EXPECT_EQ(comma::readFile(path).value(), "\"old\"\r\n");
     EXPECT_EQ(test::filesIn(dir.path()), QStringList({"Stelvane.ini"}));
+}
+
+namespace {
+
+// Record files of each mode, and whether writing over them is refused.
+const struct
+{
+    const char* name;
+    int mode;
+    bool refused;
+} kRecordModes[] = {
+    {"private.ini", 0600, false},        {"group-readable.ini", 0640, false},
+    {"shared.ini", 0664, false},         {"read-only.ini", 0444, true},
+    {"owner-read-only.ini", 0400, true}, {"group-read-only.ini", 0440, true},
+};
+
+void writeOldRecordFiles(const QString& folder)
+{
+    for (const auto& c : kRecordModes) {
+        const QString path = folder + u'/' + QString::fromLatin1(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\"old\"\r\n");
+        file.close();
+        test::setMode(path, c.mode);
+    }
+}
+
+// Writes over each file; one line a file: what the writer said.
+QByteArray writeOverRecordFiles(const QString& folder)
+{
+    QByteArray said;
+    for (const auto& c : kRecordModes) {
+        const Status failed = comma::writeFileAtomically(
+            folder + u'/' + QString::fromLatin1(c.name), QStringLiteral("\"new\"\r\n"));
+        said += failed ? failed->description.toUtf8() : QByteArray("written");
+        said += '\n';
+    }
+    return said;
+}
+
+void expectModesKeptAndReadOnlyRefused(const QString& folder, const QByteArray& said)
+{
+    const QList<QByteArray> lines = said.split('\n');
+    ASSERT_EQ(lines.size(), std::size(kRecordModes) + 1) << said.toStdString();
+    QStringList names;
+    for (size_t i = 0; i < std::size(kRecordModes); ++i) {
+        const auto& c = kRecordModes[i];
+        SCOPED_TRACE(c.name);
+        const QString path = folder + u'/' + QString::fromLatin1(c.name);
+        names << QString::fromLatin1(c.name);
+        EXPECT_EQ(test::modeOf(path), c.mode) << std::oct << test::modeOf(path);
+        if (c.refused) {
+            EXPECT_EQ(lines[static_cast<qsizetype>(i)],
+                      QByteArray("Path/File access error: cannot write ") + c.name +
+                          " (Permission denied)");
+            EXPECT_EQ(comma::readFile(path).value(), "\"old\"\r\n");
+        } else {
+            EXPECT_EQ(lines[static_cast<qsizetype>(i)], QByteArray("written"));
+            EXPECT_EQ(comma::readFile(path).value(), "\"new\"\r\n");
+        }
+    }
+    names.sort();
+    EXPECT_EQ(test::filesIn(folder), names) << "no temporary file stays behind";
+}
+
+} // namespace
+
+// A record file keeps its permissions when it is written over, and one
+// marked read-only is refused and stays as it was: for the superuser, who
+// could write it, as for anybody else.
+TEST(CommaRecordFile, AnOldFileKeepsItsModeAndAReadOnlyOneIsRefused)
+{
+    QTemporaryDir dir;
+    writeOldRecordFiles(dir.path());
+    expectModesKeptAndReadOnlyRefused(dir.path(), writeOverRecordFiles(dir.path()));
+}
+
+TEST(CommaRecordFile, TheSameRulesHoldForAnotherUser)
+{
+    QTemporaryDir dir;
+    writeOldRecordFiles(dir.path());
+    const auto said =
+        test::asAnotherUser(dir.path(), [&] { return writeOverRecordFiles(dir.path()); });
+    if (!said)
+        GTEST_SKIP() << "this test process cannot run as another user";
+    expectModesKeptAndReadOnlyRefused(dir.path(), *said);
+}
+
+// A record file the user keeps elsewhere and links into the program folder
+// is written where it is: the link stays, its file is rewritten by the same
+// rules.
+TEST(CommaRecordFile, ALinkedFileIsWrittenThroughAndTheLinkKept)
+{
+    QTemporaryDir programFolder;
+    QTemporaryDir elsewhere;
+    const QString kept = elsewhere.filePath(QStringLiteral("settings"));
+    const QString link = programFolder.filePath(QStringLiteral("Stelvane.ini"));
+    ASSERT_FALSE(comma::writeFileAtomically(kept, QStringLiteral("\"old\"\r\n")));
+    test::setMode(kept, 0640);
+    ASSERT_TRUE(QFile::link(kept, link));
+
+    EXPECT_FALSE(comma::writeFileAtomically(link, QStringLiteral("\"new\"\r\n")));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), kept);
+    EXPECT_EQ(comma::readFile(kept).value(), "\"new\"\r\n");
+    EXPECT_EQ(test::modeOf(kept), 0640);
+    EXPECT_EQ(test::filesIn(elsewhere.path()), QStringList({"settings"}));
+
+    test::setMode(kept, 0444);
+    const Status refused = comma::writeFileAtomically(link, QStringLiteral("\"newer\"\r\n"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->description,
+              "Path/File access error: cannot write Stelvane.ini (Permission denied)");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(comma::readFile(kept).value(), "\"new\"\r\n");
+    EXPECT_EQ(test::modeOf(kept), 0444);
 }

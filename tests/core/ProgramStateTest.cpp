@@ -1,6 +1,7 @@
 #include "core/ProgramState.h"
 
 #include "platform/ProgramFolder.h"
+#include "support/FileLimits.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessenger.h"
 
@@ -69,6 +70,39 @@ TEST(StartUp, AFaultyFileIsReportedAndTheStartGoesOn)
     EXPECT_EQ(state.Setup.FirstRun, 1);
     ASSERT_EQ(state.MRUList.size(), 1u);
     EXPECT_EQ(state.MRUList[0].path, QStringLiteral("/lists/a.svl"));
+}
+
+// A settings file cut short whose repair cannot be written, as one marked
+// read-only, is reported with the usual box; the start goes on with the
+// values read and the default colour, and the file stays as it was.
+TEST(StartUp, ARepairThatCannotBeWrittenIsReportedAndTheStartGoesOn)
+{
+    QTemporaryDir dir;
+    const QString iniPath = dir.filePath(QStringLiteral("Stelvane.ini"));
+    const QByteArray fifteen("\"GPS\",\"3\",\"/lists/\",0,#FALSE#,2,\"W\",70,5,\"S\",33,"
+                             "10,15,85,#TRUE#\r\n");
+    QFile ini(iniPath);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(fifteen);
+    ini.close();
+    test::setMode(iniPath, 0444);
+
+    ProgramState state;
+    test::RecordingMessenger messages;
+    initSettings(state, ProgramFolder(dir.path()), QDateTime::currentDateTime(), messages);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("Stelvane"));
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral(
+                  "Path/File access error: cannot write Stelvane.ini (Permission denied) - 75"));
+    EXPECT_EQ(state.Setup.ScopeType, QStringLiteral("GPS"));
+    EXPECT_EQ(state.Setup.LatDeg, 33);
+    EXPECT_EQ(state.Setup.ObjectColor, 200);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), fifteen);
+    EXPECT_EQ(test::modeOf(iniPath), 0444) << std::oct << test::modeOf(iniPath);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Filter.ini"))))
+        << "the start went on to the filter file";
 }
 
 TEST(StartUp, TheChartDateIsTonightUnlessItIsTheSmallHours)

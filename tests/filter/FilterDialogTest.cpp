@@ -1,5 +1,6 @@
 #include "filter/FilterDialog.h"
 
+#include "support/FileLimits.h"
 #include "support/RecordingMessenger.h"
 #include "support/WindowManager.h"
 
@@ -253,6 +254,42 @@ TEST_F(FilterDialogTest, SavingOverAFileAsksAndAFailedSaveLeavesItWhole)
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("Stelvane"));
     EXPECT_TRUE(messages.messages[0].text.endsWith(QStringLiteral(" - 75")));
+}
+
+// Filter.ini at OK and a saved filter at Save As, marked read-only: the
+// standard error box, the dialog stays open, the file and the stored values
+// stay as they were, also for the superuser.
+TEST_F(FilterDialogTest, AFilterFileMarkedReadOnlyIsReportedAndKept)
+{
+    const struct
+    {
+        const char* name;
+        const char* button;
+    } cases[] = {{"Filter.ini", "OKButton"}, {"kept.flt", "cmdSave"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(c.name);
+        const QByteArray old = defaultRecord();
+        write(path, old);
+        test::setMode(path, 0444);
+        picked = path;
+        messages.messages.clear();
+        messages.answers = {true}; // overwrite the saved filter
+        auto dialog = open();
+        dialog->show();
+        dialog->box(Box::GalMin)->setText(QStringLiteral("9"));
+        click(*dialog, c.button);
+        ASSERT_FALSE(messages.messages.empty());
+        EXPECT_EQ(messages.messages.back().title, QStringLiteral("Stelvane"));
+        EXPECT_EQ(messages.messages.back().text,
+                  QStringLiteral("Path/File access error: cannot write %1 (Permission denied) - 75")
+                      .arg(QString::fromLatin1(c.name)));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(state.Filter, FilterSettings{});
+        EXPECT_EQ(bytes(path), old);
+        EXPECT_EQ(test::modeOf(path), 0444) << std::oct << test::modeOf(path);
+    }
 }
 
 // Answers the modal filter dialog once it shows: OK or Cancel.

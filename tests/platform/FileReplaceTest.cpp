@@ -123,6 +123,51 @@ TEST_F(FileReplace, ALinkIsReplacedAndWhatItNamedStaysAsItWas)
     EXPECT_EQ(filesIn(elsewhere.path()), QStringList({"profile"}));
 }
 
+// Written through, a link keeps its place and the file it leads to, however
+// far, is rewritten where it lies, with its permissions; one marked
+// read-only is refused. A dangling link gets its file.
+TEST_F(FileReplace, ALinkWrittenThroughKeepsTheLinkAndRewritesItsFile)
+{
+    QTemporaryDir elsewhere;
+    const QString kept = elsewhere.filePath(QStringLiteral("kept"));
+    const QString between = elsewhere.filePath(QStringLiteral("between"));
+    ASSERT_TRUE(QFile::link(kept, between));
+    const struct
+    {
+        const char* name;
+        QString linkTo;
+        int mode; // -1: no file at the link's end
+        bool refused;
+        int expectedMode;
+    } cases[] = {
+        {"link to a group-readable file", kept, 0640, false, 0640},
+        {"link to a link to the file", between, 0600, false, 0600},
+        {"link to a read-only file", kept, 0444, true, 0444},
+        {"dangling link", kept, -1, false, 0644},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(target);
+        QFile::remove(kept);
+        if (c.mode >= 0) {
+            write(kept, "old");
+            setMode(kept, c.mode);
+        }
+        ASSERT_TRUE(QFile::link(c.linkTo, target));
+        const Umask mask(022);
+        const Status failed = replaceFile(target, "new", AtALink::WriteThrough);
+        EXPECT_EQ(failed.has_value(), c.refused);
+        if (failed) {
+            EXPECT_EQ(failed->description,
+                      "Path/File access error: cannot write Six.csv (Permission denied)");
+        }
+        EXPECT_EQ(QFileInfo(target).symLinkTarget(), c.linkTo);
+        EXPECT_EQ(read(kept), QByteArray(c.refused ? "old" : "new"));
+        EXPECT_EQ(modeOf(kept), c.expectedMode) << std::oct << modeOf(kept);
+        EXPECT_EQ(filesIn(elsewhere.path()), QStringList({"between", "kept"}));
+    }
+}
+
 TEST_F(FileReplace, ACopyReplacesTheTargetWholeOrNotAtAll)
 {
     write(target, "old list");
