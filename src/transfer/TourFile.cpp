@@ -57,20 +57,23 @@ struct Sexagesimal
 
 // Units and decimal minutes as whole parts. A fraction of the units (an
 // imported 19.5 hours) goes into the minutes first, so the position is the
-// one the list holds; the steps are rounded and a full minute of them
-// carried into the minutes, a full hour into the units.
+// one the list holds; minutes below 0 or past 59 (an imported -20 or 75)
+// are brought into 0..59 by borrowing or carrying whole units; the steps
+// are rounded and a full minute of them carried into the minutes, a full
+// hour into the units. The units may come out negative.
 Sexagesimal carried(double units, double minutes, int stepsPerMinute)
 {
     double wholeUnits = std::floor(units);
-    if (wholeUnits != units) {
-        minutes += (units - wholeUnits) * 60;
-        if (minutes >= 60) {
-            minutes -= 60;
-            ++wholeUnits;
-        }
-    }
-    const double whole = std::floor(minutes);
-    Sexagesimal out{wholeUnits, whole, std::round((minutes - whole) * stepsPerMinute)};
+    minutes += (units - wholeUnits) * 60;
+    // fmod is exact, so a minute value however large keeps its remainder.
+    double inHour = std::fmod(minutes, 60);
+    if (inHour < 0)
+        inHour += 60;
+    if (inHour >= 60) // a tiny negative remainder rounded up to a full 60
+        inHour = 0;
+    wholeUnits += std::round((minutes - inHour) / 60);
+    const double whole = std::floor(inHour);
+    Sexagesimal out{wholeUnits, whole, std::round((inHour - whole) * stepsPerMinute)};
     if (out.seconds >= stepsPerMinute) {
         out.seconds -= stepsPerMinute;
         ++out.minutes;
@@ -205,17 +208,36 @@ QString tourTypeCode(const QString& type, const QString& category)
 QString tourRightAscension(double hours, double minutes)
 {
     const Sexagesimal ra = carried(hours, minutes, 600);
+    // Any hour count names an hour of the day: -1 is 23, 24 is 0.
+    double hour = std::fmod(ra.units, 24);
+    if (hour < 0)
+        hour += 24;
     const double seconds = std::floor(ra.seconds / 10);
-    return twoDigits(std::fmod(ra.units, 24)) + QLatin1Char(':') + twoDigits(ra.minutes) +
-           QLatin1Char(':') + twoDigits(seconds) + QLatin1Char('.') +
+    return twoDigits(hour) + QLatin1Char(':') + twoDigits(ra.minutes) + QLatin1Char(':') +
+           twoDigits(seconds) + QLatin1Char('.') +
            QString::number(ra.seconds - seconds * 10, 'f', 0);
 }
 
 QString tourDeclination(const QString& sign, double degrees, double minutes)
 {
-    const Sexagesimal dec = carried(degrees, minutes, 60);
-    return sign.trimmed() + twoDigits(dec.units) + QLatin1Char(':') + twoDigits(dec.minutes) +
-           QLatin1Char(':') + twoDigits(dec.seconds);
+    // The angle as the list means it: a "-" makes the whole of degrees and
+    // minutes south, whatever the degrees' own sign; otherwise a negative
+    // DecDeg or DecMinute counts with its sign (+, -1 degree, 40' is -20').
+    const bool south = sign.trimmed() == QLatin1String("-");
+    double units = south ? std::abs(degrees) : degrees;
+    double parts = minutes;
+    bool negative = south;
+    if (units + parts / 60 < 0) {
+        units = -units;
+        parts = -parts;
+        negative = !negative;
+    }
+    const Sexagesimal dec = carried(units, parts, 60);
+    // What rounds to no angle at all is written north.
+    if (dec.units == 0 && dec.minutes == 0 && dec.seconds == 0)
+        negative = false;
+    return (negative ? QLatin1Char('-') : QLatin1Char('+')) + twoDigits(dec.units) +
+           QLatin1Char(':') + twoDigits(dec.minutes) + QLatin1Char(':') + twoDigits(dec.seconds);
 }
 
 Result<QString> tourMagnitude(const QString& magnitude)
@@ -243,7 +265,7 @@ Result<QString> tourLine(const ListObject& o)
     const QString description = lineSafe(QStringLiteral("       ") + textOf(o.Name).trimmed() +
                                          QStringLiteral(" - ") + textOf(o.Info).trimmed());
     return tourRightAscension(numberOf(o.RAHour), numberOf(o.RAMinute)) + QLatin1Char('#') +
-           lineSafe(tourDeclination(textOf(o.DecSign), numberOf(o.DecDeg), numberOf(o.DecMinute))) +
+           tourDeclination(textOf(o.DecSign), numberOf(o.DecDeg), numberOf(o.DecMinute)) +
            QLatin1Char('#') + designation + QLatin1Char('#') + description +
            QStringLiteral("####") + magnitude.value() + QStringLiteral("####") +
            tourTypeCode(textOf(o.Type), textOf(o.Category)) + QStringLiteral("#######");

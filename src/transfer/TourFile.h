@@ -16,11 +16,15 @@ QString tourDesignation(const QString& category, const QString& objectNum);
 // with "double" makes it a double star ("2").
 QString tourTypeCode(const QString& type, const QString& category);
 // "HH:MM:SS.S", a fraction of the hours carried into the minutes (19.5 h
-// 10 min is 19:40), the seconds carried into minutes and hours (24 h wraps
-// to 0). The values are finite; however large, they are written whole.
+// 10 min is 19:40), minutes outside 0..59 and the rounded seconds carried
+// into the hours, and the hour brought into 0..23 (24 h is 0, -1 h is 23).
+// The values are finite.
 QString tourRightAscension(double hours, double minutes);
-// Sign, "DD:MM:SS", a fraction of the degrees carried into the arcminutes,
-// the arcseconds carried into arcminutes and degrees.
+// One sign, that of the whole angle, then "DD:MM:SS": a "-" sign makes the
+// degrees and minutes south whatever the degrees' own sign, otherwise they
+// count with their own signs. A fraction of the degrees is carried into the
+// arcminutes, the arcseconds into arcminutes and degrees; however large, the
+// degrees are written whole.
 QString tourDeclination(const QString& sign, double degrees, double minutes);
 // Whole tenths of the number the magnitude text begins with, rounded down,
 // as text ("4.5" gives "45", "1E+20" gives 1 and 21 zeros); Overflow when

@@ -159,7 +159,32 @@ void cascadeFromVisibleCorner(QMdiArea& area)
     // the edge. Scrolled back first, the corner stays the visible one.
     area.horizontalScrollBar()->setValue(0);
     area.verticalScrollBar()->setValue(0);
+
+    // The windows go down the cascade in the order they are stacked, the
+    // active one last, and each later one is then stacked over the one
+    // before: each lies over the lower part of the one before it and no
+    // window covers the title bar of one above it, whichever was clicked
+    // last. QMdiArea picks its own order and leaves the stacking as it was,
+    // so only its places are used: ordered down the cascade (by top, then
+    // left), they are dealt out again in stacking order.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* child : area.subWindowList(QMdiArea::StackingOrder))
+        if (child->isVisible() && !child->isMinimized())
+            windows << child;
+    if (QMdiSubWindow* active = area.activeSubWindow(); windows.removeOne(active))
+        windows << active;
     area.cascadeSubWindows();
+    if (!area.isVisible())
+        return; // the area cascades when it is shown; nothing is stacked yet
+    QList<QPoint> places;
+    for (const QMdiSubWindow* window : windows)
+        places << window->pos();
+    std::sort(places.begin(), places.end(),
+              [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        windows[i]->move(places[i]);
+        windows[i]->raise();
+    }
 }
 
 void tileOneBelowAnother(QMdiArea& area)

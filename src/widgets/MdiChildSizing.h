@@ -79,7 +79,9 @@ private:
 QPoint newChildPosition(const QMdiArea& area, const QMdiSubWindow& newcomer);
 
 // Window > Cascade: the shown child windows cascaded from the visible top
-// left corner of the area, also when the area was scrolled.
+// left corner of the area, also when the area was scrolled, in the order
+// they are stacked with the active one last and in front, so that every
+// title bar shows.
 void cascadeFromVisibleCorner(QMdiArea& area);
 
 // Window > Tile: the shown child windows one below the other, each as wide

@@ -201,6 +201,71 @@ TEST_F(ListWindowFrameTest, CascadeStartsAtTheVisibleTopLeftCornerAlsoWhenScroll
     EXPECT_EQ(corner, QPoint(0, 0));
 }
 
+// Window > Cascade shows every list's title bar, with the active list in
+// front, also after an earlier list was clicked and so stacked over a later
+// one: no title bar lies under a window further down the stack.
+TEST_F(ListWindowFrameTest, CascadeShowsEveryTitleBarWithTheActiveListInFront)
+{
+    QMdiArea* area = window->mdiArea();
+    const auto titleBar = [](const QMdiSubWindow* frame) {
+        return QRect(frame->x(), frame->y(), frame->width(), frame->widget()->y());
+    };
+    const auto clickTitleBar = [&](QMdiSubWindow* frame) {
+        QTest::mouseClick(frame, Qt::LeftButton, {},
+                          QPoint(frame->width() / 2, frame->widget()->y() / 2));
+        QApplication::processEvents();
+    };
+    // Every point along the middle of each title bar shows that window.
+    const auto everyTitleBarShows = [&] {
+        for (QMdiSubWindow* frame : frames(*window)) {
+            SCOPED_TRACE(frame->windowTitle().toStdString());
+            const QRect bar = titleBar(frame);
+            ASSERT_GT(bar.height(), 0);
+            EXPECT_GE(bar.top(), 0);
+            EXPECT_LE(bar.bottom(), area->viewport()->height() - 1);
+            for (int x = bar.left() + 2; x < bar.right() - 2; x += 8) {
+                const QPoint at(x, bar.center().y());
+                QWidget* shown = area->viewport()->childAt(at);
+                while (shown && !qobject_cast<QMdiSubWindow*>(shown))
+                    shown = shown->parentWidget();
+                ASSERT_EQ(shown, frame) << "covered at " << x << "," << at.y() << " by "
+                                        << (shown ? shown->windowTitle().toStdString() : "none");
+            }
+        }
+    };
+
+    ObservingListWindow* first = open(QStringLiteral("first.svl"), 12000);
+    ObservingListWindow* second = open(QStringLiteral("second.svl"), 12000);
+    ASSERT_TRUE(first && second);
+    QMdiSubWindow* firstFrame = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    clickTitleBar(firstFrame);
+    ASSERT_EQ(area->activeSubWindow(), firstFrame);
+    ASSERT_NE(open(QStringLiteral("third.svl"), 12000), nullptr);
+    QAction* cascade = window->findChild<QAction*>(QStringLiteral("mnuCascade"));
+
+    // Then the second list, in the middle, is made active and cascaded again.
+    for (const int activeIndex : {2, 1}) {
+        SCOPED_TRACE(activeIndex);
+        QMdiSubWindow* active = frames(*window)[activeIndex];
+        if (area->activeSubWindow() != active)
+            clickTitleBar(active);
+        ASSERT_EQ(area->activeSubWindow(), active);
+        cascade->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(area->activeSubWindow(), active);
+        EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), active);
+        ASSERT_NO_FATAL_FAILURE(everyTitleBarShows());
+        // The active window, in front, is also last in the cascade.
+        for (const QMdiSubWindow* frame : frames(*window))
+            EXPECT_LE(frame->y(), active->y()) << frame->windowTitle().toStdString();
+        // Still a cascade: no two lists at one place.
+        const QList<QMdiSubWindow*> all = frames(*window);
+        for (qsizetype i = 0; i < all.size(); ++i)
+            for (qsizetype j = i + 1; j < all.size(); ++j)
+                EXPECT_NE(all[i]->pos(), all[j]->pos());
+    }
+}
+
 // With the lists tiled, one title bar below the lowest would be out of view:
 // a new list opens at the visible top instead, never exactly on an open one.
 TEST_F(ListWindowFrameTest, ANewListThatWouldOpenOutOfViewOpensAtTheTop)

@@ -32,7 +32,88 @@ TEST(TourFile, CoordinatesCarryAndKeepTwoDigits)
     EXPECT_EQ(tourDeclination(QStringLiteral("-"), 0, 30.5), QStringLiteral("-00:30:30"));
     EXPECT_EQ(tourDeclination(QStringLiteral("+"), 10, 20.995), QStringLiteral("+10:21:00"));
     EXPECT_EQ(tourDeclination(QStringLiteral("+"), 9, 59.999), QStringLiteral("+10:00:00"));
-    EXPECT_EQ(tourDeclination(QStringLiteral(" "), 5, 30), QStringLiteral("05:30:00"));
+    EXPECT_EQ(tourDeclination(QStringLiteral(" "), 5, 30), QStringLiteral("+05:30:00"));
+}
+
+TEST(TourFile, EveryCoordinateIsWrittenInRange)
+{
+    const struct
+    {
+        double hours, minutes;
+        const char* written;
+    } ras[] = {{-1, 33, "23:33:00.0"},       {-0.5, 10, "23:40:00.0"}, {-24, 0, "00:00:00.0"},
+               {-25, 59.9999, "00:00:00.0"}, {24, 0, "00:00:00.0"},    {49, 15.5, "01:15:30.0"},
+               {5, 75, "06:15:00.0"},        {5, -20, "04:40:00.0"},   {0, -0.001, "23:59:59.9"},
+               {1e20, 0, "16:00:00.0"}};
+    for (const auto& c : ras)
+        EXPECT_EQ(tourRightAscension(c.hours, c.minutes), QLatin1String(c.written))
+            << c.hours << " h " << c.minutes << " min";
+
+    const struct
+    {
+        const char* sign;
+        double degrees, minutes;
+        const char* written;
+    } decs[] = {{"-", -1, 40, "-01:40:00"},  {"+", -1, 40, "-00:20:00"},
+                {"+", -1, 0, "-01:00:00"},   {"-", 0, -30, "+00:30:00"},
+                {"+", 0, -30, "-00:30:00"},  {"-", -0.5, 0, "-00:30:00"},
+                {"+", -0.5, 0, "-00:30:00"}, {"", -10, 0, "-10:00:00"},
+                {"-", 0, 0, "+00:00:00"},    {"-", 0, 0.001, "+00:00:00"},
+                {"+", 5, 75, "+06:15:00"},   {"+", -89, -59.9999, "-90:00:00"}};
+    for (const auto& c : decs)
+        EXPECT_EQ(tourDeclination(QString::fromLatin1(c.sign), c.degrees, c.minutes),
+                  QLatin1String(c.written))
+            << '"' << c.sign << "\" " << c.degrees << " deg " << c.minutes << "'";
+}
+
+// What a list holds, written to a tour and read back, is the same place on
+// the sky: the hour within the day, the declination with its sign.
+TEST(TourFile, EveryPositionReadsBack)
+{
+    const struct
+    {
+        double raHour, raMinute;
+        const char* decSign;
+        double decDeg, decMinute;
+        double raBack;  // minutes of time within the day
+        double decBack; // signed arcminutes
+    } cases[] = {
+        {-1, 33, "+", 10, 0, 23 * 60 + 33, 600},
+        {-13, 0.5, "-", 5, 12, 11 * 60 + 0.5, -312},
+        {24, 0, "+", 0, 0, 0, 0},
+        {30, 59.99, "+", 0, 0, 6 * 60 + 60, 0},
+        {23, 59.99, "+", 0, 0, 0, 0},
+        {5, 0, "-", -1, 40, 300, -100},
+        {5, 0, "-", -10, 0, 300, -600},
+        {5, 0, "+", -1, 40, 300, -20},
+        {5, 0, "-", 0, 30, 300, -30},
+        {5, 0, "-", -0.5, 0, 300, -30},
+        {5, 0, "+", 0, -30, 300, -30},
+        {5, 0, "-", 0, -30, 300, 30},
+        {5, 0, "-", 0, 0, 300, 0},
+        {5, -20, " ", 89, 59.99, 280, 5400},
+    };
+    for (const auto& c : cases) {
+        ListObject o = m31();
+        o.RAHour = c.raHour;
+        o.RAMinute = c.raMinute;
+        o.DecSign = QString::fromLatin1(c.decSign);
+        o.DecDeg = c.decDeg;
+        o.DecMinute = c.decMinute;
+        const QString line = tourLine(o).value();
+        SCOPED_TRACE(line.toStdString());
+        const auto back = readTourFile(line);
+        ASSERT_TRUE(back.ok());
+        ASSERT_EQ(back->size(), 1u);
+        const ImportedObject& read = back->front();
+        EXPECT_GE(read.RAHour, 0);
+        EXPECT_LT(read.RAHour, 24);
+        EXPECT_NEAR(read.RAHour * 60 + read.RAMinute, c.raBack, 0.05);
+        EXPECT_GE(read.DecDeg, 0);
+        const double dec =
+            (read.DecDeg * 60 + read.DecMinute) * (read.DecSign == QLatin1String("-") ? -1 : 1);
+        EXPECT_NEAR(dec, c.decBack, 0.5);
+    }
 }
 
 TEST(TourFile, MagnitudeInWholeTenthsRoundedDown)
@@ -79,18 +160,18 @@ TEST(TourFile, NullsAndSeparatorsInTextsKeepTheLineWhole)
     EXPECT_EQ(line, QStringLiteral("00:42:42.0#+41:16:00#M31#       A B  C - ####0####10#######"));
 }
 
-TEST(TourFile, ASignThatCouldBreakTheLineIsBlanked)
+TEST(TourFile, ASignThatCouldBreakTheLineIsNotWritten)
 {
     const struct
     {
         const char* sign;
         const char* declination;
         const char* readBack;
-    } cases[] = {{"#", " 41:16:00", "+"},
-                 {"-#", "- 41:16:00", "-"},
+    } cases[] = {{"#", "+41:16:00", "+"},
+                 {"-#", "+41:16:00", "+"},
                  {"+\r\n", "+41:16:00", "+"},
                  {"\n-", "-41:16:00", "-"},
-                 {"\r", "41:16:00", "+"}};
+                 {"\r", "+41:16:00", "+"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QByteArray(c.sign).toHex().constData());
         ListObject o = m31();
@@ -263,11 +344,13 @@ TEST(ExportFiles, ValuesOutOfRangeInEveryWriter)
     } cases[] = {
         {"magnitude 1E+20", [](ListObject& o) { o.Magnitude = QStringLiteral("1E+20"); },
          QStringLiteral("####1000000000000000000000####"), true, true},
-        // Minutes past 59 carry an hour, as a rounded 60 does.
+        // Minutes past 59 carry into the hours, and the hour is one of the
+        // day (1e300 minutes are a whole number of days).
         {"RA minutes 1e300", [](ListObject& o) { o.RAMinute = 1e300; },
-         QStringLiteral("01:") + e300 + QStringLiteral(":00.0#"), true, true},
+         QStringLiteral("\r\n00:00:00.0#+41:16:00#M31#"), true, true},
+        // -1e300 degrees and 16 minutes: one sign, the angle's.
         {"Dec degrees -1e300", [](ListObject& o) { o.DecDeg = -1e300; },
-         QStringLiteral("#+-") + e300 + QStringLiteral(":16:00#"), true, true},
+         QStringLiteral("#-") + e300 + QStringLiteral(":44:00#"), true, true},
         {"RA hours at the largest double, minutes to add",
          [](ListObject& o) {
              o.RAHour = std::numeric_limits<double>::max();
