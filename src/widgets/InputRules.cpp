@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QWindow>
 
 namespace stelvane {
 
@@ -48,6 +49,14 @@ public:
         m_dropping = repeat && !repeats(key);
         return m_dropping;
     }
+
+    // The release of a key can be lost: Qt drops the keys of a window that
+    // a modal box has just blocked (the press that opened the box, let up
+    // before the box took the focus), and those of a window that lost the
+    // focus to another program. When the focus goes to another window, a
+    // key is no longer taken to be down; a repeat in the new window is
+    // still known by its flag or by its release at the same moment.
+    void focusMoved() { m_down = false; }
 
     void released(const QKeyEvent& key)
     {
@@ -162,7 +171,13 @@ private:
 class InputRules : public QObject
 {
 public:
-    explicit InputRules(QCoreApplication& app) : QObject(&app) { app.installEventFilter(this); }
+    explicit InputRules(QCoreApplication& app) : QObject(&app)
+    {
+        app.installEventFilter(this);
+        if (auto* gui = qobject_cast<QGuiApplication*>(&app))
+            connect(gui, &QGuiApplication::focusWindowChanged, this,
+                    [this] { m_heldKeys.focusMoved(); });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -162,6 +162,27 @@ const HeldCase kHeldCases[] = {
 INSTANTIATE_TEST_SUITE_P(PressesOfAKey, InputRules, ::testing::ValuesIn(kHeldCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A key let up while a box was opening over its window: Qt drops that
+// release, as the window is blocked by then. The next press of the key,
+// once the window has the focus back, is the user's.
+TEST_F(InputRules, APressAfterTheFocusWentElsewhereIsTheUsers)
+{
+    QWidget* control = focusOn(Target::Button);
+    const HeldCase enter{"", Target::Button, Qt::Key_Return, "\r", 36, {}, 0};
+    send(control, enter, P, {P, 1000});
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    send(control, enter, P, {P, 3000});
+    EXPECT_EQ(presses, 2);
+}
+
 // Qt runs a shortcut or an access key on the press before any control sees
 // it, unless the ShortcutOverride it sends first is taken: a repeat's is.
 TEST(InputRulesShortcuts, ARepeatOfAnActingKeyIsKeptFromTheShortcuts)
