@@ -1,25 +1,25 @@
 #include "widgets/NightPalette.h"
 
-#include "widgets/ReadOnlyGrid.h"
+#include "widgets/ProgramStyle.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QGraphicsEffect>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
-#include <QProxyStyle>
-#include <QStyle>
-#include <QStyleFactory>
-#include <QStyleOption>
+#include <algorithm>
 
 namespace stelvane {
 
 namespace {
 
-// The red scheme, by the part of the screen it colours. Fusion draws every
-// control from the palette; some desktop styles take colours of their own,
-// so the palette brings Fusion with it while it is on.
-const QString kRedStyle = QStringLiteral("Fusion");
+// The red scheme, by the part of the screen it colours. The program's style
+// draws every control from the palette, and the parts the palette has no
+// role for (title bars, window borders) from the scheme itself.
 const QColor kButtonFace(127, 0, 0);
 const QColor kWorkspace(0, 0, 0);
 
@@ -55,69 +55,70 @@ const RoleColor kRed[] = {
 // Grey text for what cannot be used.
 const QColor kDisabledText(128, 128, 128);
 
-// Fusion draws the keyboard focus (the frame of a button, a grid's current
-// cell, a check box, a text box) in shades of the highlight colour, which
-// the red scheme makes the window colour: the focus could not be seen. This
-// style draws those frames dotted in the text colour instead, and leaves
-// every colour of the scheme as it is.
-class RedStyle : public QProxyStyle
+// Qt draws a box's text cursor by inverting what lies under it: black on the
+// day's white boxes, but light cyan on the red scheme's dark red ones. This
+// effect, on the focused box while the red scheme is on, draws the box as Qt
+// painted it and puts the text colour where the cursor inverted it, so the
+// cursor keeps Qt's place and blinking.
+class TextCursorInk : public QGraphicsEffect
 {
 public:
-    RedStyle() : QProxyStyle(QStyleFactory::create(kRedStyle)) {}
+    explicit TextCursorInk(QLineEdit* box) : QGraphicsEffect(box), m_box(box) {}
 
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override
+protected:
+    void draw(QPainter* painter) override
     {
-        if (element == PE_FrameFocusRect) {
-            // The program's grids mark their focused row themselves.
-            if (!qobject_cast<const ReadOnlyGrid*>(widget))
-                drawFocusFrame(option->rect, option, painter, widget);
-            return;
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, NoPad);
+        QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        // Only the cursor's columns, where inverting the red scheme's colours
+        // (red and black) gives full green and blue.
+        const QRect cursor = m_box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const qreal ratio = image.devicePixelRatio();
+        const int left = std::max(0, int((cursor.left() - offset.x()) * ratio));
+        const int right = std::min(image.width(), int((cursor.right() + 1 - offset.x()) * ratio));
+        const QRgb ink = m_box->palette().color(QPalette::Text).rgb();
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = left; x < right; ++x)
+                if (qGreen(line[x]) == 255 && qBlue(line[x]) == 255 && qAlpha(line[x]) == 255)
+                    line[x] = ink;
         }
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-        if (element == PE_FrameLineEdit && (option->state & State_HasFocus))
-            drawFocusFrame(option->rect.adjusted(1, 1, -1, -1), option, painter, widget);
-    }
-
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
-    {
-        QProxyStyle::drawControl(element, option, painter, widget);
-        if (element == CE_PushButton && (option->state & State_HasFocus))
-            drawFocusFrame(option->rect.adjusted(4, 4, -4, -4), option, painter, widget);
-    }
-
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                            QPainter* painter, const QWidget* widget) const override
-    {
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-        if ((control == CC_ComboBox || control == CC_SpinBox) && (option->state & State_HasFocus))
-            drawFocusFrame(option->rect.adjusted(1, 1, -1, -1), option, painter, widget);
+        painter->drawImage(offset, image);
     }
 
 private:
-    static void drawFocusFrame(const QRect& rect, const QStyleOption* option, QPainter* painter,
-                               const QWidget* widget)
-    {
-        // The text colour of what the frame stands on: a grid's cells, or
-        // the window's controls.
-        const bool cells = qobject_cast<const QAbstractItemView*>(widget) != nullptr;
-        const QPalette::ColorRole role = cells ? QPalette::Text : QPalette::WindowText;
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(option->palette.color(QPalette::Active, role), 1, Qt::DotLine));
-        painter->drawRect(rect.adjusted(0, 0, -1, -1));
-        painter->restore();
-    }
+    QLineEdit* m_box;
 };
+
+// The text box that shows a cursor while the widget has the focus: the box
+// itself, or the box inside a spin box or an editable combo box.
+QLineEdit* editedBox(QWidget* focus)
+{
+    auto* box = qobject_cast<QLineEdit*>(focus);
+    if (!box && (qobject_cast<QAbstractSpinBox*>(focus) || qobject_cast<QComboBox*>(focus)))
+        box = focus->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return box && !box->isReadOnly() ? box : nullptr;
+}
 
 } // namespace
 
-NightPalette::NightPalette(QApplication& app, QObject* parent)
-    : QObject(parent), m_app(app), m_savedPalette(QApplication::palette()),
-      m_savedStyle(QApplication::style() ? QApplication::style()->name() : QString())
-{}
+NightPalette::NightPalette(QApplication& app, QObject* parent) : QObject(parent), m_app(app)
+{
+    // One style for the whole run, put in before the windows are shown: a
+    // switch then only recolours. Changing the style while windows are open
+    // makes the main window's child windows lay out their title bars again
+    // and keep painting them from the colours they had before the switch.
+    m_style = qobject_cast<ProgramStyle*>(QApplication::style());
+    if (!m_style) {
+        m_style = new ProgramStyle;
+        QApplication::setStyle(m_style);
+    }
+    // Taken after the style, which brings its own standard colours.
+    m_savedPalette = QApplication::palette();
+    connect(&app, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { followTextCursor(now); });
+}
 
 QPalette NightPalette::redPalette(const QPalette& base)
 {
@@ -164,8 +165,11 @@ bool NightPalette::toggle()
             entry.palette = entry.button->palette();
             entry.toolTip = entry.button->toolTip();
         }
-        m_app.setStyle(new RedStyle);
+        if (m_style)
+            m_style->setNight(true);
         m_app.setPalette(redPalette(m_savedPalette));
+        redrawTitleBars();
+        followTextCursor(QApplication::focusWidget());
         if (m_workspace) {
             m_workspaceBrush = m_workspace->background();
             m_workspace->setBackground(kWorkspace);
@@ -194,10 +198,35 @@ void NightPalette::restore()
 
 void NightPalette::putBack()
 {
-    // A new style brings its own standard palette, so the saved palette goes
-    // on after it.
-    m_app.setStyle(m_savedStyle.isEmpty() ? kRedStyle : m_savedStyle);
+    if (m_style)
+        m_style->setNight(false);
     m_app.setPalette(m_savedPalette);
+    redrawTitleBars();
+    followTextCursor(nullptr);
+}
+
+void NightPalette::redrawTitleBars()
+{
+    // A child window of the main window keeps its own copy of the colours it
+    // paints its title bar from, and repaints the bar when it is activated:
+    // every one is repainted now, active or not.
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* child = qobject_cast<QMdiSubWindow*>(widget))
+            child->update();
+}
+
+void NightPalette::followTextCursor(QWidget* focus)
+{
+    QLineEdit* box = m_on ? editedBox(focus) : nullptr;
+    if (box == m_cursorBox)
+        return;
+    if (box && box->graphicsEffect())
+        box = nullptr; // an effect of its own, which this one would replace
+    if (m_cursorBox)
+        m_cursorBox->setGraphicsEffect(nullptr);
+    m_cursorBox = box;
+    if (box)
+        box->setGraphicsEffect(new TextCursorInk(box));
 }
 
 } // namespace stelvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/ProgramStyle.h"
+
 #include <QBrush>
 #include <QList>
 #include <QObject>
@@ -9,6 +11,7 @@
 
 class QAbstractButton;
 class QApplication;
+class QLineEdit;
 class QMdiArea;
 
 namespace stelvane {
@@ -16,6 +19,8 @@ namespace stelvane {
 // The red screen for dark-adapted eyes. It changes only this program's own
 // palette and style, never the desktop's, so a crash cannot leave other
 // programs red. The colours in use when it was made are the ones put back.
+// Made at start-up, it puts in the program's one style for the whole run
+// (widgets/ProgramStyle), which it switches between day and night drawing.
 class NightPalette : public QObject
 {
     Q_OBJECT
@@ -52,10 +57,14 @@ private:
     };
 
     void putBack();
+    void redrawTitleBars();
+    // The red scheme's text cursor on the box that has the focus.
+    void followTextCursor(QWidget* focus);
 
     QApplication& m_app;
+    QPointer<ProgramStyle> m_style;
     QPalette m_savedPalette;
-    QString m_savedStyle;
+    QPointer<QLineEdit> m_cursorBox;
     QList<Button> m_buttons;
     QPointer<QMdiArea> m_workspace;
     QBrush m_workspaceBrush;

@@ -2,6 +2,7 @@
 
 #include "support/ScreenGrab.h"
 #include "widgets/HelpWindow.h"
+#include "widgets/ProgramStyle.h"
 #include "widgets/ReadOnlyGrid.h"
 
 #include <QApplication>
@@ -64,18 +65,13 @@ class NightPaletteTest : public ::testing::Test
 protected:
     NightPaletteTest() : savedPalette(QApplication::palette())
     {
-        // A desktop style and scheme of its own, to see both come back.
-        QApplication::setStyle(QStringLiteral("Windows"));
+        // A desktop scheme of its own, to see it come back.
         QPalette scheme = QApplication::palette();
         scheme.setColor(QPalette::Window, QColor(10, 200, 30));
         scheme.setColor(QPalette::Disabled, QPalette::Text, QColor(1, 2, 3));
         QApplication::setPalette(scheme);
     }
-    ~NightPaletteTest() override
-    {
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        QApplication::setPalette(savedPalette);
-    }
+    ~NightPaletteTest() override { QApplication::setPalette(savedPalette); }
     QPalette savedPalette;
 };
 
@@ -83,15 +79,17 @@ TEST_F(NightPaletteTest, TwoTogglesRestoreEveryColourTheFirstChanged)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
-    const QPalette before = QApplication::palette();
-    const QString styleBefore = QApplication::style()->name();
     QPushButton button(QStringLiteral("New"));
     button.setToolTip(QStringLiteral("New List"));
-    const QPalette buttonBefore = button.palette();
     QMdiArea workspace;
     const QBrush workspaceBefore = workspace.background();
 
+    // Made at start-up, it puts in the program's style for the whole run.
     NightPalette night(*app);
+    const QStyle* const style = QApplication::style();
+    ASSERT_NE(qobject_cast<const ProgramStyle*>(style), nullptr);
+    const QPalette before = QApplication::palette();
+    const QPalette buttonBefore = button.palette();
     night.addToolButton(&button);
     night.addWorkspace(&workspace);
     EXPECT_FALSE(night.isOn());
@@ -103,10 +101,12 @@ TEST_F(NightPaletteTest, TwoTogglesRestoreEveryColourTheFirstChanged)
     EXPECT_EQ(red.color(QPalette::Active, QPalette::Base), QColor(128, 0, 0));
     EXPECT_EQ(red.color(QPalette::Active, QPalette::HighlightedText), QColor(255, 0, 0));
     EXPECT_EQ(red.color(QPalette::Disabled, QPalette::Text), QColor(128, 128, 128));
-    // Fusion, which draws every control from the palette.
-    const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
-    ASSERT_NE(style, nullptr);
-    EXPECT_EQ(style->baseStyle()->name().toLower(), QStringLiteral("fusion"));
+    // Fusion, which draws every control from the palette, switched to its
+    // night drawing; the style itself stays.
+    EXPECT_EQ(QApplication::style(), style);
+    EXPECT_TRUE(qobject_cast<const ProgramStyle*>(style)->isNight());
+    EXPECT_EQ(qobject_cast<const QProxyStyle*>(style)->baseStyle()->name().toLower(),
+              QStringLiteral("fusion"));
     EXPECT_GT(differences(before, red).size(), 10);
     EXPECT_EQ(button.palette().color(QPalette::Button), QColor(127, 0, 0));
     EXPECT_TRUE(button.toolTip().isEmpty());
@@ -115,7 +115,8 @@ TEST_F(NightPaletteTest, TwoTogglesRestoreEveryColourTheFirstChanged)
     EXPECT_FALSE(night.toggle());
     EXPECT_FALSE(night.isOn());
     EXPECT_EQ(differences(before, QApplication::palette()), QStringList());
-    EXPECT_EQ(QApplication::style()->name(), styleBefore);
+    EXPECT_EQ(QApplication::style(), style);
+    EXPECT_FALSE(qobject_cast<const ProgramStyle*>(style)->isNight());
     EXPECT_EQ(differences(buttonBefore, button.palette()), QStringList());
     EXPECT_EQ(button.toolTip(), QStringLiteral("New List"));
     EXPECT_EQ(workspace.background(), workspaceBefore);
@@ -124,8 +125,8 @@ TEST_F(NightPaletteTest, TwoTogglesRestoreEveryColourTheFirstChanged)
 TEST_F(NightPaletteTest, RestoreAtTheEndPutsTheSavedColoursBack)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    const QPalette before = QApplication::palette();
     NightPalette night(*app);
+    const QPalette before = QApplication::palette();
     night.restore(); // off: nothing to do
     EXPECT_EQ(differences(before, QApplication::palette()), QStringList());
     night.toggle();
@@ -174,9 +175,8 @@ TEST_F(NightPaletteTest, HelpLinksFollowThePalette)
 // without it.
 TEST_F(NightPaletteTest, TheKeyboardFocusShowsInBothPalettes)
 {
-    QApplication::setStyle(QStringLiteral("Fusion")); // the day style of the program
-    const QPalette day = QApplication::palette();
     NightPalette night(*qApp);
+    const QPalette day = QApplication::palette();
 
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
@@ -237,6 +237,34 @@ TEST_F(NightPaletteTest, TheKeyboardFocusShowsInBothPalettes)
     EXPECT_EQ(differences(NightPalette::redPalette(day), QApplication::palette()), QStringList());
     night.toggle();
     EXPECT_EQ(differences(day, QApplication::palette()), QStringList());
+}
+
+// The default button, which Enter presses, is marked in both palettes: it
+// looks clearly unlike the same button when it is not the default.
+TEST_F(NightPaletteTest, TheDefaultButtonIsMarkedInBothPalettes)
+{
+    NightPalette night(*qApp);
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* search = new QLineEdit;
+    auto* findFirst = new QPushButton(QStringLiteral("Find First"));
+    findFirst->setAutoDefault(false);
+    layout->addWidget(search);
+    layout->addWidget(findFirst);
+    window.show();
+    search->setFocus(); // the search box, as on the editor's pages
+    for (bool red : {false, true}) {
+        SCOPED_TRACE(red ? "night" : "day");
+        if (red != night.isOn())
+            night.toggle();
+        QApplication::processEvents();
+        findFirst->setDefault(false);
+        const QImage plain = test::rendered(findFirst);
+        findFirst->setDefault(true);
+        const QImage marked = test::rendered(findFirst);
+        EXPECT_GE(test::clearlyDifferent(plain, marked), 40);
+    }
+    night.toggle();
 }
 
 } // namespace
