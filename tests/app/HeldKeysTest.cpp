@@ -105,22 +105,6 @@ public:
     std::unique_ptr<EditList> editor;
 };
 
-// Brings the control's window forward and gives the control the focus, as
-// the user's click would.
-bool focusOn(QWidget* control)
-{
-    QWidget* top = control->window();
-    top->raise();
-    top->activateWindow();
-    if (!QTest::qWaitForWindowActive(top))
-        return false;
-    for (QWidget* w = control; w; w = w->parentWidget())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
-            sub->mdiArea()->setActiveSubWindow(sub);
-    control->setFocus(Qt::TabFocusReason);
-    return QTest::qWaitFor([control] { return QApplication::focusWidget() == control; }, 2000);
-}
-
 int xdotool(const char* action, const char* key)
 {
     return QProcess::execute(QStringLiteral("xdotool"),
@@ -189,33 +173,33 @@ const std::vector<HeldKeyCase>& heldKeyCases()
     static const std::vector<HeldKeyCase> cases = {
         {"EnterOnGoTo", "Return",
          [](T& t) -> Count {
-             EXPECT_TRUE(focusOn(t.list->findChild<QPushButton*>(QStringLiteral("cmdGoto"))));
+             EXPECT_TRUE(test::focusOn(t.list->findChild<QPushButton*>(QStringLiteral("cmdGoto"))));
              return goToCommands(t);
          },
          1},
         {"AltGInTheGrid", "alt+g",
          [](T& t) -> Count {
-             EXPECT_TRUE(focusOn(t.list->grdDataGrid()));
+             EXPECT_TRUE(test::focusOn(t.list->grdDataGrid()));
              return goToCommands(t);
          },
          1},
         {"EnterOnObserved", "Return",
          [](T& t) -> Count {
              auto* observed = t.list->findChild<QPushButton*>(QStringLiteral("cmdObserved"));
-             EXPECT_TRUE(focusOn(observed));
+             EXPECT_TRUE(test::focusOn(observed));
              return pressesOf(observed);
          },
          1},
         {"SpaceOnObserved", "space",
          [](T& t) -> Count {
              auto* observed = t.list->findChild<QPushButton*>(QStringLiteral("cmdObserved"));
-             EXPECT_TRUE(focusOn(observed));
+             EXPECT_TRUE(test::focusOn(observed));
              return pressesOf(observed);
          },
          1},
         {"MenuShortcut", "ctrl+n",
          [](T& t) -> Count {
-             EXPECT_TRUE(focusOn(t.list->grdDataGrid()));
+             EXPECT_TRUE(test::focusOn(t.list->grdDataGrid()));
              QAction* action = t.window->action(QStringLiteral("mnuNew"));
              auto count = std::make_shared<int>(0);
              QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
@@ -228,7 +212,7 @@ const std::vector<HeldKeyCase>& heldKeyCases()
         {"EnterOnTheEditorsDelete", "Return",
          [](T& t) -> Count {
              EditList* editor = t.openEditor();
-             EXPECT_TRUE(focusOn(editor->findChild<QPushButton*>(QStringLiteral("cmdDelete"))));
+             EXPECT_TRUE(test::focusOn(editor->findChild<QPushButton*>(QStringLiteral("cmdDelete"))));
              return [&t] { return t.questions.asked + (kEntries - t.storedEntries()); };
          },
          1},
@@ -241,7 +225,7 @@ const std::vector<HeldKeyCase>& heldKeyCases()
                  return [] { return -1; };
              auto count = std::make_shared<int>(0);
              hand->showHelp = [count] { ++*count; };
-             EXPECT_TRUE(focusOn(hand->findChild<QLineEdit*>(QStringLiteral("txtSearchMessier"))));
+             EXPECT_TRUE(test::focusOn(hand->findChild<QLineEdit*>(QStringLiteral("txtSearchMessier"))));
              return [count] { return *count; };
          },
          1},
@@ -253,14 +237,14 @@ const std::vector<HeldKeyCase>& heldKeyCases()
              if (!hand)
                  return [] { return -1; };
              auto* box = hand->findChild<QLineEdit*>(QStringLiteral("txtSearchMessier"));
-             EXPECT_TRUE(focusOn(box));
+             EXPECT_TRUE(test::focusOn(box));
              box->clear();
              return [box] { return static_cast<int>(box->text().size()); };
          },
          std::nullopt},
         {"DownInTheGrid", "Down",
          [](T& t) -> Count {
-             EXPECT_TRUE(focusOn(t.list->grdDataGrid()));
+             EXPECT_TRUE(test::focusOn(t.list->grdDataGrid()));
              return [&t] { return t.list->datPrimary()->currentRow(); };
          },
          std::nullopt},

@@ -248,23 +248,6 @@ QList<QPushButton*> reachableButtons(QWidget* window)
     return reachable;
 }
 
-// Brings the control's window forward, as the user's click would, and
-// gives the control the focus.
-bool focusOn(QWidget* control)
-{
-    QWidget* top = control->window();
-    top->raise();
-    top->activateWindow();
-    QApplication::setActiveWindow(top);
-    if (!QTest::qWaitForWindowActive(top))
-        return false;
-    for (QWidget* w = control; w; w = w->parentWidget())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
-            sub->mdiArea()->setActiveSubWindow(sub);
-    control->setFocus(Qt::TabFocusReason);
-    return QTest::qWaitFor([control] { return QApplication::focusWidget() == control; }, 2000);
-}
-
 // One key as a user types it: through the X server under a window manager,
 // else to the control with the focus.
 void press(const char* xdotoolName, Qt::Key key)
@@ -326,7 +309,7 @@ TEST_P(WindowKeys, EnterOnAButtonPressesThatButtonAndNoOther)
                 continue;
             tried.insert(button);
             SCOPED_TRACE(button->objectName().toStdString());
-            ASSERT_TRUE(focusOn(button));
+            ASSERT_TRUE(test::focusOn(button));
             press("Return", Qt::Key_Return);
             EXPECT_EQ(pressed.after(true), QStringList{button->objectName()});
         }
@@ -345,7 +328,7 @@ TEST_P(WindowKeys, EnterElsewherePressesTheDefaultButtonIfAny)
     auto* box = window->findChild<QWidget*>(QString::fromLatin1(row.box));
     ASSERT_NE(box, nullptr);
     PressedButtons pressed(window);
-    ASSERT_TRUE(focusOn(box));
+    ASSERT_TRUE(test::focusOn(box));
     if (*row.typed) {
         if (test::underWindowManager())
             test::typeText(QString::fromLatin1(row.typed));
@@ -366,7 +349,7 @@ TEST_P(WindowKeys, EscPressesTheCancelButtonWhereThereIsOne)
     QWidget* start = *row.box ? window->findChild<QWidget*>(QString::fromLatin1(row.box))
                               : reachableButtons(window).value(0);
     ASSERT_NE(start, nullptr);
-    ASSERT_TRUE(focusOn(start));
+    ASSERT_TRUE(test::focusOn(start));
     press("Escape", Qt::Key_Escape);
     const auto closed = [&window] { return !window || !window->isVisible(); };
     if (row.escCloses) {
@@ -405,7 +388,7 @@ TEST_F(WindowKeysTest, AltWithALetterThatIsNoAccessKeyTypesNothingWhileAltGrType
     auto* dialog = shown<AlignPrintOptions>(main->printCommands()->context(), main.get());
     auto* copies = dialog->findChild<QLineEdit*>(QStringLiteral("txtCopies"));
     ASSERT_NE(copies, nullptr);
-    ASSERT_TRUE(focusOn(copies));
+    ASSERT_TRUE(test::focusOn(copies));
     copies->end(false);
     if (test::underWindowManager()) {
         test::pressKeys(

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -101,6 +103,24 @@ inline void clickHoldingAt(QWidget* widget, QPoint local, const QStringList& hel
         args << QStringLiteral("keyup") << key;
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0);
     settle();
+}
+
+// Brings the control's window forward, as the user's click would, and
+// gives the control the focus; false when the window manager never made the
+// window active or the focus did not arrive.
+inline bool focusOn(QWidget* control)
+{
+    QWidget* top = control->window();
+    top->raise();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    if (!QTest::qWaitForWindowActive(top))
+        return false;
+    for (QWidget* w = control; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            sub->mdiArea()->setActiveSubWindow(sub);
+    control->setFocus(Qt::TabFocusReason);
+    return QTest::qWaitFor([control] { return QApplication::focusWidget() == control; }, 2000);
 }
 
 } // namespace stelvane::test
