@@ -14,6 +14,7 @@
 #include "platform/SerialLink.h"
 #include "sky/SkyChart.h"
 #include "sky/SkyComputations.h"
+#include "support/FilterDialogPlacement.h"
 #include "support/FixtureDatabase.h"
 #include "support/FrameChecks.h"
 #include "support/RecordingMessenger.h"
@@ -763,16 +764,19 @@ TEST_F(HandControlWindowTest, TheHandControlIsActiveAgainAfterItsNotFoundBox)
     // The box runs its own loop inside the Enter that raised it: it is
     // looked at and answered from there.
     QString text;
+    QString title = QStringLiteral("(no box)");
     QWidget* owner = nullptr;
     QTimer::singleShot(500, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             text = box->text();
+            title = titleOnScreen(*box); // untitled, as the list editor's
             owner = box->parentWidget();
             pressKeys({"Return"});
         }
     });
     pressKeys({"Return"});
     EXPECT_EQ(text, "Not Found.");
+    EXPECT_EQ(title.toStdString(), "");
     EXPECT_EQ(owner, window.get());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(isActiveSoon(window.get()));
@@ -812,6 +816,14 @@ TEST_F(HandControlWindowTest, TabFromRAHoursReachesRAMinutes)
     typeText("34");
     EXPECT_EQ(hours->text(), "6");
     EXPECT_EQ(window->findChild<QLineEdit*>("txtGotoRAMin")->text(), "34");
+}
+
+// The filter dialog stands on the hand control's bottom edge at every
+// opening, however soon or late the window manager frames it.
+TEST_F(HandControlWindowTest, TheFilterDialogStandsOnTheWindowsBottomEdgeAtEveryOpening)
+{
+    openActive();
+    expectFilterDialogOnTheBottomEdge(*window, state, 25);
 }
 
 // Quick GoTo typed as a user types it. Under a comma locale "34,5" is the
