@@ -252,6 +252,7 @@ void HandControl::buildTabs()
     edit->setAutoDefault(false);
     edit->setGeometry(twips::toPixels(180, edit), twips::toPixels(1755 - 600, edit),
                       twips::toPixels(495, edit), twips::toPixels(255, edit));
+    user->keepUnderSearchFrame(edit);
     connect(edit, &QPushButton::clicked, this, &HandControl::editUserObjects);
     // Above the grid, and before it for the keyboard.
     setTabOrder(user->findPrevButton(), edit);

@@ -282,6 +282,45 @@ TEST_F(HandControlTest, SearchFramesKeepTheirControlsBelowTheirCaptions)
     }
 }
 
+// On the User Supplied page the Edit button keeps the design's 60 twips
+// below the search frame, in the window's font and in a larger one that
+// grows the frame further; the grid starts below the button, its bottom
+// edge where the window puts it.
+TEST_F(HandControlTest, TheUserPagesEditButtonKeepsItsGapBelowTheSearchFrame)
+{
+    open();
+    window->tabs()->setCurrentIndex(indexOf(Catalog::User));
+    CatalogPage& user = page(Catalog::User);
+    auto* frame = user.findChild<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* edit = user.findChild<QPushButton*>(QStringLiteral("cmdEditUser"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(edit, nullptr);
+    const int gap = 60 / 15;
+    const auto expectInPlace = [&](int gridBottom) {
+        EXPECT_GE(frame->y(), 0);
+        EXPECT_EQ(edit->y() - (frame->y() + frame->height()), gap);
+        EXPECT_LT(edit->geometry().bottom(), user.grid()->y());
+        EXPECT_EQ(user.grid()->geometry().bottom(), gridBottom);
+        test::expectControlsInsideTheirFrames(user);
+    };
+    const int gridBottom = user.grid()->geometry().bottom();
+    {
+        SCOPED_TRACE("window's font");
+        expectInPlace(gridBottom);
+    }
+    {
+        SCOPED_TRACE("larger font");
+        QFont larger = frame->font();
+        larger.setPointSizeF(13);
+        frame->setFont(larger);
+        QApplication::processEvents();
+        expectInPlace(gridBottom);
+        window->resize(window->size() + QSize(0, 60));
+        QApplication::processEvents();
+        expectInPlace(gridBottom + 60);
+    }
+}
+
 TEST_F(HandControlTest, AFilterSwitchedElsewhereRebuildsOnceAtTheNextActivation)
 {
     addRows("MessierObjects", {at("Messier", 1, "Up", lstHours(), 26), // at the zenith
