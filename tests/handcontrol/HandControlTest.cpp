@@ -21,10 +21,12 @@
 #include "support/TabHeaders.h"
 #include "support/TelescopeSimulator.h"
 #include "support/WindowManager.h"
+#include "telescope/QuickGotoBar.h"
 #include "telescope/ScopeControl.h"
 #include "widgets/TabRows.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,9 +35,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -319,6 +324,104 @@ TEST_F(HandControlTest, TheUserPagesEditButtonKeepsItsGapBelowTheSearchFrame)
         QApplication::processEvents();
         expectInPlace(gridBottom + 60);
     }
+}
+
+// The position and Quick GoTo rows: every control at its design place in
+// the window, none over another, every caption whole.
+struct RowControl
+{
+    const char* name;
+    int left, width; // twips
+};
+constexpr RowControl kRowControls[] = {
+    {"cmdGetRA", 4080, 1680},     {"txtRAHour", 6210, 350},     {"txtRAMin", 6580, 450},
+    {"txtDecSign", 7830, 255},    {"txtDecDeg", 8115, 350},     {"txtDecMin", 8485, 450},
+    {"cmdQuickGoto", 4080, 1680}, {"txtGotoRAHour", 6210, 350}, {"txtGotoRAMin", 6580, 450},
+    {"txtGotoRASec", 7060, 350},  {"cmdDecSign", 7860, 255},    {"txtGotoDecDeg", 8115, 350},
+    {"txtGotoDecMin", 8485, 450}, {"txtGotoDecSec", 8965, 350},
+};
+
+// The controls of the two rows that overlap one another, as "a/b" (the
+// rule between the rows touches the position button's corner by design).
+QStringList overlappingRowControls(const HandControl& window)
+{
+    QList<QWidget*> controls =
+        window.quickGotoBar()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    controls.removeIf([](const QWidget* w) { return w->objectName() == "Line1"; });
+    QStringList out;
+    for (int i = 0; i < controls.size(); ++i)
+        for (int j = i + 1; j < controls.size(); ++j)
+            if (!controls[i]->isHidden() && !controls[j]->isHidden() &&
+                controls[i]->geometry().intersects(controls[j]->geometry()))
+                out << controls[i]->objectName() + "/" + controls[j]->objectName();
+    return out;
+}
+
+// The captions of the rows' buttons and labels that do not show whole.
+QStringList cutCaptions(const HandControl& window)
+{
+    QStringList out;
+    for (const QPushButton* button : window.quickGotoBar()->findChildren<QPushButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.rect = button->rect();
+        const QRect room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        if (button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() > room.width())
+            out << button->objectName();
+    }
+    for (const QLabel* label : window.quickGotoBar()->findChildren<QLabel*>())
+        if (label->sizeHint().width() > label->width())
+            out << label->objectName();
+    return out;
+}
+
+TEST_F(HandControlTest, TheCoordinateRowsStandAtTheirDesignPlacesInAWindowOfDesignWidth)
+{
+    open();
+    EXPECT_EQ(window->width(), 9405 / 15);
+    EXPECT_EQ(window->minimumWidth(), 9405 / 15);
+    for (const RowControl& c : kRowControls) {
+        SCOPED_TRACE(c.name);
+        const auto* control = window->findChild<QWidget*>(QLatin1String(c.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_NEAR(control->mapTo(window.get(), QPoint()).x(), c.left / 15, 1);
+        EXPECT_NEAR(control->width(), c.width / 15, 1);
+    }
+    EXPECT_EQ(overlappingRowControls(*window), QStringList());
+    EXPECT_EQ(cutCaptions(*window), QStringList());
+}
+
+// In a font wider than the design's, only a control whose caption does not
+// fit grows, the controls after it in its row move along, and the window
+// is as wide as the rows need.
+TEST_F(HandControlTest, AWiderFontWidensOnlyTheControlsWhoseCaptionsDoNotFit)
+{
+    const QFont before = QApplication::font();
+    const QFont wide(QStringLiteral("DejaVu Sans Mono"), 8);
+    if (QFontInfo(wide).family() != wide.family())
+        GTEST_SKIP() << "needs the DejaVu Sans Mono font";
+    QApplication::setFont(wide);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    open();
+    EXPECT_EQ(cutCaptions(*window), QStringList());
+    EXPECT_EQ(overlappingRowControls(*window), QStringList());
+    int rowsEnd = 0;
+    for (const QWidget* control : window->quickGotoBar()->findChildren<QWidget*>())
+        if (!control->isHidden() && control->objectName() != "Line1")
+            rowsEnd =
+                std::max(rowsEnd, control->mapTo(window.get(), QPoint(control->width(), 0)).x());
+    EXPECT_EQ(window->minimumWidth(), std::max(9405 / 15, rowsEnd + 90 / 15));
+    // "Get Scope Position" no longer fits its button, "Quick GoTo" does;
+    // the boxes keep their widths.
+    const auto* quickGoto = window->findChild<QWidget*>(QStringLiteral("cmdQuickGoto"));
+    const auto* getPosition = window->findChild<QWidget*>(QStringLiteral("cmdGetRA"));
+    EXPECT_GT(getPosition->width(), 1680 / 15);
+    EXPECT_EQ(quickGoto->width(), 1680 / 15);
+    for (const char* box : {"txtGotoRAHour", "txtRAMin", "txtGotoDecSec"})
+        EXPECT_NEAR(window->findChild<QWidget*>(QLatin1String(box))->width(),
+                    box == std::string_view("txtRAMin") ? 30 : 23, 1)
+            << box;
 }
 
 TEST_F(HandControlTest, AFilterSwitchedElsewhereRebuildsOnceAtTheNextActivation)
