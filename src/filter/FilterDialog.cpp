@@ -382,8 +382,19 @@ void FilterDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Not mapped yet: the window manager can say what frame it will get,
-    // so that the dialog shows in its place at once.
-    placeAtFilterTop(frameToCome(*this, std::chrono::milliseconds(100)));
+    // so that the dialog shows in its place at once. A window shown before
+    // may be answered with no frame at all, which is no word.
+    std::optional<QMargins> frame = frameToCome(*this, std::chrono::milliseconds(100));
+    if (frame && frame->isNull())
+        frame.reset();
+    placeAtFilterTop(frame);
+    m_placed = true;
+}
+
+void FilterDialog::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    m_placed = false;
 }
 
 bool FilterDialog::event(QEvent* event)
@@ -396,7 +407,9 @@ bool FilterDialog::event(QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::ActivationChange:
-        if (isVisible()) {
+        // Not before the showing has placed it: until then the frame of an
+        // earlier showing may still be on record.
+        if (m_placed) {
             const std::optional<QMargins> frame = knownFrame(*this);
             if (frame && *frame != m_placedFor)
                 placeAtFilterTop(frame);
@@ -523,7 +536,10 @@ FilterSwitch pressFilterButton(ProgramState& state, const QString& iniPath, Mess
                                QWidget* caller, const std::function<void()>& reopen)
 {
     const FilterSwitch change = switchFilter(state, [&] {
-        const QRect frame = caller->frameGeometry();
+        // The caller's frame as the window manager states it: Qt's account
+        // of it can be a stand-in.
+        const QWidget& window = *caller->window();
+        const QRect frame = window.geometry().marginsAdded(knownFrame(window).value_or(QMargins()));
         const QScreen* screen = caller->screen();
         const QRect available = screen ? screen->availableGeometry() : frame;
         state.FilterTop = filter::filterTop(

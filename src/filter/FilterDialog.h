@@ -54,6 +54,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
     void reject() override;
 
@@ -76,6 +77,7 @@ private:
     QString m_rememberedFile;
     // The window manager's frame the dialog was last placed for.
     QMargins m_placedFor;
+    bool m_placed = false; // since it last showed
 };
 
 // Shows the filter dialog modally with its top at state.FilterTop.

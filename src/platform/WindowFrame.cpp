@@ -67,10 +67,10 @@ std::optional<QMargins> frameToCome(QWidget& window, std::chrono::milliseconds w
     const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     if (extents == XCB_ATOM_NONE || request == XCB_ATOM_NONE)
         return std::nullopt;
-    if (std::optional<QMargins> known = frameExtents(connection, id, extents))
-        return known;
-
-    // The window manager answers by setting the property on the window.
+    // What a window shown before still has on record is the frame of that
+    // showing (or none, after it was hidden). The window manager answers
+    // the request by setting the property afresh.
+    xcb_delete_property(connection, id, extents);
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
     xcb_client_message_event_t message{};
