@@ -8,7 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils xvfb xauth tzdata openbox xdotool x11-xkb-utils
+  libx11-dev libxcb1-dev
+  poppler-utils xvfb xauth tzdata openbox xdotool x11-xkb-utils x11-utils
   fonts-liberation2
 )
 

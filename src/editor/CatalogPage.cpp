@@ -101,6 +101,21 @@ constexpr PagePlaces kHandControlPlaces{
     {135, 2025 - kPageTop, 4800, 3405},
 };
 
+void place(QWidget* widget, const Place& p)
+{
+    widget->setGeometry(twips::toPixels(p.left, widget), twips::toPixels(p.top, widget),
+                        twips::toPixels(p.width, widget), twips::toPixels(p.height, widget));
+}
+
+QString userSortAlert()
+{
+    return QStringLiteral("Your User List needs to be updated in order to sort on RA.\r"
+                          "Please send an email to %1 for instructions.")
+        .arg(QStringLiteral("support@stelvane.example"));
+}
+
+} // namespace
+
 // Keeps the search frame's controls below its caption in any style. Their
 // places were measured for a frame whose top line runs through the middle
 // of its caption; a style that draws the caption above the line (Fusion)
@@ -123,12 +138,33 @@ public:
         fit();
     }
 
+    // A control between the frame and the grid keeps the gap that its
+    // place leaves under the frame: the frame rises for it as far as it can,
+    // and what the frame still takes moves the control down, and with it
+    // (through pushed) the grid.
+    void keepBelow(QWidget* control, std::function<void(int push)> pushed)
+    {
+        m_below = control;
+        m_belowPlace = control->pos();
+        m_belowGap = m_belowPlace.y() - (m_framePlace.top() + m_framePlace.height());
+        m_pushed = std::move(pushed);
+        fit();
+    }
+
     void fit()
     {
         fitBelowCaption(*m_options, m_optionsHeight, m_optionControls);
         const int height = fitBelowCaption(*m_frame, m_framePlace.height(), m_frameControls);
-        const int top = std::max(0, std::min(m_framePlace.top(), m_bottomLimit + 1 - height));
+        int limit = m_bottomLimit;
+        if (m_below)
+            limit = std::min(limit, m_belowPlace.y() - m_belowGap - 1);
+        const int top = std::max(0, std::min(m_framePlace.top(), limit + 1 - height));
         m_frame->move(m_framePlace.left(), top);
+        if (m_below) {
+            const int push = std::max(0, top + height + m_belowGap - m_belowPlace.y());
+            m_below->move(m_belowPlace + QPoint(0, push));
+            m_pushed(push);
+        }
     }
 
 protected:
@@ -185,22 +221,11 @@ private:
     int m_optionsHeight;
     std::vector<Designed> m_frameControls;
     std::vector<Designed> m_optionControls;
+    QWidget* m_below = nullptr;
+    QPoint m_belowPlace;
+    int m_belowGap = 0;
+    std::function<void(int push)> m_pushed;
 };
-
-void place(QWidget* widget, const Place& p)
-{
-    widget->setGeometry(twips::toPixels(p.left, widget), twips::toPixels(p.top, widget),
-                        twips::toPixels(p.width, widget), twips::toPixels(p.height, widget));
-}
-
-QString userSortAlert()
-{
-    return QStringLiteral("Your User List needs to be updated in order to sort on RA.\r"
-                          "Please send an email to %1 for instructions.")
-        .arg(QStringLiteral("support@stelvane.example"));
-}
-
-} // namespace
 
 CatalogPage::CatalogPage(Catalog catalog, CatalogPageOptions options, CatalogQueryTexts& shared,
                          QueryText queryText, Messenger& messages, QWidget* parent)
@@ -281,7 +306,7 @@ void CatalogPage::buildControls()
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &CatalogPage::headerClicked);
     const int below = m_add ? std::min(m_grid->y(), m_add->y()) : m_grid->y();
-    new SearchFrameFit(frame, options, below - 2);
+    m_frameFit = new SearchFrameFit(frame, options, below - 2);
     connect(m_grid, &QTableView::clicked, this, &CatalogPage::gridUsed);
     connect(m_grid, &QTableView::doubleClicked, this, &CatalogPage::rowDoubleClicked);
     if (m_options.adds)
@@ -495,7 +520,18 @@ QList<QWidget*> CatalogPage::keyboardOrder() const
 
 void CatalogPage::setGridSize(QSize size)
 {
-    m_grid->resize(size);
+    m_grid->resize(size.width(), std::max(0, size.height() - m_gridPush));
+}
+
+void CatalogPage::keepUnderSearchFrame(QWidget* control)
+{
+    m_frameFit->keepBelow(control, [this](int push) {
+        // The grid's bottom edge stays where the window puts it.
+        const int grown = push - m_gridPush;
+        m_gridPush = push;
+        m_grid->setGeometry(m_grid->x(), m_grid->y() + grown, m_grid->width(),
+                            std::max(0, m_grid->height() - grown));
+    });
 }
 
 CatalogPage* addCatalogTab(TabRows& tabs, Catalog catalog, const CatalogPageOptions& options,

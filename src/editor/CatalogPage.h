@@ -23,6 +23,7 @@ class Messenger;
 struct ProgramState;
 class Records;
 class RecordSetModel;
+class SearchFrameFit;
 class TabRows;
 
 // Where the pages of the list editor and of the hand control differ.
@@ -98,6 +99,11 @@ public:
     void focusSearchBox();
     // The grid's size in pixels (the window resizes it).
     void setGridSize(QSize size);
+    // A control of the page between the search frame and the grid (the
+    // hand control's Edit button) keeps the gap its place leaves under the
+    // frame wherever the frame grows: when the frame cannot rise far enough,
+    // the control and the grid's top move down.
+    void keepUnderSearchFrame(QWidget* control);
 
     // The page's controls in the order Tab walks them.
     QList<QWidget*> keyboardOrder() const;
@@ -153,6 +159,8 @@ private:
     QPushButton* m_findFirst = nullptr;
     QPushButton* m_findNext = nullptr;
     QPushButton* m_findPrev = nullptr;
+    SearchFrameFit* m_frameFit = nullptr;
+    int m_gridPush = 0; // how far the grid's top stands below its place
 };
 
 // Makes the page of one catalog on a tab of its own, its queries composed by

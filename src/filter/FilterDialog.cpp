@@ -5,6 +5,7 @@
 #include "platform/NumberRules.h"
 #include "platform/SelectOnFocus.h"
 #include "platform/Twips.h"
+#include "platform/WindowFrame.h"
 #include "widgets/FileDialogs.h"
 
 #include <QApplication>
@@ -112,6 +113,34 @@ FilterDialog::FilePicker filePicker(QFileDialog::AcceptMode mode)
                   const QString& remembered) {
         return pickFile(owner, mode, title, folder, fileFilter(), remembered);
     };
+}
+
+// The frame around a shown window: as the window manager states it, else
+// as Qt knows it. Qt's own account lags while the frame comes, showing
+// stand-ins (the bare window, 1x1, an earlier size); a real frame is a
+// few pixels wide.
+std::optional<QMargins> knownFrame(const QWidget& window)
+{
+    if (std::optional<QMargins> stated = windowManagerFrame(window))
+        return stated;
+    constexpr int kThickest = 64;
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    if (outer == inner || !outer.contains(inner))
+        return std::nullopt;
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (std::max({frame.left(), frame.top(), frame.right(), frame.bottom()}) > kThickest)
+        return std::nullopt;
+    return frame;
+}
+
+// The frame the dialog had at its last opening: the window manager frames
+// it the same way the next time.
+std::optional<QMargins>& lastDialogFrame()
+{
+    static std::optional<QMargins> frame;
+    return frame;
 }
 
 } // namespace
@@ -352,36 +381,75 @@ void FilterDialog::stepAltitude(int step)
 void FilterDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    placeAtFilterTop();
-    m_placedWhenActive = false;
+    // Not mapped yet: the window manager can say what frame it will get,
+    // so that the dialog shows in its place at once. A window shown before
+    // may be answered with no frame at all, which is no word.
+    std::optional<QMargins> frame = frameToCome(*this, std::chrono::milliseconds(100));
+    if (frame && frame->isNull())
+        frame.reset();
+    placeAtFilterTop(frame);
+    m_placed = true;
 }
 
-void FilterDialog::changeEvent(QEvent* event)
+void FilterDialog::hideEvent(QHideEvent* event)
 {
-    QDialog::changeEvent(event);
-    // Placed again when it is first activated: by then the window manager
-    // has framed it, and the frame counts in its height. Later activations
-    // (after a message box) leave it where the user may have moved it.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_placedWhenActive) {
-        m_placedWhenActive = true;
-        placeAtFilterTop();
+    QDialog::hideEvent(event);
+    m_placed = false;
+}
+
+bool FilterDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // The frame may come after the dialog shows, or turn out other than
+    // the one it was placed for: it is placed again for the frame it has.
+    // A move by the user changes no frame and stays.
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ActivationChange:
+        // Not before the showing has placed it: until then the frame of an
+        // earlier showing may still be on record.
+        if (m_placed) {
+            const std::optional<QMargins> frame = knownFrame(*this);
+            if (frame && *frame != m_placedFor)
+                placeAtFilterTop(frame);
+        }
+        break;
+    default:
+        break;
     }
+    return handled;
 }
 
-void FilterDialog::placeAtFilterTop()
+void FilterDialog::placeAtFilterTop(std::optional<QMargins> frame)
 {
-    // The bottom edge goes where the callers expect it, on their own bottom
-    // edge, whatever height the fonts and the frame give the dialog; the
-    // left edge stays where the window system put it.
-    int top = twips::toPixels(m_state.FilterTop + filter::kDialogOuterHeightTwips, this) -
-              frameGeometry().height();
+    // Without word of its own frame: the one the dialog had at its last
+    // opening, else the caller's title bar and sides (a dialog of fixed
+    // size has no resize handle at its bottom, which the caller may have).
+    if (frame) {
+        lastDialogFrame() = *frame;
+    } else if (lastDialogFrame()) {
+        frame = lastDialogFrame();
+    } else if (parentWidget()) {
+        if (const std::optional<QMargins> caller = knownFrame(*parentWidget()->window()))
+            frame = QMargins(caller->left(), caller->top(), caller->right(), caller->left());
+    }
+    m_placedFor = frame.value_or(QMargins());
+
+    // The bottom edge of the frame goes on the caller's bottom edge,
+    // whatever height the fonts give the dialog, moved up only as far as
+    // the screen needs; the left edge stays where the window system put it.
+    // The window itself is placed, not its frame: it lands where it is put
+    // whether or not the frame has come.
+    const int bottom = twips::toPixels(m_state.FilterTop + filter::kDialogOuterHeightTwips, this);
+    int top = bottom - m_placedFor.bottom() - height();
     if (const QScreen* shownOn = screen()) {
         const QRect available = shownOn->availableGeometry();
-        top = std::clamp(
-            top, available.top(),
-            std::max(available.top(), available.bottom() + 1 - frameGeometry().height()));
+        top = std::min(top, available.bottom() + 1 - m_placedFor.bottom() - height());
+        top = std::max(top, available.top() + m_placedFor.top());
     }
-    move(x(), top);
+    if (top != geometry().y())
+        setGeometry(QRect(QPoint(geometry().x(), top), size()));
 }
 
 void FilterDialog::ok()
@@ -468,7 +536,10 @@ FilterSwitch pressFilterButton(ProgramState& state, const QString& iniPath, Mess
                                QWidget* caller, const std::function<void()>& reopen)
 {
     const FilterSwitch change = switchFilter(state, [&] {
-        const QRect frame = caller->frameGeometry();
+        // The caller's frame as the window manager states it: Qt's account
+        // of it can be a stand-in.
+        const QWidget& window = *caller->window();
+        const QRect frame = window.geometry().marginsAdded(knownFrame(window).value_or(QMargins()));
         const QScreen* screen = caller->screen();
         const QRect available = screen ? screen->availableGeometry() : frame;
         state.FilterTop = filter::filterTop(

@@ -5,8 +5,10 @@
 #include "filter/FilterSwitch.h"
 
 #include <QDialog>
+#include <QMargins>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -52,14 +54,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
     void reject() override;
 
 private:
     void buildControls();
     void applyEnabling();
     void stepAltitude(int step);
-    void placeAtFilterTop();
+    // frame: the window manager's frame around the dialog, when known.
+    void placeAtFilterTop(std::optional<QMargins> frame);
 
     ProgramState& m_state;
     QString m_iniPath;
@@ -71,9 +75,9 @@ private:
     FilePicker m_pickOpen;
     FilePicker m_pickSave;
     QString m_rememberedFile;
-    // Placed once more at the first activation after showing, and then
-    // left where the user puts it.
-    bool m_placedWhenActive = false;
+    // The window manager's frame the dialog was last placed for.
+    QMargins m_placedFor;
+    bool m_placed = false; // since it last showed
 };
 
 // Shows the filter dialog modally with its top at state.FilterTop.

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -91,6 +93,89 @@ constexpr ControlPlace kPlaces[] = {
     {"cmdClose", {8415, 6435, 975, 375}},
 };
 
+// The position and Quick GoTo rows (twips, from the top left of their bar
+// at 4080, 5625 in the window), left to right in each row. The position
+// row's boxes stand over the typed ones.
+constexpr ControlPlace kBarPlaces[] = {
+    {"cmdGetRA", {0, 0, 1680, 345}},          {"Label1", {1845, 60, 255, 195}}, // "RA"
+    {"txtRAHour", {2130, 30, 350, 285}},      {"txtRAMin", {2500, 30, 450, 285}},
+    {"Label2", {3420, 60, 330, 195}}, // "Dec"
+    {"txtDecSign", {3750, 30, 255, 285}},     {"txtDecDeg", {4035, 30, 350, 285}},
+    {"txtDecMin", {4405, 30, 450, 285}},      {"Line1", {1670, 330, 3600, 30}},
+    {"cmdQuickGoto", {0, 375, 1680, 345}},    {"Label14", {1845, 405, 255, 195}}, // "RA"
+    {"txtGotoRAHour", {2130, 375, 350, 285}}, {"txtGotoRAMin", {2500, 375, 450, 285}},
+    {"txtGotoRASec", {2980, 375, 350, 285}},  {"Label15", {3420, 405, 330, 195}}, // "Dec"
+    {"cmdDecSign", {3780, 385, 255, 255}},    {"txtGotoDecSign", {3750, 405, 255, 285}},
+    {"txtGotoDecDeg", {4035, 375, 350, 285}}, {"txtGotoDecMin", {4405, 375, 450, 285}},
+    {"txtGotoDecSec", {4885, 375, 350, 285}},
+};
+// The room the design leaves right of the rows' last box, and how far the
+// rule between the rows reaches past it.
+constexpr int kBarRightMargin = 9405 - 9315;
+constexpr int kLinePastLastBox = 9350 - 9315;
+
+// The least width that shows a control's caption whole (0 for a control
+// without one).
+int captionWidth(const QWidget& control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(&control))
+        return label->sizeHint().width();
+    const auto* button = qobject_cast<const QPushButton*>(&control);
+    if (!button)
+        return 0;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = QRect(QPoint(), button->size());
+    const QRect contents =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() +
+           option.rect.width() - contents.width();
+}
+
+// Puts the bar's controls at their design places. Only a control whose
+// caption would not show whole is widened, and the controls right of it in
+// its row move along by as much. Returns the width the controls take.
+int placeBarControls(QWidget& bar)
+{
+    struct Placed
+    {
+        QWidget* control;
+        QRect rect;
+    };
+    std::vector<Placed> placed;
+    for (const ControlPlace& p : kBarPlaces)
+        if (auto* control = bar.findChild<QWidget*>(QLatin1String(p.name)))
+            placed.push_back({control, QRect(twips::toPixels(p.twips.x(), &bar),
+                                             twips::toPixels(p.twips.y(), &bar),
+                                             twips::toPixels(p.twips.width(), &bar),
+                                             twips::toPixels(p.twips.height(), &bar))});
+    for (Placed& p : placed) {
+        const int wanting = captionWidth(*p.control) - p.rect.width();
+        if (wanting <= 0)
+            continue;
+        const QRect before = p.rect;
+        p.rect.setWidth(before.width() + wanting);
+        for (Placed& other : placed) {
+            const bool sameRow =
+                other.rect.top() <= before.bottom() && other.rect.bottom() >= before.top();
+            if (&other != &p && sameRow && other.rect.left() > before.right())
+                other.rect.translate(wanting, 0);
+        }
+    }
+    int right = 0;
+    for (const Placed& p : placed)
+        if (!p.control->isHidden() && p.control->objectName() != QLatin1String("Line1"))
+            right = std::max(right, p.rect.right() + 1);
+    for (Placed& p : placed) {
+        // The rule between the rows reaches as far past the last box as the
+        // design has it.
+        if (p.control->objectName() == QLatin1String("Line1"))
+            p.rect.setRight(right + twips::toPixels(kLinePastLastBox, &bar) - 1);
+        p.control->setGeometry(p.rect);
+    }
+    return right;
+}
+
 // The last of a container's controls in its window's tab order (the tab
 // control's pages follow one another there, the hidden ones skipped by Tab).
 QWidget* lastControlInside(QWidget& container)
@@ -133,11 +218,12 @@ HandControl::HandControl(HandControlContext context, QWidget* parent)
     connect(m_timer, &QTimer::timeout, this, &HandControl::tick);
 
     load();
-    // The coordinate rows need the width their texts take in this desktop's
-    // font, which may be more than the design gave them.
-    const int barLeft = twips::toPixels(4080, this);
+    // The coordinate rows stand at their design places; a caption that does
+    // not fit this desktop's font widens its control and the window.
+    m_quickGoto->releaseRows();
+    const int rowsWidth = placeBarControls(*m_quickGoto);
     const QSize design(std::max(twips::toPixels(kClientWidth, this),
-                                barLeft + m_quickGoto->minimumSizeHint().width() + 2),
+                                twips::toPixels(4080 + kBarRightMargin, this) + rowsWidth),
                        twips::toPixels(kClientHeight, this));
     setMinimumSize(design);
     resize(design);
@@ -252,6 +338,7 @@ void HandControl::buildTabs()
     edit->setAutoDefault(false);
     edit->setGeometry(twips::toPixels(180, edit), twips::toPixels(1755 - 600, edit),
                       twips::toPixels(495, edit), twips::toPixels(255, edit));
+    user->keepUnderSearchFrame(edit);
     connect(edit, &QPushButton::clicked, this, &HandControl::editUserObjects);
     // Above the grid, and before it for the keyboard.
     setTabOrder(user->findPrevButton(), edit);

@@ -1,5 +1,7 @@
 #include "platform/DialogMessenger.h"
 
+#include "platform/WindowFrame.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -46,6 +48,9 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
+        // A box asked for with no title ("Not Found.") shows none, rather
+        // than the program's name that the window system puts there.
+        keepTitleEmpty(*this);
         if (parentWidget() || event->spontaneous())
             return;
         if (const QScreen* shownOn = screen())

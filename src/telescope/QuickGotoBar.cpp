@@ -137,6 +137,17 @@ void QuickGotoBar::placeTypedRowAfter(QWidget* previous)
     }
 }
 
+void QuickGotoBar::releaseRows()
+{
+    // The controls stay where the rows put them until the window moves them,
+    // and take the sizes it gives them.
+    delete layout();
+    for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        control->setMinimumSize(0, 0);
+        control->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
 QLineEdit* QuickGotoBar::addEdit(const char* name, int widthChars, bool locked)
 {
     auto* edit = new QLineEdit(this);

@@ -38,6 +38,9 @@ public:
     // window's tab order (first in the bar's own for nullptr). Setting the
     // first box alone there would cut it from the boxes after it.
     void placeTypedRowAfter(QWidget* previous);
+    // Lets go of the bar's own rows, for a window that puts each control at
+    // its design's place itself (the hand control).
+    void releaseRows();
 
     // What the buttons do.
     void getScopePosition();

@@ -4,6 +4,7 @@
 // server; offscreen they go straight to the control with the focus.
 #include "EditorFixture.h"
 #include "platform/Records.h"
+#include "support/FilterDialogPlacement.h"
 #include "support/TabHeaders.h"
 #include "support/WindowManager.h"
 #include "widgets/ReadOnlyGrid.h"
@@ -279,6 +280,15 @@ TEST_F(EditorKeyboardWindowTest, TheActivationRunsAfterACancelledDialog)
         EXPECT_EQ(page(Catalog::NGC).addButton()->text(), "&Add <--");
         EXPECT_FALSE(state.FilterOn);
     }
+}
+
+// The filter dialog stands on the editor's bottom edge at every opening,
+// however soon or late the window manager frames it.
+TEST_F(EditorKeyboardWindowTest, TheFilterDialogStandsOnTheEditorsBottomEdgeAtEveryOpening)
+{
+    STELVANE_REQUIRE_WINDOW_MANAGER();
+    openActive();
+    expectFilterDialogOnTheBottomEdge(*editor, state, 25);
 }
 
 } // namespace

@@ -14,16 +14,19 @@
 #include "platform/SerialLink.h"
 #include "sky/SkyChart.h"
 #include "sky/SkyComputations.h"
+#include "support/FilterDialogPlacement.h"
 #include "support/FixtureDatabase.h"
 #include "support/FrameChecks.h"
 #include "support/RecordingMessenger.h"
 #include "support/TabHeaders.h"
 #include "support/TelescopeSimulator.h"
 #include "support/WindowManager.h"
+#include "telescope/QuickGotoBar.h"
 #include "telescope/ScopeControl.h"
 #include "widgets/TabRows.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,9 +35,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -279,6 +285,143 @@ TEST_F(HandControlTest, SearchFramesKeepTheirControlsBelowTheirCaptions)
         EXPECT_GE(frame->y(), 0);
         EXPECT_LT(frame->geometry().bottom(), p.grid()->y());
     }
+}
+
+// On the User Supplied page the Edit button keeps the design's 60 twips
+// below the search frame, in the window's font and in a larger one that
+// grows the frame further; the grid starts below the button, its bottom
+// edge where the window puts it.
+TEST_F(HandControlTest, TheUserPagesEditButtonKeepsItsGapBelowTheSearchFrame)
+{
+    open();
+    window->tabs()->setCurrentIndex(indexOf(Catalog::User));
+    CatalogPage& user = page(Catalog::User);
+    auto* frame = user.findChild<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* edit = user.findChild<QPushButton*>(QStringLiteral("cmdEditUser"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(edit, nullptr);
+    const int gap = 60 / 15;
+    const auto expectInPlace = [&](int gridBottom) {
+        EXPECT_GE(frame->y(), 0);
+        EXPECT_EQ(edit->y() - (frame->y() + frame->height()), gap);
+        EXPECT_LT(edit->geometry().bottom(), user.grid()->y());
+        EXPECT_EQ(user.grid()->geometry().bottom(), gridBottom);
+        test::expectControlsInsideTheirFrames(user);
+    };
+    const int gridBottom = user.grid()->geometry().bottom();
+    {
+        SCOPED_TRACE("window's font");
+        expectInPlace(gridBottom);
+    }
+    {
+        SCOPED_TRACE("larger font");
+        QFont larger = frame->font();
+        larger.setPointSizeF(13);
+        frame->setFont(larger);
+        QApplication::processEvents();
+        expectInPlace(gridBottom);
+        window->resize(window->size() + QSize(0, 60));
+        QApplication::processEvents();
+        expectInPlace(gridBottom + 60);
+    }
+}
+
+// The position and Quick GoTo rows: every control at its design place in
+// the window, none over another, every caption whole.
+struct RowControl
+{
+    const char* name;
+    int left, width; // twips
+};
+constexpr RowControl kRowControls[] = {
+    {"cmdGetRA", 4080, 1680},     {"txtRAHour", 6210, 350},     {"txtRAMin", 6580, 450},
+    {"txtDecSign", 7830, 255},    {"txtDecDeg", 8115, 350},     {"txtDecMin", 8485, 450},
+    {"cmdQuickGoto", 4080, 1680}, {"txtGotoRAHour", 6210, 350}, {"txtGotoRAMin", 6580, 450},
+    {"txtGotoRASec", 7060, 350},  {"cmdDecSign", 7860, 255},    {"txtGotoDecDeg", 8115, 350},
+    {"txtGotoDecMin", 8485, 450}, {"txtGotoDecSec", 8965, 350},
+};
+
+// The controls of the two rows that overlap one another, as "a/b" (the
+// rule between the rows touches the position button's corner by design).
+QStringList overlappingRowControls(const HandControl& window)
+{
+    QList<QWidget*> controls =
+        window.quickGotoBar()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    controls.removeIf([](const QWidget* w) { return w->objectName() == "Line1"; });
+    QStringList out;
+    for (int i = 0; i < controls.size(); ++i)
+        for (int j = i + 1; j < controls.size(); ++j)
+            if (!controls[i]->isHidden() && !controls[j]->isHidden() &&
+                controls[i]->geometry().intersects(controls[j]->geometry()))
+                out << controls[i]->objectName() + "/" + controls[j]->objectName();
+    return out;
+}
+
+// The captions of the rows' buttons and labels that do not show whole.
+QStringList cutCaptions(const HandControl& window)
+{
+    QStringList out;
+    for (const QPushButton* button : window.quickGotoBar()->findChildren<QPushButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.rect = button->rect();
+        const QRect room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        if (button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() > room.width())
+            out << button->objectName();
+    }
+    for (const QLabel* label : window.quickGotoBar()->findChildren<QLabel*>())
+        if (label->sizeHint().width() > label->width())
+            out << label->objectName();
+    return out;
+}
+
+TEST_F(HandControlTest, TheCoordinateRowsStandAtTheirDesignPlacesInAWindowOfDesignWidth)
+{
+    open();
+    EXPECT_EQ(window->width(), 9405 / 15);
+    EXPECT_EQ(window->minimumWidth(), 9405 / 15);
+    for (const RowControl& c : kRowControls) {
+        SCOPED_TRACE(c.name);
+        const auto* control = window->findChild<QWidget*>(QLatin1String(c.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_NEAR(control->mapTo(window.get(), QPoint()).x(), c.left / 15, 1);
+        EXPECT_NEAR(control->width(), c.width / 15, 1);
+    }
+    EXPECT_EQ(overlappingRowControls(*window), QStringList());
+    EXPECT_EQ(cutCaptions(*window), QStringList());
+}
+
+// In a font wider than the design's, only a control whose caption does not
+// fit grows, the controls after it in its row move along, and the window
+// is as wide as the rows need.
+TEST_F(HandControlTest, AWiderFontWidensOnlyTheControlsWhoseCaptionsDoNotFit)
+{
+    const QFont before = QApplication::font();
+    const QFont wide(QStringLiteral("DejaVu Sans Mono"), 8);
+    if (QFontInfo(wide).family() != wide.family())
+        GTEST_SKIP() << "needs the DejaVu Sans Mono font";
+    QApplication::setFont(wide);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    open();
+    EXPECT_EQ(cutCaptions(*window), QStringList());
+    EXPECT_EQ(overlappingRowControls(*window), QStringList());
+    int rowsEnd = 0;
+    for (const QWidget* control : window->quickGotoBar()->findChildren<QWidget*>())
+        if (!control->isHidden() && control->objectName() != "Line1")
+            rowsEnd =
+                std::max(rowsEnd, control->mapTo(window.get(), QPoint(control->width(), 0)).x());
+    EXPECT_EQ(window->minimumWidth(), std::max(9405 / 15, rowsEnd + 90 / 15));
+    // "Get Scope Position" no longer fits its button, "Quick GoTo" does;
+    // the boxes keep their widths.
+    const auto* quickGoto = window->findChild<QWidget*>(QStringLiteral("cmdQuickGoto"));
+    const auto* getPosition = window->findChild<QWidget*>(QStringLiteral("cmdGetRA"));
+    EXPECT_GT(getPosition->width(), 1680 / 15);
+    EXPECT_EQ(quickGoto->width(), 1680 / 15);
+    for (const char* box : {"txtGotoRAHour", "txtRAMin", "txtGotoDecSec"})
+        EXPECT_NEAR(window->findChild<QWidget*>(QLatin1String(box))->width(),
+                    box == std::string_view("txtRAMin") ? 30 : 23, 1)
+            << box;
 }
 
 TEST_F(HandControlTest, AFilterSwitchedElsewhereRebuildsOnceAtTheNextActivation)
@@ -763,16 +906,19 @@ TEST_F(HandControlWindowTest, TheHandControlIsActiveAgainAfterItsNotFoundBox)
     // The box runs its own loop inside the Enter that raised it: it is
     // looked at and answered from there.
     QString text;
+    QString title = QStringLiteral("(no box)");
     QWidget* owner = nullptr;
     QTimer::singleShot(500, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             text = box->text();
+            title = titleOnScreen(*box); // untitled, as the list editor's
             owner = box->parentWidget();
             pressKeys({"Return"});
         }
     });
     pressKeys({"Return"});
     EXPECT_EQ(text, "Not Found.");
+    EXPECT_EQ(title.toStdString(), "");
     EXPECT_EQ(owner, window.get());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(isActiveSoon(window.get()));
@@ -812,6 +958,14 @@ TEST_F(HandControlWindowTest, TabFromRAHoursReachesRAMinutes)
     typeText("34");
     EXPECT_EQ(hours->text(), "6");
     EXPECT_EQ(window->findChild<QLineEdit*>("txtGotoRAMin")->text(), "34");
+}
+
+// The filter dialog stands on the hand control's bottom edge at every
+// opening, however soon or late the window manager frames it.
+TEST_F(HandControlWindowTest, TheFilterDialogStandsOnTheWindowsBottomEdgeAtEveryOpening)
+{
+    openActive();
+    expectFilterDialogOnTheBottomEdge(*window, state, 25);
 }
 
 // Quick GoTo typed as a user types it. Under a comma locale "34,5" is the

@@ -5,9 +5,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace stelvane::test {
 
@@ -19,10 +23,10 @@ inline bool underWindowManager()
 }
 
 // Skips a test that means something only under a window manager.
-#define STELVANE_REQUIRE_WINDOW_MANAGER()                                                        \
-    do {                                                                                         \
-        if (!::stelvane::test::underWindowManager())                                             \
-            GTEST_SKIP() << "runs under Xvfb with openbox (under_window_manager.sh)";            \
+#define STELVANE_REQUIRE_WINDOW_MANAGER()                                                          \
+    do {                                                                                           \
+        if (!::stelvane::test::underWindowManager())                                               \
+            GTEST_SKIP() << "runs under Xvfb with openbox (under_window_manager.sh)";              \
     } while (false)
 
 // Lets the window manager map, activate and repaint what was just shown.
@@ -121,6 +125,49 @@ inline bool focusOn(QWidget* control)
             sub->mdiArea()->setActiveSubWindow(sub);
     control->setFocus(Qt::TabFocusReason);
     return QTest::qWaitFor([control] { return QApplication::focusWidget() == control; }, 2000);
+}
+
+// Where a window stands on the X server now, frame and all, as the X server
+// and the window manager tell it rather than as Qt last heard: nothing
+// while it is not on the screen or not framed yet.
+inline std::optional<QRect> frameOnScreen(const QWidget& window)
+{
+    const auto run = [](const QString& program, const QStringList& args) {
+        QProcess process;
+        process.start(program, args);
+        process.waitForFinished(3000);
+        return QString::fromLocal8Bit(process.readAllStandardOutput());
+    };
+    const QString id = QString::number(window.winId());
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    if (!info.contains(QLatin1String("IsViewable")))
+        return std::nullopt;
+    const auto field = [&info](const char* name) {
+        const QRegularExpression line(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)"));
+        return line.match(info).captured(1).toInt();
+    };
+    const QRect inner(field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                      field("Width"), field("Height"));
+    // left, right, top, bottom
+    const QStringList extents = run(QStringLiteral("xprop"), {QStringLiteral("-id"), id,
+                                                              QStringLiteral("_NET_FRAME_EXTENTS")})
+                                    .section(QLatin1Char('='), 1)
+                                    .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (extents.size() != 4)
+        return std::nullopt;
+    return inner.marginsAdded(QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(),
+                                       extents[1].trimmed().toInt(), extents[3].trimmed().toInt()));
+}
+
+// A window's title as the window manager shows it (its _NET_WM_NAME).
+inline QString titleOnScreen(const QWidget& window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
+                                          QStringLiteral("_NET_WM_NAME")});
+    xprop.waitForFinished(3000);
+    const QString said = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    return said.section(QLatin1Char('"'), 1, -2);
 }
 
 } // namespace stelvane::test

@@ -118,6 +118,34 @@ TEST(DialogMessengerTest, WindowManagerABoxBeforeTheMainWindowShowsCentresOnTheS
     EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
 }
 
+// A box asked for without a title ("Not Found.") shows none on the screen,
+// where the window system would put the program's name; a titled box keeps
+// its title.
+TEST(DialogMessengerTest, WindowManagerABoxWithoutATitleShowsNone)
+{
+    STELVANE_REQUIRE_WINDOW_MANAGER();
+    QWidget main;
+    main.show();
+    DialogMessenger messages(&main);
+    for (const QString& title : {QString(), QStringLiteral("Error")}) {
+        SCOPED_TRACE(title.toStdString());
+        QString shown = QStringLiteral("(no box)");
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            test::settle();
+            shown = test::titleOnScreen(*box);
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start(50);
+        messages.inform(title, QStringLiteral("Not Found."), Messenger::Icon::None);
+        EXPECT_EQ(shown.toStdString(), title.toStdString());
+    }
+}
+
 TEST(DialogMessengerTest, AQuestionShowsTheCallersIconWithYesAsDefault)
 {
     DialogMessenger messages;
