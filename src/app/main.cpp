@@ -4,6 +4,7 @@
 #include "platform/ProgramFolder.h"
 #include "telescope/QuickGotoBar.h"
 #include "widgets/InputRules.h"
+#include "widgets/ProgramStyle.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,6 +12,9 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // One style for the whole run, before any window is made: the night
+    // palette only recolours it, so its switches never change a size.
+    QApplication::setStyle(new stelvane::ProgramStyle);
     QApplication::setApplicationName(QStringLiteral("Stelvane"));
     QApplication::setOrganizationName(QStringLiteral("Stelvane"));
     stelvane::useDesignFont();

@@ -123,7 +123,7 @@ QString userSortAlert()
 // each frame move down by what its caption takes beyond their places, the
 // frame grows as much at its bottom, and the search frame rises where it
 // would reach the controls below it. Done again when the style or the font
-// changes (the red palette brings a style of its own).
+// changes.
 class SearchFrameFit : public QObject
 {
 public:

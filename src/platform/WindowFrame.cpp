@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
@@ -29,6 +30,43 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+// The names the window manager and the program speak of, asked of the X
+// server once: they stay the same for as long as the server runs.
+struct Atoms
+{
+    xcb_atom_t frameExtents;
+    xcb_atom_t requestFrameExtents;
+    xcb_atom_t supported;
+    xcb_atom_t wmName;
+    xcb_atom_t utf8String;
+};
+
+const Atoms& atoms(xcb_connection_t* connection)
+{
+    static const Atoms known{atom(connection, "_NET_FRAME_EXTENTS"),
+                             atom(connection, "_NET_REQUEST_FRAME_EXTENTS"),
+                             atom(connection, "_NET_SUPPORTED"), atom(connection, "_NET_WM_NAME"),
+                             atom(connection, "UTF8_STRING")};
+    return known;
+}
+
+// Whether the window manager says it answers a request for the frame of a
+// window still to be shown; without one nobody answers, and asking would
+// only make the caller wait.
+bool answersFrameRequests(xcb_connection_t* connection, xcb_window_t root)
+{
+    const Atoms& names = atoms(connection);
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, root, names.supported, XCB_ATOM_ATOM, 0, 1024);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    return std::find(listed, listed + count, names.requestFrameExtents) != listed + count;
+}
+
 std::optional<QMargins> frameExtents(xcb_connection_t* connection, xcb_window_t window,
                                      xcb_atom_t extents)
 {
@@ -51,7 +89,7 @@ std::optional<QMargins> windowManagerFrame(const QWidget& window)
     xcb_connection_t* connection = xConnection();
     if (!connection || !window.isWindow() || !window.testAttribute(Qt::WA_WState_Created))
         return std::nullopt;
-    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extents = atoms(connection).frameExtents;
     if (extents == XCB_ATOM_NONE)
         return std::nullopt;
     return frameExtents(connection, static_cast<xcb_window_t>(window.winId()), extents);
@@ -63,16 +101,17 @@ std::optional<QMargins> frameToCome(QWidget& window, std::chrono::milliseconds w
     if (!connection || !window.isWindow())
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
-    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    if (extents == XCB_ATOM_NONE || request == XCB_ATOM_NONE)
+    const xcb_atom_t extents = atoms(connection).frameExtents;
+    const xcb_atom_t request = atoms(connection).requestFrameExtents;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+    if (extents == XCB_ATOM_NONE || request == XCB_ATOM_NONE ||
+        !answersFrameRequests(connection, screen->root))
         return std::nullopt;
     // What a window shown before still has on record is the frame of that
     // showing (or none, after it was hidden). The window manager answers
     // the request by setting the property afresh.
     xcb_delete_property(connection, id, extents);
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -98,8 +137,8 @@ void keepTitleEmpty(QWidget& window)
     if (!connection || !window.isWindow() || !window.windowTitle().isEmpty())
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_NAME"),
-                        atom(connection, "UTF8_STRING"), 8, 0, nullptr);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atoms(connection).wmName,
+                        atoms(connection).utf8String, 8, 0, nullptr);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         0, nullptr);
     xcb_flush(connection);

@@ -31,9 +31,9 @@ public:
         for (int column = 1; column < kColumns; ++column)
             m_userHidden[column] = m_header.isSectionHidden(column);
         // The header's menu shows or hides a column: that is the user's choice.
-        const QList<QAction*> choices = m_header.actions();
-        for (int i = 0; i < choices.size() && i + 1 < kColumns; ++i)
-            connect(choices[i], &QAction::triggered, this, [this, i](bool shown) {
+        m_choices = m_header.actions();
+        for (int i = 0; i < m_choices.size() && i + 1 < kColumns; ++i)
+            connect(m_choices[i], &QAction::triggered, this, [this, i](bool shown) {
                 m_userHidden[i + 1] = !shown;
                 fit();
             });
@@ -99,6 +99,10 @@ private:
         }
         for (int column = 1; column < kColumns; ++column) {
             m_header.setSectionHidden(column, !shown[column]);
+            // The menu ticks what shows, so that a click on a column left
+            // out asks for it rather than hiding it.
+            if (column - 1 < m_choices.size())
+                m_choices[column - 1]->setChecked(shown[column]);
             if (shown[column])
                 m_header.resizeSection(column, width[column]);
         }
@@ -112,12 +116,16 @@ private:
         m_closed = true;
         m_refit.stop();
         m_view.viewport()->removeEventFilter(this);
-        for (int column = 1; column < kColumns && column < m_header.count(); ++column)
+        for (int column = 1; column < kColumns && column < m_header.count(); ++column) {
             m_header.setSectionHidden(column, m_userHidden[column]);
+            if (column - 1 < m_choices.size())
+                m_choices[column - 1]->setChecked(!m_userHidden[column]);
+        }
     }
 
     QTreeView& m_view;
     QHeaderView& m_header;
+    QList<QAction*> m_choices; // the header menu's, one a detail column
     QTimer m_refit;
     std::array<bool, kColumns> m_userHidden{};
     bool m_closed = false;

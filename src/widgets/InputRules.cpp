@@ -56,7 +56,11 @@ public:
     // focus to another program. When the focus goes to another window, a
     // key is no longer taken to be down; a repeat in the new window is
     // still known by its flag or by its release at the same moment.
-    void focusMoved() { m_down = false; }
+    void focusMoved()
+    {
+        m_down = false;
+        m_dropping = false;
+    }
 
     void released(const QKeyEvent& key)
     {

@@ -156,8 +156,8 @@ bool ProgramStyle::eventFilter(QObject* watched, QEvent* event)
     // Enter from the moment the dialog opens, whether a key or a click opened
     // it, so it is marked from then on.
     if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
-        auto* dialog = static_cast<QWidget*>(watched);
-        if (!dialog->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && !dialog->testAttribute(Qt::WA_KeyboardFocusChange)) {
             dialog->setAttribute(Qt::WA_KeyboardFocusChange);
             if (QWidget* focus = dialog->focusWidget())
                 focus->update();

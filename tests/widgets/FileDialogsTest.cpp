@@ -151,6 +151,14 @@ TEST_F(FileDialogColumns, WhatDoesNotFitIsLeftOutUntilThereIsRoom)
         EXPECT_GT(hiddenColumns(view), 0);
         EXPECT_TRUE(view.header()->isSectionHidden(kDate));
         expectShownWhole(view);
+        // The header's menu shows the date left out; choosing it asks for
+        // the column, which comes back as soon as there is room.
+        QAction* date = view.header()->actions().value(kDate - 1);
+        ASSERT_NE(date, nullptr);
+        EXPECT_FALSE(date->isChecked());
+        date->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(date->isChecked() == !view.header()->isSectionHidden(kDate));
         resizeAndSettle(dialog, full);
         EXPECT_EQ(hiddenColumns(view), 0);
         expectShownWhole(view);
