@@ -210,8 +210,8 @@ void NightPalette::redrawTitleBars()
     // A child window of the main window keeps its own copy of the colours it
     // paints its title bar from, and repaints the bar when it is activated:
     // every one is repainted now, active or not.
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* child = qobject_cast<QMdiSubWindow*>(widget))
+    if (m_workspace)
+        for (QMdiSubWindow* child : m_workspace->subWindowList())
             child->update();
 }
 

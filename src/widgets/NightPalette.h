@@ -1,7 +1,5 @@
 #pragma once
 
-#include "widgets/ProgramStyle.h"
-
 #include <QBrush>
 #include <QList>
 #include <QObject>
@@ -15,6 +13,8 @@ class QLineEdit;
 class QMdiArea;
 
 namespace stelvane {
+
+class ProgramStyle;
 
 // The red screen for dark-adapted eyes. It changes only this program's own
 // palette and style, never the desktop's, so a crash cannot leave other
