@@ -7,6 +7,7 @@
 #include "platform/SerialLink.h"
 #include "sky/SkyChart.h"
 #include "ui_SetupDialog.h"
+#include "widgets/NightPalette.h"
 
 #include <QColorDialog>
 #include <QCompleter>
@@ -40,6 +41,7 @@ SetupDialog::SetupDialog(const SetupSettings& settings, QString iniPath, Messeng
         m_ui->cmbScopeType->addItem(QString::fromLatin1(entry.caption));
 
     m_pickColor = [](const QColor& initial, QWidget* owner) -> std::optional<QColor> {
+        const DarkEmptyCustomColors dark;
         const QColor chosen = QColorDialog::getColor(initial, owner);
         if (!chosen.isValid())
             return std::nullopt;

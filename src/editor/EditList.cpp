@@ -130,6 +130,9 @@ void EditList::buildControls()
     m_userDate->setObjectName(QStringLiteral("lblUserDate"));
     placeTwips(m_userDate, 0, 2925, 3120, 195);
     m_chart->addLabel(m_userDate);
+    // The button-highlight colour, which the red scheme makes bright red,
+    // rather than the chart's own label colour.
+    m_userDate->setForegroundRole(QPalette::Light);
     auto* change = new QPushButton(QStringLiteral("<- C&hange"), m_chart);
     change->setObjectName(QStringLiteral("cmdUserDate"));
     change->setAutoDefault(false);

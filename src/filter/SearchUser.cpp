@@ -4,6 +4,7 @@
 #include "filter/UserObjects.h"
 #include "platform/Messenger.h"
 #include "platform/SelectOnFocus.h"
+#include "widgets/ProgramStyle.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -53,7 +54,7 @@ SearchUser::SearchUser(UserObjectEditor& editor, ProgramState& state, Messenger&
     bold.setPointSizeF(9.75);
     m_notFound->setFont(bold);
     m_notFound->setAlignment(Qt::AlignCenter);
-    m_notFound->setForegroundRole(QPalette::Highlight);
+    colourNotFound();
     // Keeps its room while hidden, so the buttons do not jump.
     QSizePolicy keepRoom = m_notFound->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
@@ -112,9 +113,25 @@ void SearchUser::makeFindFirstDefault()
     m_findFirst->setDefault(true);
 }
 
+void SearchUser::colourNotFound()
+{
+    // In the highlight colour, which the red scheme makes the window's own
+    // face: at night the message takes the selected text's bright red.
+    m_notFound->setForegroundRole(ProgramStyle::nightNow() ? QPalette::HighlightedText
+                                                           : QPalette::Highlight);
+}
+
+void SearchUser::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        colourNotFound();
+}
+
 void SearchUser::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    colourNotFound();
     m_notFound->hide();
     m_text->setFocus();
     m_text->selectAll();

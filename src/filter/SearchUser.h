@@ -31,10 +31,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void reject() override;
 
 private:
     void makeFindFirstDefault();
+    void colourNotFound();
 
     UserObjectEditor& m_editor;
     ProgramState& m_state;

@@ -1,6 +1,7 @@
 #include "widgets/HelpWindow.h"
 
 #include "platform/Messenger.h"
+#include "widgets/ProgramStyle.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -8,6 +9,8 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -25,6 +28,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     layout->addWidget(m_browser);
     auto* back = new QShortcut(QKeySequence::Back, this);
     connect(back, &QShortcut::activated, m_browser, &QTextBrowser::backward);
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::colourTableBorders);
     resize(760, 640);
 }
 
@@ -36,7 +40,27 @@ bool HelpWindow::openPage(const QString& path)
     // From the path, not from text: a folder with "#", "%" or blanks stays
     // the folder it is.
     m_browser->setSource(QUrl::fromLocalFile(page.absoluteFilePath()));
+    colourTableBorders();
     return true;
+}
+
+void HelpWindow::colourTableBorders()
+{
+    // By day the page keeps the document's own grey borders; a switch reads
+    // the page again, which brings them back.
+    if (!ProgramStyle::nightNow())
+        return;
+    const QColor ink = m_browser->palette().color(QPalette::Text);
+    QList<QTextFrame*> frames{m_browser->document()->rootFrame()};
+    while (!frames.isEmpty()) {
+        QTextFrame* frame = frames.takeLast();
+        frames += frame->childFrames();
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            QTextTableFormat format = table->format();
+            format.setBorderBrush(ink);
+            table->setFormat(format);
+        }
+    }
 }
 
 void HelpWindow::changeEvent(QEvent* event)
@@ -51,6 +75,7 @@ void HelpWindow::changeEvent(QEvent* event)
     const int left = across->value();
     const int top = down->value();
     m_browser->reload();
+    colourTableBorders();
     across->setValue(left);
     down->setValue(top);
 }

@@ -27,6 +27,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // At night the page's table borders in the palette's text colour rather
+    // than the document's greys.
+    void colourTableBorders();
+
     QTextBrowser* m_browser;
 };
 

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QGraphicsEffect>
 #include <QLineEdit>
@@ -51,6 +52,11 @@ const RoleColor kRed[] = {
     {QPalette::LinkVisited, QColor(192, 0, 0)},
     {QPalette::PlaceholderText, QColor(64, 0, 0)},
 };
+
+// What Qt's colour dialog holds in a custom-colour box nobody saved a colour
+// in, and what such a box shows at night.
+const QColor kEmptyCustomColor(255, 255, 255);
+const QColor kDarkCustomColor(8, 0, 0);
 
 // Grey text for what cannot be used.
 const QColor kDisabledText(128, 128, 128);
@@ -227,6 +233,24 @@ void NightPalette::followTextCursor(QWidget* focus)
     m_cursorBox = box;
     if (box)
         box->setGraphicsEffect(new TextCursorInk(box));
+}
+
+DarkEmptyCustomColors::DarkEmptyCustomColors()
+{
+    if (!ProgramStyle::nightNow())
+        return;
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        if (QColorDialog::customColor(i) == kEmptyCustomColor) {
+            QColorDialog::setCustomColor(i, kDarkCustomColor);
+            m_darkened.append(i);
+        }
+}
+
+DarkEmptyCustomColors::~DarkEmptyCustomColors()
+{
+    for (int i : std::as_const(m_darkened))
+        if (QColorDialog::customColor(i) == kDarkCustomColor)
+            QColorDialog::setCustomColor(i, kEmptyCustomColor);
 }
 
 } // namespace stelvane

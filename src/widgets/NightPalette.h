@@ -71,4 +71,20 @@ private:
     bool m_on = false;
 };
 
+// Qt's colour dialog shows its custom-colour boxes white while nothing is
+// saved in them, whatever the palette. While one of these lives at night,
+// those boxes are dark; at its end the ones still dark are empty again, and
+// a colour the user saved in the meantime stays.
+class DarkEmptyCustomColors
+{
+public:
+    DarkEmptyCustomColors();
+    ~DarkEmptyCustomColors();
+    DarkEmptyCustomColors(const DarkEmptyCustomColors&) = delete;
+    DarkEmptyCustomColors& operator=(const DarkEmptyCustomColors&) = delete;
+
+private:
+    QList<int> m_darkened;
+};
+
 } // namespace stelvane

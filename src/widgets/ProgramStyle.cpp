@@ -3,11 +3,14 @@
 #include "widgets/ReadOnlyGrid.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QPolygon>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -117,7 +120,91 @@ void drawButtonSign(QStyle::SubControl control, const QRect& box, QPainter* pain
     }
 }
 
+// One of the style's own icons, drawn as it is by day and in the palette's
+// reds at night. The icon is asked for its picture at every painting, so a
+// switch shows at the next repaint, which the palette's change brings.
+class NightIconEngine : public QIconEngine
+{
+public:
+    NightIconEngine(QIcon icon, const ProgramStyle* style) : m_icon(std::move(icon)), m_style(style)
+    {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        QPixmap shown = m_icon.pixmap(size, scale, mode, state);
+        if (!m_style || !m_style->isNight() || shown.isNull())
+            return shown;
+        QPixmap red =
+            QPixmap::fromImage(ProgramStyle::inReds(shown.toImage(), QApplication::palette()));
+        red.setDevicePixelRatio(shown.devicePixelRatio());
+        return red;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QPixmap shown = scaledPixmap(rect.size(), mode, state, scale);
+        QSize drawn = shown.deviceIndependentSize().toSize();
+        QRect place(QPoint(), drawn);
+        place.moveCenter(rect.center());
+        painter->drawPixmap(place, shown);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_icon.actualSize(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_icon.availableSizes(mode, state);
+    }
+
+    QString iconName() override { return m_icon.name(); }
+    bool isNull() override { return m_icon.isNull(); }
+    QString key() const override { return QStringLiteral("stelvane.night"); }
+    QIconEngine* clone() const override { return new NightIconEngine(m_icon, m_style); }
+
+private:
+    QIcon m_icon;
+    QPointer<const ProgramStyle> m_style;
+};
+
+// The corner of the menu bar that shows a maximised child window's icon:
+// a widget of Qt's own that paints a copy of the icon made once.
+bool isMaximisedChildIcon(const QWidget* widget)
+{
+    return qstrcmp(widget->metaObject()->className(), "QMdi::ControlLabel") == 0;
+}
+
 } // namespace
+
+bool ProgramStyle::nightNow()
+{
+    const auto* style = qobject_cast<const ProgramStyle*>(QApplication::style());
+    return style && style->isNight();
+}
+
+QImage ProgramStyle::inReds(const QImage& image, const QPalette& palette)
+{
+    const QColor dark = palette.color(QPalette::Shadow);
+    const QColor light = palette.color(QPalette::Light);
+    QImage red = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < red.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(red.scanLine(y));
+        for (int x = 0; x < red.width(); ++x) {
+            const QColor c = mix(dark, light, qGray(line[x]) / 255.0);
+            line[x] = qRgba(c.red(), c.green(), c.blue(), qAlpha(line[x]));
+        }
+    }
+    return red;
+}
 
 ProgramStyle::ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
@@ -139,7 +226,7 @@ QColor ProgramStyle::borderColor(bool active)
 void ProgramStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
-    if (widget->isWindow() && qobject_cast<QDialog*>(widget))
+    if ((widget->isWindow() && qobject_cast<QDialog*>(widget)) || isMaximisedChildIcon(widget))
         widget->installEventFilter(this);
 }
 
@@ -151,6 +238,22 @@ void ProgramStyle::unpolish(QWidget* widget)
 
 bool ProgramStyle::eventFilter(QObject* watched, QEvent* event)
 {
+    // A maximised child window's icon in the menu bar is painted from a copy
+    // Qt made of it in the colours of the moment: at night it is painted here
+    // from the icon itself, in the palette's reds.
+    if (m_night && event->type() == QEvent::Paint) {
+        auto* corner = qobject_cast<QWidget*>(watched);
+        if (corner && isMaximisedChildIcon(corner)) {
+            const QIcon icon = corner->windowIcon().isNull()
+                                   ? QProxyStyle::standardIcon(SP_TitleBarMenuButton)
+                                   : corner->windowIcon();
+            QPainter painter(corner);
+            const QPixmap day = icon.pixmap(corner->size(), corner->devicePixelRatioF());
+            painter.drawImage(QRect(QPoint(), day.deviceIndependentSize().toSize()),
+                              inReds(day.toImage(), corner->palette()));
+            return true;
+        }
+    }
     // Qt shows where the keyboard focus is only once a key has moved it, and
     // forgets that when the window is shown. A dialog's focused button takes
     // Enter from the moment the dialog opens, whether a key or a click opened
@@ -244,6 +347,34 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
         drawFocusFrame(option->rect.adjusted(1, 1, -1, -1), option, painter, widget);
 }
 
+int ProgramStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                            QStyleHintReturn* returnData) const
+{
+    // The program's boxes and dialogs have buttons with captions only.
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                                 const QWidget* widget) const
+{
+    QIcon day = QProxyStyle::standardIcon(icon, option, widget);
+    // A message box's sign keeps its own colours.
+    switch (icon) {
+    case SP_MessageBoxInformation:
+    case SP_MessageBoxWarning:
+    case SP_MessageBoxCritical:
+    case SP_MessageBoxQuestion:
+        return day;
+    default:
+        break;
+    }
+    if (day.isNull())
+        return day;
+    return QIcon(new NightIconEngine(std::move(day), this));
+}
+
 void ProgramStyle::drawNightTitleBar(const QStyleOptionComplex* option, QPainter* painter,
                                      const QWidget* widget) const
 {
@@ -302,8 +433,9 @@ void ProgramStyle::drawNightTitleBar(const QStyleOptionComplex* option, QPainter
     if ((bar->subControls & SC_TitleBarSysMenu) && (flags & Qt::WindowSystemMenuHint)) {
         const QRect box = proxy()->subControlRect(CC_TitleBar, bar, SC_TitleBarSysMenu, widget);
         if (box.isValid()) {
+            // The icon as it is by day, which the caption's colours tint.
             const QIcon icon = bar->icon.isNull()
-                                   ? proxy()->standardIcon(SP_TitleBarMenuButton, bar, widget)
+                                   ? QProxyStyle::standardIcon(SP_TitleBarMenuButton, bar, widget)
                                    : bar->icon;
             const int side = qMin(box.width(), box.height());
             const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;

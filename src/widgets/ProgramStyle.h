@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QPalette>
 #include <QProxyStyle>
 
 namespace stelvane {
@@ -14,7 +16,10 @@ namespace stelvane {
 // opens, as it takes Enter from that moment. At night the focus frames are
 // drawn dotted in the text colour, the default button gets a dark frame, and
 // the title bars and frames of the windows inside the main window are drawn
-// from the red scheme's caption and border colours.
+// from the red scheme's caption and border colours. The style's own icons
+// (arrows, folders, pages, window buttons) and the icon a maximised child
+// window shows in the menu bar are drawn in the palette's reds at night.
+// Dialog buttons carry captions only, in both palettes.
 class ProgramStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -24,6 +29,11 @@ public:
 
     void setNight(bool on) { m_night = on; }
     bool isNight() const { return m_night; }
+    // Whether the program's style draws for the night now.
+    static bool nightNow();
+    // An image in the palette's reds: its dark parts in the shadow colour,
+    // its light parts in the light colour, its transparency kept.
+    static QImage inReds(const QImage& image, const QPalette& palette);
 
     void polish(QWidget* widget) override;
     void unpolish(QWidget* widget) override;
@@ -37,6 +47,11 @@ public:
                      const QWidget* widget) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 
     // The red scheme's colours of a title bar and a window's border.
     static QColor captionColor(bool active);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTableView>
@@ -480,6 +481,40 @@ TEST_F(EditListTest, ListCommandsAskFirstAndKeepTheCounter)
     editor->deleteEntry();
     editor->deleteEntry();
     EXPECT_EQ(editor->recordCounter()->text(), "");
+}
+
+// The chart date label is written in the button-highlight colour, which the
+// red scheme makes bright red: the chart's own grey label colour is not it.
+TEST_F(EditListTest, TheChartDateTakesTheButtonHighlightInBothPalettes)
+{
+    // Made first, as the program makes it before its windows.
+    NightPalette palette(*qApp);
+    open();
+    QLabel* date = editor->userDateLabel();
+    const auto colours = [date] {
+        const QImage image = date->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                seen.insert(image.pixel(x, y) & 0xffffff);
+        return seen;
+    };
+    for (bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night) {
+            palette.toggle();
+            QApplication::processEvents(); // the windows take the palette
+        }
+        const QColor light = QApplication::palette().color(QPalette::Light);
+        EXPECT_EQ(date->palette().color(date->foregroundRole()), light);
+        if (night) {
+            EXPECT_EQ(light, QColor(255, 0, 0));
+        }
+        const QSet<QRgb> seen = colours();
+        EXPECT_TRUE(seen.contains(light.rgb() & 0xffffff)) << "the text in that colour";
+        EXPECT_FALSE(seen.contains(0xe0e0e0)) << "not the chart's grey";
+    }
+    palette.restore();
 }
 
 TEST_F(EditListTest, AChartDateChangeRelabelsAndReFiltersOnlyWhenChanged)

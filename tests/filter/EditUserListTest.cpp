@@ -5,7 +5,10 @@
 #include "filter/SearchUser.h"
 #include "platform/RecordSet.h"
 #include "support/RecordingMessenger.h"
+#include "support/ScreenGrab.h"
 #include "support/UserCatalogFixture.h"
+#include "support/WindowManager.h"
+#include "widgets/NightPalette.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +17,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace stelvane {
@@ -21,6 +25,21 @@ namespace {
 
 using namespace userobjects;
 using test::RecordingMessenger;
+
+// The contrast ratio of two colours, 1 (none) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 class EditUserListTest : public test::UserCatalogFixture
 {
@@ -297,6 +316,51 @@ TEST_F(EditUserListTest, SearchRemembersItsTextAndColumnAndReportsAMissInItsLabe
     EXPECT_EQ(child<QLineEdit>(again, "txtSearchString")->text(), QStringLiteral("it's"));
     EXPECT_TRUE(child<QRadioButton>(again, "Option2")->isChecked());
     EXPECT_FALSE(child<QLabel>(again, "Label3")->isVisible());
+}
+
+// A miss's "Not found." is drawn in the highlight colour, which the red
+// scheme makes the window's own face: at night it takes the selected text's
+// bright red, readable against the face.
+TEST_F(EditUserListTest, NotFoundIsReadableInBothPalettes)
+{
+    writeObjects(3);
+    auto window = open();
+    NightPalette palette(*qApp);
+    for (bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        if (night)
+            palette.toggle();
+        SearchUser search(window->editor(), state, messages, window.get());
+        search.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&search));
+        auto* text = child<QLineEdit>(search, "txtSearchString");
+        text->setText(QStringLiteral("zzz"));
+        search.find(0);
+        auto* label = child<QLabel>(search, "Label3");
+        ASSERT_TRUE(label->isVisible());
+        QTest::qWait(test::underWindowManager() ? 300 : 20);
+        const QImage image =
+            test::underWindowManager() ? test::onScreen(label) : test::rendered(label);
+        // The face is what most of the label shows; the text is the pixel
+        // farthest from it.
+        const QColor face = search.palette().color(QPalette::Window);
+        double best = 1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                best = std::max(best, contrast(image.pixelColor(x, y), face));
+        EXPECT_GE(best, 2.7);
+        if (night) {
+            EXPECT_EQ(label->palette().color(label->foregroundRole()), QColor(255, 0, 0));
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    ASSERT_TRUE(image.pixelColor(x, y).green() <= 40 &&
+                                image.pixelColor(x, y).blue() <= 40);
+        } else {
+            EXPECT_EQ(label->palette().color(label->foregroundRole()),
+                      search.palette().color(QPalette::Highlight));
+        }
+    }
+    palette.restore();
 }
 
 // What showing, browsing and leaving do not change is never written: a
