@@ -57,6 +57,19 @@ int foreignPixels(const QImage& image, bool tableGreys = false)
     return count;
 }
 
+// Pixels of a plain grey (neither black nor tinted with red).
+int greyPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += qGreen(p) > 40 && std::abs(qRed(p) - qGreen(p)) <= 12 &&
+                     std::abs(qGreen(p) - qBlue(p)) <= 12;
+        }
+    return count;
+}
+
 // Pixels that differ between two pictures of one place by more than the
 // rounding of a blend.
 int differentPixels(const QImage& a, const QImage& b)
@@ -235,6 +248,16 @@ TEST_F(NightElements, AMaximisedChildsMenuBarPiecesTurnRed)
                        {"buttons", [buttons] { return shot(buttons); }},
                        {"system menu", menuShot}},
                       true);
+    // The red table's grey is for disabled text: a grey picture is a day's
+    // icon left as it was.
+    palette.toggle();
+    test::settle();
+    EXPECT_EQ(greyPixels(shot(corner)), 0);
+    EXPECT_EQ(greyPixels(shot(buttons)), 0);
+    const QImage menuImage = menuShot();
+    // The icons' column; the captions of what cannot be chosen now are grey.
+    EXPECT_EQ(greyPixels(menuImage.copy(0, 0, 26, menuImage.height())), 0);
+    palette.toggle();
 }
 
 // The colour dialog's custom colours: the boxes nobody saved a colour in
