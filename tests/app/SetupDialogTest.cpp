@@ -9,7 +9,11 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTemporaryDir>
@@ -289,33 +293,53 @@ TEST_F(SetupDialogTest, ANumberTooLargeForItsBoxIsRefusedAndTheFileKept)
 
 // A settings file that cannot be written stops OK with the standard error
 // box: the dialog stays open, the settings stay as they were, and a file
-// marked read-only stays so, also for the superuser.
+// marked read-only stays so, also for the superuser; a link that leads
+// round in a loop stays a link.
 TEST_F(SetupDialogTest, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
 {
+    enum class InItsPlace
+    {
+        ReadOnlyFile,
+        Folder,
+        LinkLoop,
+    };
     const struct
     {
         const char* name;
-        bool readOnlyFile; // else a folder stands in the file's place
+        InItsPlace place;
         const char* message;
     } cases[] = {
-        {"read-only file", true,
+        {"read-only file", InItsPlace::ReadOnlyFile,
          "Path/File access error: cannot write Stelvane.ini (Permission denied) - 75"},
-        {"folder in its place", false,
+        {"folder in its place", InItsPlace::Folder,
          "Path/File access error: cannot write Stelvane.ini (Is a directory) - 75"},
+        {"link loop", InItsPlace::LinkLoop,
+         "Path/File access error: cannot write Stelvane.ini (Too many levels of symbolic links) - "
+         "75"},
     };
+    const QString loop = dir.filePath(QStringLiteral("loop.ini"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(iniPath());
+        QFile::remove(loop);
         QDir(dir.path()).rmdir(QStringLiteral("Stelvane.ini"));
         QByteArray before;
-        if (c.readOnlyFile) {
+        switch (c.place) {
+        case InItsPlace::ReadOnlyFile: {
             ASSERT_FALSE(saveSetupSettings(iniPath(), settings));
             QFile ini(iniPath());
             ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
             before = ini.readAll();
             test::setMode(iniPath(), 0444);
-        } else {
+            break;
+        }
+        case InItsPlace::Folder:
             ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Stelvane.ini")));
+            break;
+        case InItsPlace::LinkLoop:
+            ASSERT_TRUE(QFile::link(loop, iniPath()));
+            ASSERT_TRUE(QFile::link(iniPath(), loop));
+            break;
         }
         messages.messages.clear();
         auto dialog = open();
@@ -328,13 +352,24 @@ TEST_F(SetupDialogTest, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_NE(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(dialog->settings(), settings);
-        if (c.readOnlyFile) {
+        switch (c.place) {
+        case InItsPlace::ReadOnlyFile: {
             QFile ini(iniPath());
             ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
             EXPECT_EQ(ini.readAll(), before);
             EXPECT_EQ(test::modeOf(iniPath()), 0444) << std::oct << test::modeOf(iniPath());
+            break;
+        }
+        case InItsPlace::Folder:
+            break;
+        case InItsPlace::LinkLoop:
+            EXPECT_EQ(QFileInfo(iniPath()).symLinkTarget(), loop);
+            EXPECT_EQ(QFileInfo(loop).symLinkTarget(), iniPath());
+            break;
         }
     }
+    QFile::remove(iniPath());
+    QFile::remove(loop);
 }
 
 TEST_F(SetupDialogTest, SiteAndTimeZoneAreStored)
