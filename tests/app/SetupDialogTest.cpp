@@ -531,6 +531,44 @@ TEST_F(SetupDialogTest, FolderPickerReturnsTheOpenedFolderNotTheHighlightedOne)
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("Path not found - 76"));
 }
 
+// A long folder path is shortened in the middle rather than widening the
+// picker: its size stays the one it opened with, OK and Cancel stay in it
+// and on the screen. Offscreen, and once more under a window manager.
+TEST_F(SetupDialogTest, WindowManagerTheFolderPickerKeepsItsSizeForALongPath)
+{
+    QString longPath = dir.filePath(QStringLiteral("Data"));
+    while (longPath.size() < 230)
+        longPath += QStringLiteral("/an observing season");
+    ASSERT_TRUE(QDir().mkpath(longPath));
+    SelectDir picker(settings.DataFolder, messages);
+    picker.show();
+    test::settle(test::underWindowManager() ? 300 : 0);
+    const QSize opened = picker.size();
+    auto* path = picker.findChild<QLabel*>(QStringLiteral("lblPath"));
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->text(), settings.DataFolder.chopped(1));
+
+    ASSERT_TRUE(picker.openFolder(longPath));
+    test::settle(test::underWindowManager() ? 300 : 0);
+    EXPECT_EQ(picker.size(), opened);
+    EXPECT_TRUE(path->text().startsWith(longPath.left(8))) << path->text().toStdString();
+    EXPECT_TRUE(path->text().endsWith(QStringLiteral("season"))) << path->text().toStdString();
+    EXPECT_TRUE(path->text().contains(QChar(0x2026)));
+    EXPECT_LE(path->fontMetrics().horizontalAdvance(path->text()), path->contentsRect().width());
+    const QRect screen = picker.screen()->availableGeometry();
+    for (const char* name : {"OKButton", "CancelButton"}) {
+        SCOPED_TRACE(name);
+        auto* button = picker.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(picker.rect().contains(button->geometry()));
+        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(screen.contains(onScreen)) << onScreen.x() << "," << onScreen.y();
+    }
+    // Back to a short path, it shows whole again.
+    ASSERT_TRUE(picker.openFolder(settings.DataFolder));
+    EXPECT_EQ(path->text(), settings.DataFolder.chopped(1));
+}
+
 // A device path typed into the port box keeps every character, also when
 // the suggestion list opens on the first characters and closes again at the
 // first one that no device has: its closing must not select the box's text
