@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 
 namespace stelvane {
 
@@ -57,7 +58,8 @@ protected:
         if (!event->spontaneous()) {
             if (auto* buttons = findChild<QDialogButtonBox*>()) {
                 const QMargins around = layout() ? layout()->contentsMargins() : QMargins();
-                buttons->setMinimumWidth(widthForTitle(*this) - around.left() - around.right());
+                buttons->setMinimumWidth(
+                    std::max(0, widthForTitle(*this) - around.left() - around.right()));
             }
         }
         QMessageBox::showEvent(event);
