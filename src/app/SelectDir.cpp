@@ -25,11 +25,43 @@ QString cleanFolder(const QString& path)
 
 } // namespace
 
+// The open folder above the list, shortened in the middle to the width the
+// window gives it: a long path must not widen the fixed-size window until
+// its buttons leave the screen.
+class SelectDir::PathLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    void setPath(const QString& path)
+    {
+        m_path = path;
+        showElided();
+    }
+    QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        showElided();
+    }
+
+private:
+    void showElided()
+    {
+        setText(fontMetrics().elidedText(m_path, Qt::ElideMiddle, contentsRect().width()));
+    }
+
+    QString m_path;
+};
+
 SelectDir::SelectDir(const QString& startFolder, Messenger& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_messages(messages), m_dir1(new QListWidget(this)), m_drive1(new QComboBox(this)),
-      m_path(new QLabel(this))
+      m_path(new PathLabel(this))
 {
     setWindowTitle(QStringLiteral("Select Directory"));
     m_dir1->setObjectName(QStringLiteral("Dir1"));
@@ -108,7 +140,7 @@ bool SelectDir::openFolder(const QString& path)
         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 
     m_current = folder;
-    m_path->setText(QDir::toNativeSeparators(folder));
+    m_path->setPath(QDir::toNativeSeparators(folder));
     m_dir1->clear();
     if (!dir.isRoot()) {
         auto* up = new QListWidgetItem(QStringLiteral(".."), m_dir1);

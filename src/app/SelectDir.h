@@ -5,7 +5,6 @@
 #include <optional>
 
 class QComboBox;
-class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -35,6 +34,8 @@ public:
     QComboBox* driveList() const { return m_drive1; }
 
 private:
+    class PathLabel;
+
     void fillDrives();
     void showDriveOf(const QString& path);
 
@@ -42,7 +43,7 @@ private:
     QString m_current;
     QListWidget* m_dir1;
     QComboBox* m_drive1;
-    QLabel* m_path;
+    PathLabel* m_path;
 };
 
 // Shows the picker modally, opened on startFolder; the folder chosen with

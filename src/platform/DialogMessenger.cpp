@@ -3,9 +3,12 @@
 #include "platform/WindowFrame.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 
 namespace stelvane {
 
@@ -37,8 +40,10 @@ QMessageBox::Icon boxIcon(Messenger::Icon icon)
     return QMessageBox::NoIcon;
 }
 
-// The program's message box. One without an owner centres itself on the
-// screen once it has its final size, which it takes only as it shows.
+// The program's message box. It takes its size only as it shows, from its
+// text and buttons, and no less than its whole title needs beside the
+// window manager's buttons. One without an owner centres itself on the
+// screen once it has that final size.
 class MessageBox : public QMessageBox
 {
 public:
@@ -47,6 +52,16 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
+        // The box works its width out from its layout, as it shows and at
+        // every change of it; a button row as wide as the title needs
+        // holds it there.
+        if (!event->spontaneous()) {
+            if (auto* buttons = findChild<QDialogButtonBox*>()) {
+                const QMargins around = layout() ? layout()->contentsMargins() : QMargins();
+                buttons->setMinimumWidth(
+                    std::max(0, widthForTitle(*this) - around.left() - around.right()));
+            }
+        }
         QMessageBox::showEvent(event);
         // A box asked for with no title ("Not Found.") shows none, rather
         // than the program's name that the window system puts there.

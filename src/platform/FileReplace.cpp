@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace stelvane {
@@ -20,12 +21,22 @@ QString systemReason(int error)
 // write permission is marked read-only: that holds for the superuser too,
 // whom access() lets write anything. A link that is to be written through
 // is judged by the file it leads to (access() and QFileInfo follow it); one
-// that is to be replaced stands in no file's way.
+// that is to be replaced stands in no file's way. A link that leads to no
+// file for another reason than that its file is still to be made (a loop
+// of links) has nothing to write through to: QSaveFile would put its new
+// file in the link's place.
 std::optional<QString> refusal(const QString& path, AtALink link)
 {
     const QFileInfo info(path);
-    if ((info.isSymLink() && link == AtALink::ReplaceTheLink) || !info.exists())
+    if (info.isSymLink() && link == AtALink::ReplaceTheLink)
         return std::nullopt;
+    if (!info.exists()) {
+        struct stat followed;
+        if (info.isSymLink() && ::stat(QFile::encodeName(path).constData(), &followed) != 0 &&
+            errno != ENOENT)
+            return systemReason(errno);
+        return std::nullopt;
+    }
     if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
         return systemReason(errno);
     if (info.isDir())

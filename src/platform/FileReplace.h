@@ -23,7 +23,8 @@ namespace stelvane {
 // written through, so nothing is written outside the folder the path names
 // (the file the link named stays as it was). The program's own record
 // files are the user's to place: a link there is written through, its
-// target rewritten under the same rules and the link kept.
+// target rewritten under the same rules and the link kept; a link that
+// leads nowhere (a loop of links) is refused with the system's reason.
 enum class AtALink
 {
     ReplaceTheLink,

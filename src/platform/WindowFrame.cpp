@@ -1,6 +1,8 @@
 #include "platform/WindowFrame.h"
 
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
@@ -129,6 +131,22 @@ std::optional<QMargins> frameToCome(QWidget& window, std::chrono::milliseconds w
         QThread::msleep(2);
     }
     return std::nullopt;
+}
+
+int widthForTitle(QWidget& window)
+{
+    const QString title = window.windowTitle();
+    if (title.isEmpty())
+        return 0;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int text = metrics.horizontalAdvance(title) * 5 / 4;
+    // Asked before the window maps; the window manager answers at once
+    // where it answers at all.
+    const std::optional<QMargins> frame = frameToCome(window, std::chrono::milliseconds(100));
+    const int bar = frame && frame->top() > 0 ? frame->top() : metrics.height() + 8;
+    return text + 6 * bar;
 }
 
 void keepTitleEmpty(QWidget& window)

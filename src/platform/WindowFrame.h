@@ -19,6 +19,21 @@ std::optional<QMargins> windowManagerFrame(const QWidget& window);
 // manager before the window is mapped, waiting at most wait for its answer.
 std::optional<QMargins> frameToCome(QWidget& window, std::chrono::milliseconds wait);
 
+// The least width of a window about to show for which the window manager's
+// title bar holds its whole title beside the window manager's buttons; 0
+// for a window without a title. The window manager draws the title in its
+// own theme's font, which it does not tell: it is taken as the desktop's
+// title font in bold, and as a quarter wider again, for a theme font wider
+// than the one the desktop names. Beside it goes room for the window's icon
+// and three buttons at the left and right of the title bar, each taken as
+// about as wide as the bar is high, with their gaps and padding: six times
+// the top of the frame the window manager states for the window, else of a
+// title bar of the font's height with a little padding. (Openbox's usual
+// theme takes 104 px beside a title for a 20 px frame top.) A small box
+// titled with the program's name would otherwise show only its first
+// letter.
+int widthForTitle(QWidget& window);
+
 // Gives a top-level window no title on the screen when its title is empty.
 // (The X platform otherwise titles such a window with the program's name.)
 // Call it after the window has been created and before it shows.

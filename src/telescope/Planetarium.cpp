@@ -34,7 +34,8 @@ bool CDCMove(double raHour, double raMinute, const QString& decSign, double decD
         return true;
     messages.inform(QStringLiteral("Error"),
                     failed->number == PlanetariumLink::kNotDone
-                        ? QStringLiteral("Unable to communicate with CDC -\r") + failed->description
+                        ? QStringLiteral("Unable to communicate with CDC -\r") +
+                              standardErrorText(*failed)
                         : QStringLiteral("Start CDC before using this feature."),
                     Messenger::Icon::Critical);
     return false;

@@ -17,8 +17,9 @@ QString CDCMoveCommand(double raHour, double raMinute, const QString& decSign, d
 
 // Sends the MOVE command; true only when the planetarium answered "OK!".
 // False, after "Start CDC before using this feature.", when it cannot be
-// reached, and after "Unable to communicate with CDC -" and its answer line
-// (or that none came) when it refused the command or did not answer.
+// reached, and after "Unable to communicate with CDC -", its answer line (or
+// that none came) and the error's number when it refused the command or did
+// not answer.
 bool CDCMove(double raHour, double raMinute, const QString& decSign, double decDeg,
              double decMinute, double fov, PlanetariumLink& link, Messenger& messages);
 bool CDCMove(const ScopeTarget& target, double fov, PlanetariumLink& link, Messenger& messages);

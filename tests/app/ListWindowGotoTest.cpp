@@ -107,8 +107,9 @@ TEST_F(ListWindowGotoTest, OnlyAPlanetariumThatAnswersOkMinimisesTheMainWindow)
         const char* message;
     } cases[] = {
         {"refused", QByteArray("Failed! not found"),
-         "Unable to communicate with CDC -\rFailed! not found"},
-        {"silent", std::nullopt, "Unable to communicate with CDC -\rNo answer within 2 seconds."},
+         "Unable to communicate with CDC -\rFailed! not found - 228"},
+        {"silent", std::nullopt,
+         "Unable to communicate with CDC -\rNo answer within 2 seconds. - 228"},
         {"OK", QByteArray("OK!"), nullptr},
     };
     for (const auto& c : cases) {

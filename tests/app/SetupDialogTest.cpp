@@ -9,7 +9,11 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTemporaryDir>
@@ -289,33 +293,53 @@ TEST_F(SetupDialogTest, ANumberTooLargeForItsBoxIsRefusedAndTheFileKept)
 
 // A settings file that cannot be written stops OK with the standard error
 // box: the dialog stays open, the settings stay as they were, and a file
-// marked read-only stays so, also for the superuser.
+// marked read-only stays so, also for the superuser; a link that leads
+// round in a loop stays a link.
 TEST_F(SetupDialogTest, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
 {
+    enum class InItsPlace
+    {
+        ReadOnlyFile,
+        Folder,
+        LinkLoop,
+    };
     const struct
     {
         const char* name;
-        bool readOnlyFile; // else a folder stands in the file's place
+        InItsPlace place;
         const char* message;
     } cases[] = {
-        {"read-only file", true,
+        {"read-only file", InItsPlace::ReadOnlyFile,
          "Path/File access error: cannot write Stelvane.ini (Permission denied) - 75"},
-        {"folder in its place", false,
+        {"folder in its place", InItsPlace::Folder,
          "Path/File access error: cannot write Stelvane.ini (Is a directory) - 75"},
+        {"link loop", InItsPlace::LinkLoop,
+         "Path/File access error: cannot write Stelvane.ini (Too many levels of symbolic links) - "
+         "75"},
     };
+    const QString loop = dir.filePath(QStringLiteral("loop.ini"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(iniPath());
+        QFile::remove(loop);
         QDir(dir.path()).rmdir(QStringLiteral("Stelvane.ini"));
         QByteArray before;
-        if (c.readOnlyFile) {
+        switch (c.place) {
+        case InItsPlace::ReadOnlyFile: {
             ASSERT_FALSE(saveSetupSettings(iniPath(), settings));
             QFile ini(iniPath());
             ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
             before = ini.readAll();
             test::setMode(iniPath(), 0444);
-        } else {
+            break;
+        }
+        case InItsPlace::Folder:
             ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Stelvane.ini")));
+            break;
+        case InItsPlace::LinkLoop:
+            ASSERT_TRUE(QFile::link(loop, iniPath()));
+            ASSERT_TRUE(QFile::link(iniPath(), loop));
+            break;
         }
         messages.messages.clear();
         auto dialog = open();
@@ -328,13 +352,24 @@ TEST_F(SetupDialogTest, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_NE(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(dialog->settings(), settings);
-        if (c.readOnlyFile) {
+        switch (c.place) {
+        case InItsPlace::ReadOnlyFile: {
             QFile ini(iniPath());
             ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
             EXPECT_EQ(ini.readAll(), before);
             EXPECT_EQ(test::modeOf(iniPath()), 0444) << std::oct << test::modeOf(iniPath());
+            break;
+        }
+        case InItsPlace::Folder:
+            break;
+        case InItsPlace::LinkLoop:
+            EXPECT_EQ(QFileInfo(iniPath()).symLinkTarget(), loop);
+            EXPECT_EQ(QFileInfo(loop).symLinkTarget(), iniPath());
+            break;
         }
     }
+    QFile::remove(iniPath());
+    QFile::remove(loop);
 }
 
 TEST_F(SetupDialogTest, SiteAndTimeZoneAreStored)
@@ -494,6 +529,44 @@ TEST_F(SetupDialogTest, FolderPickerReturnsTheOpenedFolderNotTheHighlightedOne)
     EXPECT_EQ(picker.folder(), QStringLiteral("/"));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("Path not found - 76"));
+}
+
+// A long folder path is shortened in the middle rather than widening the
+// picker: its size stays the one it opened with, OK and Cancel stay in it
+// and on the screen. Offscreen, and once more under a window manager.
+TEST_F(SetupDialogTest, WindowManagerTheFolderPickerKeepsItsSizeForALongPath)
+{
+    QString longPath = dir.filePath(QStringLiteral("Data"));
+    while (longPath.size() < 230)
+        longPath += QStringLiteral("/an observing season");
+    ASSERT_TRUE(QDir().mkpath(longPath));
+    SelectDir picker(settings.DataFolder, messages);
+    picker.show();
+    test::settle(test::underWindowManager() ? 300 : 0);
+    const QSize opened = picker.size();
+    auto* path = picker.findChild<QLabel*>(QStringLiteral("lblPath"));
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->text(), settings.DataFolder.chopped(1));
+
+    ASSERT_TRUE(picker.openFolder(longPath));
+    test::settle(test::underWindowManager() ? 300 : 0);
+    EXPECT_EQ(picker.size(), opened);
+    EXPECT_TRUE(path->text().startsWith(longPath.left(8))) << path->text().toStdString();
+    EXPECT_TRUE(path->text().endsWith(QStringLiteral("season"))) << path->text().toStdString();
+    EXPECT_TRUE(path->text().contains(QChar(0x2026)));
+    EXPECT_LE(path->fontMetrics().horizontalAdvance(path->text()), path->contentsRect().width());
+    const QRect screen = picker.screen()->availableGeometry();
+    for (const char* name : {"OKButton", "CancelButton"}) {
+        SCOPED_TRACE(name);
+        auto* button = picker.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(picker.rect().contains(button->geometry()));
+        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(screen.contains(onScreen)) << onScreen.x() << "," << onScreen.y();
+    }
+    // Back to a short path, it shows whole again.
+    ASSERT_TRUE(picker.openFolder(settings.DataFolder));
+    EXPECT_EQ(path->text(), settings.DataFolder.chopped(1));
 }
 
 // A device path typed into the port box keeps every character, also when

@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -256,22 +257,38 @@ TEST_F(FilterDialogTest, SavingOverAFileAsksAndAFailedSaveLeavesItWhole)
     EXPECT_TRUE(messages.messages[0].text.endsWith(QStringLiteral(" - 75")));
 }
 
-// Filter.ini at OK and a saved filter at Save As, marked read-only: the
-// standard error box, the dialog stays open, the file and the stored values
-// stay as they were, also for the superuser.
-TEST_F(FilterDialogTest, AFilterFileMarkedReadOnlyIsReportedAndKept)
+// Filter.ini at OK and a saved filter at Save As, marked read-only or a link
+// that leads round in a loop: the standard error box, the dialog stays open,
+// the stored values stay as they were, the file stays as it was, also for
+// the superuser, and the links stay links.
+TEST_F(FilterDialogTest, AFilterFileThatCannotBeWrittenIsReportedAndKept)
 {
     const struct
     {
         const char* name;
         const char* button;
-    } cases[] = {{"Filter.ini", "OKButton"}, {"kept.flt", "cmdSave"}};
+        bool loop; // else a file marked read-only
+        const char* reason;
+    } cases[] = {
+        {"Filter.ini", "OKButton", false, "Permission denied"},
+        {"kept.flt", "cmdSave", false, "Permission denied"},
+        {"Filter.ini", "OKButton", true, "Too many levels of symbolic links"},
+        {"kept.flt", "cmdSave", true, "Too many levels of symbolic links"},
+    };
+    const QString loop = file("loop.flt");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (c.loop ? " at a link loop" : " marked read-only"));
         const QString path = file(c.name);
+        QFile::remove(path);
+        QFile::remove(loop);
         const QByteArray old = defaultRecord();
-        write(path, old);
-        test::setMode(path, 0444);
+        if (c.loop) {
+            ASSERT_TRUE(QFile::link(loop, path));
+            ASSERT_TRUE(QFile::link(path, loop));
+        } else {
+            write(path, old);
+            test::setMode(path, 0444);
+        }
         picked = path;
         messages.messages.clear();
         messages.answers = {true}; // overwrite the saved filter
@@ -282,13 +299,18 @@ TEST_F(FilterDialogTest, AFilterFileMarkedReadOnlyIsReportedAndKept)
         ASSERT_FALSE(messages.messages.empty());
         EXPECT_EQ(messages.messages.back().title, QStringLiteral("Stelvane"));
         EXPECT_EQ(messages.messages.back().text,
-                  QStringLiteral("Path/File access error: cannot write %1 (Permission denied) - 75")
-                      .arg(QString::fromLatin1(c.name)));
+                  QStringLiteral("Path/File access error: cannot write %1 (%2) - 75")
+                      .arg(QString::fromLatin1(c.name), QString::fromLatin1(c.reason)));
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_NE(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(state.Filter, FilterSettings{});
-        EXPECT_EQ(bytes(path), old);
-        EXPECT_EQ(test::modeOf(path), 0444) << std::oct << test::modeOf(path);
+        if (c.loop) {
+            EXPECT_EQ(QFileInfo(path).symLinkTarget(), loop);
+            EXPECT_EQ(QFileInfo(loop).symLinkTarget(), path);
+        } else {
+            EXPECT_EQ(bytes(path), old);
+            EXPECT_EQ(test::modeOf(path), 0444) << std::oct << test::modeOf(path);
+        }
     }
 }
 

@@ -168,6 +168,44 @@ TEST_F(FileReplace, ALinkWrittenThroughKeepsTheLinkAndRewritesItsFile)
     }
 }
 
+// A link that leads round in a loop has no file to write through to: it is
+// refused with the system's reason, and the links stay as they were, with
+// no file put in their place or beside them.
+TEST_F(FileReplace, ALinkLoopWrittenThroughIsRefusedAndTheLinkKept)
+{
+    const QString loop = dir.filePath(QStringLiteral("loop.csv"));
+    const QString onward = dir.filePath(QStringLiteral("onward.csv"));
+    const struct
+    {
+        const char* name;
+        QList<std::pair<QString, QString>> links; // from, to; the first at the target
+    } cases[] = {
+        {"link to itself", {{target, target}}},
+        {"two links in a loop", {{target, loop}, {loop, target}}},
+        {"link into a loop further on", {{target, onward}, {onward, loop}, {loop, onward}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& file : filesIn(dir.path()))
+            QFile::remove(dir.filePath(file));
+        QStringList files;
+        for (const auto& [from, to] : c.links) {
+            ASSERT_TRUE(QFile::link(to, from));
+            files << QFileInfo(from).fileName();
+        }
+        files.sort();
+        const Status refused = replaceFile(target, "new", AtALink::WriteThrough);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->number, AppError::PathAccess);
+        EXPECT_EQ(
+            refused->description,
+            "Path/File access error: cannot write Six.csv (Too many levels of symbolic links)");
+        for (const auto& [from, to] : c.links)
+            EXPECT_EQ(QFileInfo(from).symLinkTarget(), to);
+        EXPECT_EQ(filesIn(dir.path()), files);
+    }
+}
+
 TEST_F(FileReplace, ACopyReplacesTheTargetWholeOrNotAtAll)
 {
     write(target, "old list");

@@ -88,7 +88,7 @@ namespace stelvane {
 namespace {
 
 // Only "OK!" is success: a refusal or silence is reported with what the
-// server said, or that it said nothing.
+// server said, or that it said nothing, and the error's number.
 TEST(CDCMove, OnlyAnOkAnswerIsSuccess)
 {
     const struct
@@ -100,10 +100,9 @@ TEST(CDCMove, OnlyAnOkAnswerIsSuccess)
     } cases[] = {
         {"OK", QByteArray("OK!"), true, nullptr},
         {"refused", QByteArray("Failed! not found"), false,
-         "Unable to communicate with CDC -\rFailed! not found"},
+         "Unable to communicate with CDC -\rFailed! not found - 228"},
         {"silent", std::nullopt, false,
-         "Unable to communicate with CDC -\rNo answer within 2 "
-         "seconds."},
+         "Unable to communicate with CDC -\rNo answer within 2 seconds. - 228"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
