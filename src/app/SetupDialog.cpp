@@ -238,7 +238,8 @@ void SetupDialog::ok()
     // leaves the settings as they were, with the dialog open.
     if (const Status failed = saveSetupSettings(m_iniPath, next)) {
         m_messages.showError(*failed);
-        return;
+        if (m_folderWritable)
+            return;
     }
     m_ui->txtDataDir->setText(next.DataFolder);
     apply(next);
@@ -253,7 +254,8 @@ void SetupDialog::cancel()
     if (!QFileInfo::exists(m_iniPath)) {
         if (const Status failed = saveSetupSettings(m_iniPath, m_settings)) {
             m_messages.showError(*failed);
-            return;
+            if (m_folderWritable)
+                return;
         }
     }
     QDialog::reject();
@@ -275,10 +277,11 @@ void SetupDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-bool runSetupDialog(SetupSettings& settings, const QString& iniPath, Messenger& messages,
-                    QWidget* parent, const std::function<void()>& changed)
+bool runSetupDialog(SetupSettings& settings, const QString& iniPath, bool folderWritable,
+                    Messenger& messages, QWidget* parent, const std::function<void()>& changed)
 {
     SetupDialog dialog(settings, iniPath, messages, parent);
+    dialog.setSettingsFolderWritable(folderWritable);
     QObject::connect(&dialog, &SetupDialog::settingsChanged, &dialog,
                      [&settings, &changed](const SetupSettings& now) {
                          settings = now;

@@ -41,6 +41,12 @@ public:
     // far (all of them after OK).
     const SetupSettings& settings() const { return m_settings; }
 
+    // Whether the folder of Stelvane.ini can be written (true unless told).
+    // A write that fails there keeps the dialog open, so the user can put
+    // it right; where nothing can be written the failure is reported and
+    // OK's settings hold for this run, so that the program stays usable.
+    void setSettingsFolderWritable(bool writable) { m_folderWritable = writable; }
+
     // The colour dialog and the folder picker; tests put their own.
     void setColorPicker(ColorPicker picker) { m_pickColor = std::move(picker); }
     void setFolderPicker(FolderPicker picker) { m_pickFolder = std::move(picker); }
@@ -73,14 +79,16 @@ private:
     SetupSettings m_settings;
     QString m_iniPath;
     Messenger& m_messages;
+    bool m_folderWritable = true;
     ColorPicker m_pickColor;
     FolderPicker m_pickFolder;
 };
 
 // Shows Setup modally over parent and keeps settings up to date with every
 // change it makes, calling changed after each. True when it was closed with
-// OK.
-bool runSetupDialog(SetupSettings& settings, const QString& iniPath, Messenger& messages,
-                    QWidget* parent, const std::function<void()>& changed = {});
+// OK. folderWritable: whether the folder of iniPath can be written.
+bool runSetupDialog(SetupSettings& settings, const QString& iniPath, bool folderWritable,
+                    Messenger& messages, QWidget* parent,
+                    const std::function<void()>& changed = {});
 
 } // namespace stelvane

@@ -86,8 +86,9 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
                       : 10000;
     };
     showSetup = [this](QWidget* owner) {
-        if (runSetupDialog(m_state.Setup, m_folder.file(QStringLiteral("Stelvane.ini")), m_messages,
-                           owner->isVisible() ? owner : nullptr, [this] { emit setupChanged(); }))
+        if (runSetupDialog(m_state.Setup, m_folder.file(QStringLiteral("Stelvane.ini")),
+                           m_folder.canWrite(), m_messages, owner->isVisible() ? owner : nullptr,
+                           [this] { emit setupChanged(); }))
             // A new data folder gets its empty user catalog at once.
             if (const Status seeded =
                     seedUserCatalog(m_state.Setup.DataFolder,

@@ -47,10 +47,12 @@ Result<std::shared_ptr<Database>> Database::open(const QString& path, Mode mode)
     std::shared_ptr<Database> database(new Database(name, info.absoluteFilePath()));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(info.absoluteFilePath());
-    if (mode == Mode::Catalog)
+    const bool markedReadOnly =
+        !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    if (mode == Mode::Catalog || markedReadOnly)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open())
-        return databaseError(db.lastError().text());
+        return databaseError(db.lastError());
 
     sqlite3* handle = nativeHandle(db);
     if (!handle)
@@ -74,7 +76,7 @@ Result<std::shared_ptr<Database>> Database::open(const QString& path, Mode mode)
     // error now rather than at the first query.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        return databaseError(probe.lastError().text());
+        return databaseError(probe.lastError());
     return database;
 }
 
@@ -194,18 +196,39 @@ Status inTransaction(const QSqlDatabase& db, const std::function<Status()>& fn)
 {
     QSqlDatabase conn = db;
     if (!conn.transaction())
-        return databaseError(conn.lastError().text());
+        return databaseError(conn.lastError());
     Status failure = fn();
     if (failure) {
         conn.rollback();
         return failure;
     }
     if (!conn.commit()) {
-        const AppError error = databaseError(conn.lastError().text());
+        const AppError error = databaseError(conn.lastError());
         conn.rollback();
         return error;
     }
     return std::nullopt;
+}
+
+AppError databaseError(const QSqlError& error)
+{
+    bool isCode = false;
+    const int code = error.nativeErrorCode().toInt(&isCode);
+    return databaseError(isCode ? code : SQLITE_ERROR, error.text());
+}
+
+AppError databaseError(int sqliteCode, const QString& text)
+{
+    // The extended codes (a read-only folder, a file moved away, ...) keep
+    // their primary code in the low byte.
+    switch (sqliteCode & 0xff) {
+    case SQLITE_FULL:
+        return databaseError(QStringLiteral("The disk is full"));
+    case SQLITE_READONLY:
+        return databaseError(QStringLiteral("The list file cannot be written"));
+    default:
+        return databaseError(text);
+    }
 }
 
 AppError databaseError(const QString& text)

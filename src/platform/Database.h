@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,7 +29,10 @@ public:
         UserFile,
     };
 
-    // A missing file is reported, never created.
+    // A missing file is reported, never created. A user file marked
+    // read-only (no write permission for anyone) is opened for reading only,
+    // also where the superuser could write it, as a file the system will not
+    // let this user write is: a write to it then fails with the plain reason.
     static Result<std::shared_ptr<Database>> open(const QString& path, Mode mode);
 
     ~Database();
@@ -66,7 +70,14 @@ using DatabasePtr = std::shared_ptr<Database>;
 // the commit fails.
 Status inTransaction(const QSqlDatabase& db, const std::function<Status()>& fn);
 
-// An AppError from the last error of a query or connection.
+// An AppError from a failed command of a query or connection: the
+// database's own words, except for a write the file's place refuses, which
+// the user is told in plain words: "The disk is full", "The list file cannot
+// be written". Every database failure the program reports passes here.
+AppError databaseError(const QSqlError& error);
+// The same from SQLite's own result code (primary or extended) and message.
+AppError databaseError(int sqliteCode, const QString& text);
+// A database failure the program words itself.
 AppError databaseError(const QString& text);
 
 } // namespace stelvane

@@ -80,7 +80,7 @@ QVariant columnValue(sqlite3_stmt* statement, int column)
 
 AppError sqliteError(sqlite3* db)
 {
-    return databaseError(QString::fromUtf8(sqlite3_errmsg(db)));
+    return databaseError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 } // namespace

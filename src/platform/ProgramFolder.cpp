@@ -24,19 +24,25 @@ bool isWritableFolder(const QString& folder)
 
 ProgramFolder ProgramFolder::forRunningProgram()
 {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    QString supplied = exeDir;
-    const QString shared = QDir(exeDir).filePath(QStringLiteral("../share/stelvane"));
-    if (!QFileInfo::exists(QDir(exeDir).filePath(QStringLiteral("Stelvane.mdb"))) &&
+    return forProgramIn(QCoreApplication::applicationDirPath(),
+                        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+ProgramFolder ProgramFolder::forProgramIn(const QString& programDir, const QString& perUserFolder)
+{
+    const QDir exeDir(programDir);
+    QString supplied = programDir;
+    const QString shared = exeDir.filePath(QStringLiteral("../share/stelvane"));
+    if (!QFileInfo::exists(exeDir.filePath(QStringLiteral("Stelvane.mdb"))) &&
         QFileInfo::exists(QDir(shared).filePath(QStringLiteral("Stelvane.mdb"))))
         supplied = shared;
 
-    QString writable = exeDir;
-    if (!isWritableFolder(exeDir)) {
-        writable = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        QDir().mkpath(writable);
-    }
-    return ProgramFolder(writable, supplied);
+    if (isWritableFolder(programDir) ||
+        QFileInfo::exists(exeDir.filePath(QStringLiteral("Stelvane.ini"))))
+        return ProgramFolder(programDir, supplied);
+    // A folder that cannot be made is reported by the first write into it.
+    QDir().mkpath(perUserFolder);
+    return ProgramFolder(perUserFolder, supplied);
 }
 
 ProgramFolder::ProgramFolder(const QString& folder) : ProgramFolder(folder, folder) {}
@@ -58,6 +64,11 @@ QString ProgramFolder::suppliedFile(const QString& name) const
 QString ProgramFolder::defaultDataFolder() const
 {
     return withTrailingSlash(QDir(m_writable).filePath(QStringLiteral("Data")));
+}
+
+bool ProgramFolder::canWrite() const
+{
+    return isWritableFolder(m_writable);
 }
 
 QString withTrailingSlash(const QString& folder)

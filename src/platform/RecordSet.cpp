@@ -22,7 +22,7 @@ Status RecordSet::requery(const QString& query)
     QSqlQuery q(database()->connection());
     q.setForwardOnly(true);
     if (!q.exec(sql))
-        return databaseError(q.lastError().text());
+        return databaseError(q.lastError());
 
     const QSqlRecord record = q.record();
     QStringList fields;
@@ -42,7 +42,7 @@ Status RecordSet::requery(const QString& query)
         rowids.push_back(keyed ? q.value(0).toLongLong() : -1);
     }
     if (q.lastError().isValid())
-        return databaseError(q.lastError().text());
+        return databaseError(q.lastError());
 
     Q_EMIT aboutToReset();
     setQuery(query);

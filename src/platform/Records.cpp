@@ -123,7 +123,7 @@ Status Records::addNewRows(const QStringList& columns,
                   .arg(schema::quoted(m_table), quoted.join(QLatin1Char(',')),
                        marks.join(QLatin1Char(',')));
     if (!q.prepare(sql))
-        return databaseError(q.lastError().text());
+        return databaseError(q.lastError());
 
     const int first = recordCount();
     Status failure;
@@ -131,7 +131,7 @@ Status Records::addNewRows(const QStringList& columns,
         for (size_t i = 0; i < values.size(); ++i)
             q.bindValue(static_cast<int>(i), values[i]);
         if (!q.exec()) {
-            failure = databaseError(q.lastError().text());
+            failure = databaseError(q.lastError());
             break;
         }
         appendRow(q.lastInsertId().toLongLong(), setColumns, values);
@@ -156,12 +156,12 @@ Status Records::edit(int row, const QVariantMap& values)
     QSqlQuery q(m_db->connection());
     if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                        .arg(schema::quoted(m_table), sets.join(QStringLiteral(", ")))))
-        return databaseError(q.lastError().text());
+        return databaseError(q.lastError());
     for (const QVariant& v : values)
         q.addBindValue(v);
     q.addBindValue(bookmark(row));
     if (!q.exec())
-        return databaseError(q.lastError().text());
+        return databaseError(q.lastError());
     if (q.numRowsAffected() != 1)
         return AppError::make(AppError::DatabaseError,
                               QStringLiteral("The record was changed or deleted by another user"));
@@ -176,10 +176,10 @@ Status Records::remove(int row)
         return s;
     QSqlQuery q(m_db->connection());
     if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(schema::quoted(m_table))))
-        return databaseError(q.lastError().text());
+        return databaseError(q.lastError());
     q.addBindValue(bookmark(row));
     if (!q.exec())
-        return databaseError(q.lastError().text());
+        return databaseError(q.lastError());
     dropRow(row);
     Q_EMIT rowRemoved(row);
     const int next = recordCount() == 0 ? -1 : std::min(row, recordCount() - 1);

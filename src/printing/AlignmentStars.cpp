@@ -18,7 +18,7 @@ Result<std::vector<MapStar>> readMapStarRows(const Database& catalog, const QStr
     if (!q.exec(QStringLiteral("SELECT RAHour, RAMinute, DecSign, DecDeg, DecMinute, Magnitude, "
                                "Alignment, autoalignment, AlignmentName FROM \"%1\"")
                     .arg(table)))
-        return databaseError(q.lastError().text());
+        return databaseError(q.lastError());
     std::vector<MapStar> out;
     while (q.next()) {
         const SkyPosition position{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};

@@ -29,7 +29,7 @@ Result<std::vector<PrintEntry>> readPrintEntries(const Database& list)
     if (!q.exec(QStringLiteral("SELECT Category, ObjectNum, Name, Type, Constellation, Magnitude, "
                                "Info, RAHour, RAMinute, DecSign, DecDeg, DecMinute FROM Objects "
                                "ORDER BY DisplayOrder, rowid")))
-        return databaseError(q.lastError().text());
+        return databaseError(q.lastError());
     std::vector<PrintEntry> out;
     while (q.next()) {
         PrintEntry e;

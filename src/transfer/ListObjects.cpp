@@ -35,11 +35,13 @@ void bindObject(QSqlQuery& insert, const ImportedObject& o)
         insert.addBindValue(v);
 }
 
+// A write the file refuses (a full disk, a read-only list) ends the import
+// as every failed import ends, with nothing stored.
 Status appendRows(const DatabasePtr& db, const QString& table, bool numbered,
                   const std::vector<ImportedObject>& objects)
 {
     const QSqlDatabase connection = db->connection();
-    return inTransaction(connection, [&]() -> Status {
+    const Status failed = inTransaction(connection, [&]() -> Status {
         qint64 next = 1;
         QStringList columns = writtenFields();
         if (numbered) {
@@ -47,7 +49,7 @@ Status appendRows(const DatabasePtr& db, const QString& table, bool numbered,
             // or moves the last row may sit anywhere in the list.
             QSqlQuery max(connection);
             if (!max.exec(QStringLiteral("SELECT MAX(DisplayOrder) FROM Objects")))
-                return databaseError(max.lastError().text());
+                return databaseError(max.lastError());
             if (max.next() && !max.value(0).isNull())
                 next = max.value(0).toLongLong() + 1;
             columns.prepend(QStringLiteral("DisplayOrder"));
@@ -56,16 +58,19 @@ Status appendRows(const DatabasePtr& db, const QString& table, bool numbered,
         const QString marks = QStringLiteral("?, ").repeated(columns.size() - 1) + QLatin1Char('?');
         if (!insert.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                                 .arg(table, columns.join(QStringLiteral(", ")), marks)))
-            return databaseError(insert.lastError().text());
+            return databaseError(insert.lastError());
         for (const ImportedObject& object : objects) {
             if (numbered)
                 insert.addBindValue(next++);
             bindObject(insert, object);
             if (!insert.exec())
-                return databaseError(insert.lastError().text());
+                return databaseError(insert.lastError());
         }
         return std::nullopt;
     });
+    if (failed)
+        return incorrectFileFormat();
+    return std::nullopt;
 }
 
 } // namespace
@@ -103,7 +108,7 @@ Result<std::vector<ListObject>> readListObjects(const QString& listPath)
     if (!query.exec(QStringLiteral(
             "SELECT Category, ObjectNum, Name, Type, Constellation, Magnitude, Info, RAHour, "
             "RAMinute, DecSign, DecDeg, DecMinute FROM Objects ORDER BY DisplayOrder, rowid")))
-        return databaseError(query.lastError().text());
+        return databaseError(query.lastError());
     std::vector<ListObject> objects;
     while (query.next()) {
         objects.push_back({query.value(0), query.value(1), query.value(2), query.value(3),

@@ -1,11 +1,18 @@
 #include "app/StelvaneMain.h"
+#include "listwindow/ObservingListWindow.h"
+#include "platform/RecordSet.h"
+#include "support/FileLimits.h"
+#include "support/FixtureDatabase.h"
+#include "support/ModalClicker.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessenger.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -149,6 +156,74 @@ TEST_F(MainWindowTest, AFirstRunShowsSetupBeforeTheWindow)
     second->showSetup = [&](QWidget*) { windowVisible.push_back(true); };
     second->load();
     EXPECT_EQ(windowVisible.size(), 1u);
+}
+
+// Where nothing can be written, a first start still ends in the main window:
+// each write it cannot make is reported, Setup closes on OK (its settings
+// holding for this run) or Cancel, and a list can be opened and browsed.
+TEST_F(MainWindowTest, WhereNothingCanBeWrittenAFirstStartEndsInTheMainWindow)
+{
+    const QString supplied = dir.filePath(QStringLiteral("supplied"));
+    ASSERT_TRUE(QDir().mkpath(supplied));
+    test::writeProgramFolderFiles(supplied);
+    // A regular file where the program folder would be fails every write
+    // into it, also the superuser's.
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString settings = dir.filePath(QStringLiteral("blocker/Stelvane"));
+    const QString lists = dir.filePath(QStringLiteral("lists"));
+    ASSERT_TRUE(QDir().mkpath(lists));
+    const QString listPath = lists + QStringLiteral("/autumn.svl");
+    test::writeListTemplate(listPath);
+    test::insertEntries(listPath, {test::Entry{1, {}, {}, QStringLiteral("M 31")},
+                                   test::Entry{2, {}, {}, QStringLiteral("M 33")}});
+    test::setMode(listPath, 0444);
+
+    const QString cannotWrite = QStringLiteral("Path/File access error: cannot write %1 (Not a "
+                                               "directory) - 75");
+    for (const char* button : {"OKButton", "CancelButton"}) {
+        SCOPED_TRACE(button);
+        ProgramState runState;
+        test::RecordingMessenger said;
+        StelvaneMain window(runState, ProgramFolder(settings, supplied), said);
+        test::ModalClicker clicker;
+        clicker.answer(QStringLiteral("SetupDialog"), [&](QDialog& setup) {
+            setup.findChild<QLineEdit*>(QStringLiteral("txtDataDir"))->setText(lists);
+            setup.findChild<QLineEdit*>(QStringLiteral("txtLatDeg"))->setText(QStringLiteral("48"));
+            setup.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+            // A dialog that stays open would hold the start: the test fails
+            // on what was said instead of waiting.
+            if (setup.isVisible())
+                setup.reject();
+        });
+        window.load();
+        EXPECT_EQ(clicker.seen, QStringList{QStringLiteral("SetupDialog")});
+        EXPECT_EQ(said.texts(),
+                  QStringList({QStringLiteral("Path/File access error: cannot create %1/Data/ - 75")
+                                   .arg(settings),
+                               cannotWrite.arg(QStringLiteral("Filter.ini")),
+                               cannotWrite.arg(QStringLiteral("Stelvane.ini"))}));
+        const bool ok = qstrcmp(button, "OKButton") == 0;
+        EXPECT_EQ(runState.Setup.LatDeg, ok ? 48 : SetupSettings().LatDeg);
+        window.show();
+        EXPECT_TRUE(window.isVisible());
+
+        said.messages.clear();
+        window.pickExistingListFile = [&](QWidget*, const QString&, const QString&,
+                                          const QString&) { return listPath; };
+        window.openExistingList();
+        const auto children = window.mdiArea()->subWindowList();
+        ASSERT_EQ(children.size(), 1);
+        auto* list = qobject_cast<ObservingListWindow*>(children.first()->widget());
+        ASSERT_NE(list, nullptr);
+        list->moveNext();
+        EXPECT_EQ(list->datPrimary()->value(QStringLiteral("Name")).toString(),
+                  QStringLiteral("M 33"));
+        list->toggleObserved();
+        EXPECT_EQ(said.texts(),
+                  QStringList{QStringLiteral("The list file cannot be written - 3000")});
+    }
 }
 
 TEST_F(MainWindowTest, RecentListsAppearInTheFileMenu)

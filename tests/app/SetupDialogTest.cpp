@@ -372,6 +372,48 @@ TEST_F(SetupDialogTest, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
     QFile::remove(loop);
 }
 
+// Where the settings folder cannot be written at all (a read-only copy of
+// the program, nothing writable for this user), a write that fails is
+// reported and the dialog closes all the same: OK's settings hold for this
+// run, and Cancel leaves them as they were, so the program goes on.
+TEST_F(SetupDialogTest, WhereNothingCanBeWrittenTheFailureIsReportedAndTheDialogCloses)
+{
+    // A regular file in place of the settings folder fails every write, also
+    // the superuser's.
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString ini = dir.filePath(QStringLiteral("blocker/Stelvane.ini"));
+    settings.FirstRun = 1;
+    const struct
+    {
+        const char* name;
+        bool ok;
+        int result;
+        qint16 latDeg;
+    } cases[] = {
+        {"OK", true, QDialog::Accepted, 48},
+        {"Cancel", false, QDialog::Rejected, settings.LatDeg},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.messages.clear();
+        SetupDialog dialog(settings, ini, messages);
+        dialog.setSettingsFolderWritable(false);
+        dialog.show();
+        dialog.form().txtLatDeg->setText(QStringLiteral("48"));
+        (c.ok ? dialog.form().OKButton : dialog.form().CancelButton)->click();
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text,
+                  QStringLiteral("Path/File access error: cannot write Stelvane.ini (Not a "
+                                 "directory) - 75"));
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), c.result);
+        EXPECT_EQ(dialog.settings().LatDeg, c.latDeg);
+        EXPECT_FALSE(QFile::exists(ini));
+    }
+}
+
 TEST_F(SetupDialogTest, SiteAndTimeZoneAreStored)
 {
     settings.UseWindowsTimeZone = false;

@@ -1,13 +1,18 @@
 #include "core/ProgramState.h"
 
+#include "core/UserFiles.h"
 #include "platform/ProgramFolder.h"
+#include "support/AnotherUser.h"
 #include "support/FileLimits.h"
+#include "support/FixtureDatabase.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessenger.h"
+#include "support/UserCatalogFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -103,6 +108,118 @@ TEST(StartUp, ARepairThatCannotBeWrittenIsReportedAndTheStartGoesOn)
     EXPECT_EQ(test::modeOf(iniPath), 0444) << std::oct << test::modeOf(iniPath);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Filter.ini"))))
         << "the start went on to the filter file";
+}
+
+namespace {
+
+// A start of a program whose executable lies in programDir, told line by
+// line: the folder the settings were taken from, what was read, the lists
+// found in the data folder and each report.
+QByteArray startIn(const QString& programDir, const QString& perUserFolder)
+{
+    const ProgramFolder folder = ProgramFolder::forProgramIn(programDir, perUserFolder);
+    ProgramState state;
+    test::RecordingMessenger messages;
+    initSettings(state, folder, QDateTime(QDate(2026, 3, 1), QTime(14, 0)), messages);
+    QStringList seen;
+    seen << QStringLiteral("folder %1, %2")
+                .arg(folder.path(),
+                     folder.canWrite() ? QStringLiteral("writable") : QStringLiteral("read-only"));
+    seen << QStringLiteral("first run %1, latitude %2, data %3")
+                .arg(state.Setup.FirstRun)
+                .arg(state.Setup.LatDeg)
+                .arg(state.Setup.DataFolder);
+    seen << QStringLiteral("filter altitude %1").arg(state.Filter.MinAlt);
+    for (const RecentList& recent : state.MRUList)
+        seen << QStringLiteral("recent %1").arg(recent.title);
+    const QString list = QDir(state.Setup.DataFolder).filePath(QStringLiteral("autumn.svl"));
+    if (auto db = openListFile(list)) {
+        QSqlQuery q(db.value()->connection());
+        if (q.exec(QStringLiteral("SELECT Name FROM Objects")))
+            while (q.next())
+                seen << QStringLiteral("list entry %1").arg(q.value(0).toString());
+    }
+    seen << QStringLiteral("per-user folder %1")
+                .arg(QFileInfo::exists(perUserFolder) ? QStringLiteral("made")
+                                                      : QStringLiteral("not made"));
+    for (const QString& text : messages.texts())
+        seen << QStringLiteral("report %1").arg(text);
+    return seen.join(u'\n').toUtf8();
+}
+
+} // namespace
+
+// A portable copy made read-only keeps its settings where they are: its
+// Stelvane.ini, Filter.ini, recent lists and Data/ are read in place, with
+// nothing to report and no per-user folder made beside them.
+TEST(StartUp, AReadOnlyPortableCopyIsReadWhereItIs)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("portable"));
+    const QString data = program + QStringLiteral("/Data/");
+    ASSERT_TRUE(QDir().mkpath(data));
+    test::writeProgramFolderFiles(program);
+    SetupSettings setup;
+    setup.FirstRun = 0;
+    setup.LatDeg = 51;
+    setup.DataFolder = data;
+    ASSERT_FALSE(saveSetupSettings(program + QStringLiteral("/Stelvane.ini"), setup));
+    FilterSettings filter;
+    filter.MinAlt = 35;
+    ASSERT_FALSE(saveFilterSettings(program + QStringLiteral("/Filter.ini"), filter));
+    ASSERT_FALSE(saveRecentLists(program + QStringLiteral("/STVLMRU.dat"),
+                                 {{QStringLiteral("autumn.svl"), data + "autumn.svl"}}));
+    test::writeUserCatalog(data + QStringLiteral("StelvaneUserList.mdb"), 1);
+    test::writeListTemplate(data + QStringLiteral("autumn.svl"));
+    test::insertEntries(data + QStringLiteral("autumn.svl"),
+                        {test::Entry{1, {}, {}, QStringLiteral("M 31")}});
+    for (const QString& folder : {program, data})
+        test::setMode(folder, 0555);
+    const QString perUser = dir.filePath(QStringLiteral("home/.local/share/Stelvane"));
+
+    const auto said = test::asAnOrdinaryUser(dir.path(), [&] { return startIn(program, perUser); });
+    for (const QString& folder : {program, data})
+        test::setMode(folder, 0755);
+    if (!said)
+        GTEST_SKIP() << "this test process cannot run as another user";
+    EXPECT_EQ(
+        QString::fromUtf8(*said),
+        QStringList({QStringLiteral("folder %1, read-only").arg(program),
+                     QStringLiteral("first run 0, latitude 51, data %1").arg(data),
+                     QStringLiteral("filter altitude 35"), QStringLiteral("recent autumn.svl"),
+                     QStringLiteral("list entry M 31"), QStringLiteral("per-user folder not made")})
+            .join(u'\n'));
+}
+
+// With the program folder and the per-user location both read-only, a
+// first start runs on the defaults and reports each write it cannot make.
+TEST(StartUp, WhereNothingCanBeWrittenAFirstStartRunsOnTheDefaults)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("installed"));
+    ASSERT_TRUE(QDir().mkpath(program));
+    test::writeProgramFolderFiles(program);
+    const QString home = dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QString perUser = home + QStringLiteral("/.local/share/Stelvane");
+    for (const QString& folder : {program, home})
+        test::setMode(folder, 0555);
+
+    const auto said = test::asAnOrdinaryUser(dir.path(), [&] { return startIn(program, perUser); });
+    for (const QString& folder : {program, home})
+        test::setMode(folder, 0755);
+    if (!said)
+        GTEST_SKIP() << "this test process cannot run as another user";
+    EXPECT_EQ(QString::fromUtf8(*said),
+              QStringList(
+                  {QStringLiteral("folder %1, read-only").arg(perUser),
+                   QStringLiteral("first run 1, latitude 26, data %1/Data/").arg(perUser),
+                   QStringLiteral("filter altitude 20"), QStringLiteral("per-user folder not made"),
+                   QStringLiteral("report Path/File access error: cannot create %1/Data/ - 75")
+                       .arg(perUser),
+                   QStringLiteral("report Path/File access error: cannot write Filter.ini (No such "
+                                  "file or directory) - 75")})
+                  .join(u'\n'));
 }
 
 TEST(StartUp, TheChartDateIsTonightUnlessItIsTheSmallHours)

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/RecordSet.h"
+#include "support/FileLimits.h"
 #include "support/FixtureDatabase.h"
 
 #include <QSqlQuery>
@@ -143,6 +144,45 @@ TEST_F(EditedList, AFailedAddKeepsTheEntriesBeforeIt)
     ASSERT_TRUE(failed);
     EXPECT_TRUE(failed->description.contains("refused"));
     EXPECT_EQ(namesInListOrder(), (QStringList{"a", "x"}));
+}
+
+// A list file that takes no more (a full disk) or none at all (marked
+// read-only) stops the Add with a plain reason in place of the database's
+// text; the set holds what the file holds.
+TEST_F(EditedList, AWriteTheListRefusesIsToldInPlainWords)
+{
+    const struct
+    {
+        const char* why;
+        bool readOnly;
+        const char* said;
+    } cases[] = {
+        {"a list marked read-only", true, "The list file cannot be written"},
+        {"a full disk", false, "The disk is full"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        path = dir.filePath(QString::fromLatin1(c.why) + QStringLiteral(".svl"));
+        test::writeListTemplate(path);
+        test::insertEntries(path, {entry("a", 1)});
+        if (c.readOnly)
+            test::setMode(path, 0444);
+        open();
+        if (!c.readOnly) {
+            QSqlQuery q(list->database()->connection());
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA page_count")) && q.next());
+            ASSERT_TRUE(
+                q.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(q.value(0).toInt())));
+        }
+        const Status failed = addEntries(*list, std::vector<QVariantMap>(500, catalogRow("x")));
+        ASSERT_TRUE(failed);
+        EXPECT_EQ(failed->description, QString::fromLatin1(c.said));
+        EXPECT_EQ(failed->number, AppError::DatabaseError);
+        EXPECT_EQ(namesInListOrder().size(), list->recordCount());
+        EXPECT_EQ(test::storedColumn(path, "Name").size(), list->recordCount());
+        EXPECT_EQ(test::storedColumn(path, "Name").first(), "a");
+        list.reset();
+    }
 }
 
 TEST_F(EditedList, AddRefusesMoreThan32767RowsBeforeWritingAny)

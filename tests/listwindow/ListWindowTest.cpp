@@ -2,6 +2,7 @@
 #include "platform/Database.h"
 #include "platform/RecordSet.h"
 #include "sky/SkyChart.h"
+#include "support/FileLimits.h"
 #include "support/QtPrinters.h"
 
 #include <QLineEdit>
@@ -219,6 +220,24 @@ TEST_F(ListWindowTest, ObservedToggleIsStoredAtOnce)
     EXPECT_EQ(storedColumn(listPath, QStringLiteral("Observed")), expected);
     EXPECT_EQ(window->grdDataGrid()->model()->index(0, 2).data().toString(), QStringLiteral(" "));
     EXPECT_TRUE(messages.messages.empty()) << messages.texts().join(u'|').toStdString();
+}
+
+// A list marked read-only is still browsed; its Observed button says in
+// plain words why nothing is stored, not in the database's.
+TEST_F(ListWindowTest, ObservedOnAReadOnlyListIsRefusedInPlainWords)
+{
+    insertEntries(listPath, {Entry{1, {}, {}, QStringLiteral("Alpha")},
+                             Entry{2, {}, {}, QStringLiteral("Bravo")}});
+    setMode(listPath, 0444);
+    open();
+    window->moveNext();
+    EXPECT_EQ(currentName(), QStringLiteral("Bravo"));
+    window->toggleObserved();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("Stelvane"));
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("The list file cannot be written - 3000"));
+    EXPECT_EQ(storedColumn(listPath, QStringLiteral("Observed")),
+              (QStringList{"<null>", "<null>"}));
 }
 
 class ClearMarksTest : public ListWindowTest

@@ -1,13 +1,17 @@
 #include "platform/Database.h"
 
 #include "platform/Schema.h"
+#include "support/AnotherUser.h"
+#include "support/FileLimits.h"
 #include "support/FixtureDatabase.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace stelvane;
 
@@ -145,4 +149,119 @@ TEST(Database, TheProgramsFunctionsAreForItsOwnStatementsOnly)
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toDouble(), 12.0);
     EXPECT_FALSE(q.exec(QStringLiteral("SELECT * FROM Valued")));
+}
+
+namespace {
+
+// What a list write gives when the list at path is opened and then made
+// ready by prepare: the description of the failure, or "written".
+QString writeToList(const QString& path, const std::function<void(QSqlDatabase&)>& prepare = {})
+{
+    auto opened = Database::open(path, Database::Mode::UserFile);
+    if (!opened)
+        return QStringLiteral("not opened: ") + opened.error().description;
+    QSqlDatabase db = opened.value()->connection();
+    if (prepare)
+        prepare(db);
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("INSERT INTO Objects (Name, Info) VALUES ('M 1', zeroblob(200000))")))
+        return QStringLiteral("written");
+    const AppError error = databaseError(q.lastError());
+    return QStringLiteral("%1 - %2").arg(error.description).arg(error.number);
+}
+
+void setPageLimit(QSqlDatabase& db)
+{
+    // No page beyond those the file holds: the next that is needed fails as
+    // on a full disk.
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA page_count")) && q.next());
+    const int pages = q.value(0).toInt();
+    ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));
+}
+
+} // namespace
+
+// A write the file or its place refuses is told in plain words, in place of
+// the database's text; any other failure keeps the database's own words. A
+// list marked read-only is refused also to the superuser.
+TEST(Database, AWriteTheFileRefusesIsToldInPlainWords)
+{
+    const struct
+    {
+        const char* why;
+        int mode;
+        std::function<void(QSqlDatabase&)> prepare;
+        QString said;
+    } cases[] = {
+        {"a list that can be written", 0644, {}, QStringLiteral("written")},
+        {"a list marked read-only",
+         0444,
+         {},
+         QStringLiteral("The list file cannot be written - 3000")},
+        {"a full disk", 0644, setPageLimit, QStringLiteral("The disk is full - 3000")},
+        {"a refusal of the database's own", 0644,
+         [](QSqlDatabase& db) {
+             QSqlQuery(db).exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON "
+                                               "Objects BEGIN SELECT RAISE(ABORT, 'refused'); "
+                                               "END"));
+         },
+         QStringLiteral("refused Unable to fetch row - 3000")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.svl"));
+        test::writeListTemplate(path);
+        test::setMode(path, c.mode);
+        EXPECT_EQ(writeToList(path, c.prepare), c.said);
+        EXPECT_EQ(test::storedColumn(path, QStringLiteral("Name")),
+                  c.said == QLatin1String("written") ? QStringList{"M 1"} : QStringList());
+    }
+}
+
+// A list in a folder the user cannot write has no room for its journal:
+// its writes are refused with the same plain words, and it can still be read.
+TEST(Database, AListInAReadOnlyFolderIsReadButNotWritten)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("lists"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("list.svl"));
+    test::writeListTemplate(path);
+    test::insertEntries(path, {test::Entry{1, {}, {}, QStringLiteral("M 31")}});
+    const auto said = test::asAnOrdinaryUser(dir.path(), [&] {
+        test::setMode(folder, 0555);
+        const QString written = writeToList(path);
+        return (written + u'|' + test::storedColumn(path, QStringLiteral("Name")).join(u','))
+            .toUtf8();
+    });
+    test::setMode(folder, 0755);
+    if (!said)
+        GTEST_SKIP() << "this test process cannot run as another user";
+    EXPECT_EQ(*said, QByteArray("The list file cannot be written - 3000|M 31"));
+}
+
+// SQLite's extended codes of a refused write give the same plain words as
+// their primary codes.
+TEST(Database, ExtendedCodesOfARefusedWriteAreToldInPlainWords)
+{
+    const struct
+    {
+        int code;
+        const char* said;
+    } cases[] = {
+        {SQLITE_FULL, "The disk is full"},
+        {SQLITE_READONLY, "The list file cannot be written"},
+        {SQLITE_READONLY_DIRECTORY, "The list file cannot be written"},
+        {SQLITE_READONLY_DBMOVED, "The list file cannot be written"},
+        {SQLITE_READONLY_ROLLBACK, "The list file cannot be written"},
+        {SQLITE_CONSTRAINT_CHECK, "the database's words"},
+        {SQLITE_IOERR_WRITE, "the database's words"},
+    };
+    for (const auto& c : cases) {
+        const AppError error = databaseError(c.code, QStringLiteral("the database's words"));
+        EXPECT_EQ(error.description, QString::fromLatin1(c.said)) << c.code;
+        EXPECT_EQ(error.number, AppError::DatabaseError);
+    }
 }

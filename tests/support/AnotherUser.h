@@ -81,4 +81,15 @@ inline std::optional<QByteArray> asAnotherUser(const QString& ownedFolder,
     return answer;
 }
 
+// Runs work where the system's permissions hold: in this process when it is
+// not the superuser's, else as another user as above (nothing when it
+// cannot become one; a test then skips).
+inline std::optional<QByteArray> asAnOrdinaryUser(const QString& ownedFolder,
+                                                  const std::function<QByteArray()>& work)
+{
+    if (::geteuid() != 0)
+        return work();
+    return asAnotherUser(ownedFolder, work);
+}
+
 } // namespace stelvane::test

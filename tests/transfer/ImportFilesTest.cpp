@@ -1,5 +1,6 @@
 #include "core/Catalogs.h"
 #include "platform/Database.h"
+#include "support/FileLimits.h"
 #include "support/FixtureDatabase.h"
 #include "transfer/CsvFiles.h"
 #include "transfer/Exports.h"
@@ -8,9 +9,12 @@
 #include "transfer/TransferFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
+#include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace stelvane::test {
 namespace {
@@ -249,6 +253,63 @@ TEST_F(ImportTest, AFailingObjectLeavesTheListAsItWas)
     // An empty file, or one holding only its title record, adds nothing.
     EXPECT_FALSE(importCsvIntoList(listPath, writeFile(QStringLiteral("e.csv"), ""), true));
     EXPECT_EQ(column(QStringLiteral("Name")).size(), 1);
+}
+
+// A write the file refuses ends the import as a file it cannot read does,
+// with "Incorrect File Format", not the database's text; nothing is stored.
+TEST_F(ImportTest, AWriteTheFileRefusesEndsAsAFailedImport)
+{
+    addToList({m31()});
+    const QString catalog = stelvane::userCatalogPath(dir.path());
+    writeUserCatalog(catalog);
+    QByteArray lines;
+    for (int i = 1; i <= 300; ++i)
+        lines += "\"NGC\",\"" + QByteArray::number(i) +
+                 "\",\"a long enough name\",\"b\",\"1\",\"c\",1,2,\"+\",3,4,\"i\"\r\n";
+    const QString csv = writeFile(QStringLiteral("many.csv"), lines);
+    const QString tour = writeFile(QStringLiteral("m31.txt"), kM31Line.toLatin1() + "\r\n");
+    const auto userCatalogNames = [&] {
+        auto db = Database::open(catalog, Database::Mode::UserFile);
+        QSqlQuery q(db.value()->connection());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM UserObjects")) && q.next());
+        return q.value(0).toInt();
+    };
+    const struct
+    {
+        const char* why;
+        QString readOnly;
+        bool filling;
+        std::function<Status()> import;
+    } cases[] = {
+        {"CSV into a list marked read-only", listPath, false,
+         [&] { return importCsvIntoList(listPath, csv, false); }},
+        {"tour file into a list marked read-only", listPath, false,
+         [&] { return importTourIntoList(listPath, tour); }},
+        {"CSV into a user catalog marked read-only", catalog, false,
+         [&] { return importCsvIntoUserCatalog(catalog, csv, false); }},
+        {"CSV into a list on a disk that fills",
+         {},
+         true,
+         [&] { return importCsvIntoList(listPath, csv, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (!c.readOnly.isEmpty())
+            setMode(c.readOnly, 0444);
+        Status failed;
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.filling)
+                full.emplace(QFileInfo(listPath).size());
+            failed = c.import();
+        }
+        if (!c.readOnly.isEmpty())
+            setMode(c.readOnly, 0644);
+        ASSERT_TRUE(failed);
+        EXPECT_EQ(failed->description, incorrectFileFormat().description);
+        EXPECT_EQ(column(QStringLiteral("Name")), QStringList({"Andromeda Galaxy"}));
+        EXPECT_EQ(userCatalogNames(), 0);
+    }
 }
 
 TEST_F(ImportTest, CoordinatesOutOfRange)
