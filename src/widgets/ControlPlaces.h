@@ -26,6 +26,26 @@ using PlaceAdjust = std::function<std::optional<QRect>(const ControlPlace& place
 void placeControls(QWidget& window, std::span<const ControlPlace> places,
                    const PlaceAdjust& adjust = {});
 
+// The least width that shows a control's caption whole (0 for a control
+// without one): a label's text, a push button's text inside its bevel.
+int captionWidth(const QWidget& control);
+
+// A rule drawn across rows of controls: it reaches this far (twips) past
+// the rows' last control, wherever that one ends up.
+struct RowRule
+{
+    const char* name;
+    int pastLastControl;
+};
+
+// Puts the named controls of container at their places (twips, from the
+// container's top left) in rows. Only a control whose caption would not
+// show whole is widened, and the controls right of it in its row move
+// along by as much. Returns the width the shown controls take (the rule
+// left out).
+int placeControlRows(QWidget& container, std::span<const ControlPlace> places,
+                     std::optional<RowRule> rule = std::nullopt);
+
 // Places a window that has not been shown yet so that it opens centred on
 // its screen's available area, frame and all. The frame the window manager
 // will add is taken to be that of owner's window when that one is shown.
