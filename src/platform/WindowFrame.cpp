@@ -95,6 +95,24 @@ std::optional<QMargins> windowManagerFrame(const QWidget& window)
     return frameExtents(connection, static_cast<xcb_window_t>(window.winId()), extents);
 }
 
+std::optional<QMargins> shownFrame(const QWidget& window)
+{
+    if (!window.isVisible())
+        return std::nullopt;
+    if (std::optional<QMargins> stated = windowManagerFrame(window))
+        return stated;
+    constexpr int kThickest = 64;
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    if (outer == inner || !outer.contains(inner))
+        return std::nullopt;
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (std::max({frame.left(), frame.top(), frame.right(), frame.bottom()}) > kThickest)
+        return std::nullopt;
+    return frame;
+}
+
 std::optional<QMargins> frameToCome(QWidget& window, std::chrono::milliseconds wait)
 {
     xcb_connection_t* connection = xConnection();

@@ -15,6 +15,13 @@ namespace stelvane {
 // while the frame comes it reports stand-ins (1x1, the bare window).
 std::optional<QMargins> windowManagerFrame(const QWidget& window);
 
+// The frame around a shown top-level window: as the window manager states
+// it, else as Qt knows it while that is a frame at all. Nothing for a
+// hidden window or while no frame is known: Qt's own account lags while
+// the frame comes, showing stand-ins (the bare window, 1x1, an earlier
+// size), where a real frame is a few pixels wide.
+std::optional<QMargins> shownFrame(const QWidget& window);
+
 // The frame a window that is about to show will get: asked of the window
 // manager before the window is mapped, waiting at most wait for its answer.
 std::optional<QMargins> frameToCome(QWidget& window, std::chrono::milliseconds wait);

@@ -1,6 +1,7 @@
 #include "widgets/ControlPlaces.h"
 
 #include "platform/Twips.h"
+#include "platform/WindowFrame.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -92,15 +93,10 @@ int placeControlRows(QWidget& container, std::span<const ControlPlace> places,
 
 namespace {
 
-// The frame the window manager put around a shown window (none offscreen).
+// The frame around a shown window (none offscreen, none for no window).
 QMargins frameOf(const QWidget* window)
 {
-    if (!window || !window->isVisible())
-        return {};
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    return window ? shownFrame(*window).value_or(QMargins()) : QMargins();
 }
 
 } // namespace
