@@ -7,6 +7,7 @@
 #include "platform/SerialLink.h"
 #include "sky/SkyChart.h"
 #include "ui_SetupDialog.h"
+#include "widgets/ControlPlaces.h"
 
 #include <QColorDialog>
 #include <QCompleter>
@@ -277,6 +278,7 @@ bool runSetupDialog(SetupSettings& settings, const QString& iniPath, Messenger& 
                     QWidget* parent, const std::function<void()>& changed)
 {
     SetupDialog dialog(settings, iniPath, messages, parent);
+    centreOverOwner(dialog);
     QObject::connect(&dialog, &SetupDialog::settingsChanged, &dialog,
                      [&settings, &changed](const SetupSettings& now) {
                          settings = now;

@@ -120,4 +120,23 @@ void centreOn(QWidget& window, const QWidget& over)
     window.move(centre - QPoint(outer.width() / 2, outer.height() / 2));
 }
 
+void centreOverOwner(QWidget& dialog)
+{
+    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible()) {
+        centreOnScreen(dialog);
+        return;
+    }
+    const QRect over = owner->geometry().marginsAdded(frameOf(owner));
+    // Asked before the dialog is mapped; a desktop that does not answer
+    // frames it as it framed the owner.
+    const QMargins frame =
+        frameToCome(dialog, std::chrono::milliseconds(100)).value_or(frameOf(owner));
+    const QSize outer = dialog.size().grownBy(frame);
+    const QPoint corner = over.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    // The dialog itself is placed, not its frame: it lands where it is put
+    // whether or not the window manager has told Qt of the frame.
+    dialog.setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), dialog.size()));
+}
+
 } // namespace stelvane
