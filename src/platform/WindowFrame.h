@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QString>
 #include <chrono>
 #include <optional>
 
@@ -30,5 +31,12 @@ std::optional<QMargins> frameToCome(QWidget& window, std::chrono::milliseconds w
 // (The X platform otherwise titles such a window with the program's name.)
 // Call it after the window has been created and before it shows.
 void keepTitleEmpty(QWidget& window);
+
+// Brings another program's top-level window whose whole title is title to
+// the top and makes it active, as a task bar asks the window manager to,
+// at the time of the user's last key or click in the program. False when
+// there is no such window, or no way to ask: not on X11, or a window
+// manager that does not list its windows or take such requests.
+bool activateWindowTitled(const QString& title);
 
 } // namespace stelvane
