@@ -126,10 +126,7 @@ std::optional<QMargins> frameExtents(xcb_connection_t* connection, xcb_window_t 
                     static_cast<int>(sides[1]), static_cast<int>(sides[3]));
 }
 
-// A client's title, read in full up to byteLimit bytes: its _NET_WM_NAME
-// (UTF-8), else its WM_NAME (Latin-1, which a compound text without
-// escapes is, or UTF-8 where the client wrote it so). Nothing when it has
-// neither, or a title longer than the limit.
+// The two requests for a client's title, sent before any reply is awaited.
 struct TitleCookies
 {
     xcb_get_property_cookie_t netName;
@@ -145,6 +142,10 @@ TitleCookies askTitle(xcb_connection_t* connection, xcb_window_t window, uint32_
                              units)};
 }
 
+// A client's title, read in full up to the limit it was asked with: its
+// _NET_WM_NAME (UTF-8), else its WM_NAME (Latin-1, which a compound text
+// without escapes is, or UTF-8 where the client wrote it so). Nothing when
+// it has neither, or a title longer than the limit.
 std::optional<QString> titleOf(xcb_connection_t* connection, const TitleCookies& cookies)
 {
     const Atoms& names = atoms(connection);
