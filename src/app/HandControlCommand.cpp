@@ -3,6 +3,7 @@
 #include "app/StelvaneMain.h"
 #include "core/Catalogs.h"
 #include "handcontrol/HandControl.h"
+#include "platform/WindowFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@ void connectHandControlCommand(StelvaneMain& main, ProgramState& state, const Pr
                                  &main);
                              window->setAttribute(Qt::WA_DeleteOnClose);
                              window->showHelp = [&main] { main.showHelpPage(); };
+                             window->raiseWindowTitled = activateWindowTitled;
                              QObject::connect(&main, &StelvaneMain::setupChanged, window,
                                               &HandControl::useMarkerColor);
                          }

@@ -2,6 +2,7 @@
 
 #include "platform/Messenger.h"
 #include "platform/RtfText.h"
+#include "widgets/ControlPlaces.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -166,12 +167,14 @@ void LicenseWindow::load(const QString& rtfPath, Messenger& messages)
 void showAboutDialog(QWidget* parent)
 {
     AboutDialog dialog(parent);
+    centreOverOwner(dialog);
     dialog.exec();
 }
 
 void showTechSupportDialog(QWidget* parent)
 {
     TechSupportDialog dialog(parent);
+    centreOverOwner(dialog);
     dialog.exec();
 }
 

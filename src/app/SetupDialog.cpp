@@ -8,6 +8,7 @@
 #include "sky/SkyChart.h"
 #include "ui_SetupDialog.h"
 #include "widgets/NightPalette.h"
+#include "widgets/ControlPlaces.h"
 
 #include <QColorDialog>
 #include <QCompleter>
@@ -282,6 +283,7 @@ bool runSetupDialog(SetupSettings& settings, const QString& iniPath, bool folder
 {
     SetupDialog dialog(settings, iniPath, messages, parent);
     dialog.setSettingsFolderWritable(folderWritable);
+    centreOverOwner(dialog);
     QObject::connect(&dialog, &SetupDialog::settingsChanged, &dialog,
                      [&settings, &changed](const SetupSettings& now) {
                          settings = now;

@@ -14,6 +14,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/Messenger.h"
 #include "platform/Twips.h"
+#include "platform/WindowFrame.h"
 #include "sky/SkyComputations.h"
 #include "telescope/Planetarium.h"
 #include "telescope/QuickGotoBar.h"
@@ -303,9 +304,11 @@ ListWindowServices StelvaneMain::listWindowServices()
             showListEditor(*list);
     };
     services.planetariumMove = [this](const SkyPosition& p) {
-        // Another program's window cannot be raised from here, so the main
-        // window steps aside to let the planetarium show.
-        if (CDCMove(scopeTarget(p), 5, m_planetarium, m_messages))
+        // The planetarium's window comes to the top; without one of that
+        // title the main window steps aside, so that whatever lies behind
+        // it, the planetarium included, comes into view.
+        if (CDCMove(scopeTarget(p), 5, m_planetarium, m_messages) &&
+            !activateWindowTitled(QStringLiteral("Cartes du Ciel")))
             showMinimized();
     };
     services.beep = [this] {

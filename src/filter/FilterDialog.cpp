@@ -115,26 +115,6 @@ FilterDialog::FilePicker filePicker(QFileDialog::AcceptMode mode)
     };
 }
 
-// The frame around a shown window: as the window manager states it, else
-// as Qt knows it. Qt's own account lags while the frame comes, showing
-// stand-ins (the bare window, 1x1, an earlier size); a real frame is a
-// few pixels wide.
-std::optional<QMargins> knownFrame(const QWidget& window)
-{
-    if (std::optional<QMargins> stated = windowManagerFrame(window))
-        return stated;
-    constexpr int kThickest = 64;
-    const QRect outer = window.frameGeometry();
-    const QRect inner = window.geometry();
-    if (outer == inner || !outer.contains(inner))
-        return std::nullopt;
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    if (std::max({frame.left(), frame.top(), frame.right(), frame.bottom()}) > kThickest)
-        return std::nullopt;
-    return frame;
-}
-
 // The frame the dialog had at its last opening: the window manager frames
 // it the same way the next time.
 std::optional<QMargins>& lastDialogFrame()
@@ -410,7 +390,7 @@ bool FilterDialog::event(QEvent* event)
         // Not before the showing has placed it: until then the frame of an
         // earlier showing may still be on record.
         if (m_placed) {
-            const std::optional<QMargins> frame = knownFrame(*this);
+            const std::optional<QMargins> frame = shownFrame(*this);
             if (frame && *frame != m_placedFor)
                 placeAtFilterTop(frame);
         }
@@ -431,7 +411,7 @@ void FilterDialog::placeAtFilterTop(std::optional<QMargins> frame)
     } else if (lastDialogFrame()) {
         frame = lastDialogFrame();
     } else if (parentWidget()) {
-        if (const std::optional<QMargins> caller = knownFrame(*parentWidget()->window()))
+        if (const std::optional<QMargins> caller = shownFrame(*parentWidget()->window()))
             frame = QMargins(caller->left(), caller->top(), caller->right(), caller->left());
     }
     m_placedFor = frame.value_or(QMargins());
@@ -539,7 +519,7 @@ FilterSwitch pressFilterButton(ProgramState& state, const QString& iniPath, Mess
         // The caller's frame as the window manager states it: Qt's account
         // of it can be a stand-in.
         const QWidget& window = *caller->window();
-        const QRect frame = window.geometry().marginsAdded(knownFrame(window).value_or(QMargins()));
+        const QRect frame = window.geometry().marginsAdded(shownFrame(window).value_or(QMargins()));
         const QScreen* screen = caller->screen();
         const QRect available = screen ? screen->availableGeometry() : frame;
         state.FilterTop = filter::filterTop(

@@ -28,8 +28,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -110,71 +108,9 @@ constexpr ControlPlace kBarPlaces[] = {
     {"txtGotoDecSec", {4885, 375, 350, 285}},
 };
 // The room the design leaves right of the rows' last box, and how far the
-// rule between the rows reaches past it.
+// rule between the rows reaches past it, as the design has it.
 constexpr int kBarRightMargin = 9405 - 9315;
 constexpr int kLinePastLastBox = 9350 - 9315;
-
-// The least width that shows a control's caption whole (0 for a control
-// without one).
-int captionWidth(const QWidget& control)
-{
-    if (const auto* label = qobject_cast<const QLabel*>(&control))
-        return label->sizeHint().width();
-    const auto* button = qobject_cast<const QPushButton*>(&control);
-    if (!button)
-        return 0;
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.rect = QRect(QPoint(), button->size());
-    const QRect contents =
-        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() +
-           option.rect.width() - contents.width();
-}
-
-// Puts the bar's controls at their design places. Only a control whose
-// caption would not show whole is widened, and the controls right of it in
-// its row move along by as much. Returns the width the controls take.
-int placeBarControls(QWidget& bar)
-{
-    struct Placed
-    {
-        QWidget* control;
-        QRect rect;
-    };
-    std::vector<Placed> placed;
-    for (const ControlPlace& p : kBarPlaces)
-        if (auto* control = bar.findChild<QWidget*>(QLatin1String(p.name)))
-            placed.push_back({control, QRect(twips::toPixels(p.twips.x(), &bar),
-                                             twips::toPixels(p.twips.y(), &bar),
-                                             twips::toPixels(p.twips.width(), &bar),
-                                             twips::toPixels(p.twips.height(), &bar))});
-    for (Placed& p : placed) {
-        const int wanting = captionWidth(*p.control) - p.rect.width();
-        if (wanting <= 0)
-            continue;
-        const QRect before = p.rect;
-        p.rect.setWidth(before.width() + wanting);
-        for (Placed& other : placed) {
-            const bool sameRow =
-                other.rect.top() <= before.bottom() && other.rect.bottom() >= before.top();
-            if (&other != &p && sameRow && other.rect.left() > before.right())
-                other.rect.translate(wanting, 0);
-        }
-    }
-    int right = 0;
-    for (const Placed& p : placed)
-        if (!p.control->isHidden() && p.control->objectName() != QLatin1String("Line1"))
-            right = std::max(right, p.rect.right() + 1);
-    for (Placed& p : placed) {
-        // The rule between the rows reaches as far past the last box as the
-        // design has it.
-        if (p.control->objectName() == QLatin1String("Line1"))
-            p.rect.setRight(right + twips::toPixels(kLinePastLastBox, &bar) - 1);
-        p.control->setGeometry(p.rect);
-    }
-    return right;
-}
 
 // The last of a container's controls in its window's tab order (the tab
 // control's pages follow one another there, the hidden ones skipped by Tab).
@@ -221,7 +157,8 @@ HandControl::HandControl(HandControlContext context, QWidget* parent)
     // The coordinate rows stand at their design places; a caption that does
     // not fit this desktop's font widens its control and the window.
     m_quickGoto->releaseRows();
-    const int rowsWidth = placeBarControls(*m_quickGoto);
+    const int rowsWidth =
+        placeControlRows(*m_quickGoto, kBarPlaces, RowRule{"Line1", kLinePastLastBox});
     const QSize design(std::max(twips::toPixels(kClientWidth, this),
                                 twips::toPixels(4080 + kBarRightMargin, this) + rowsWidth),
                        twips::toPixels(kClientHeight, this));

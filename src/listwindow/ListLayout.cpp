@@ -22,9 +22,9 @@ const Rules& rules(Kind kind)
     return kind == Kind::CurrentList ? kStandard : kCompact;
 }
 
-const std::vector<ControlPlace>& controlPlaces()
+const std::vector<LayoutPlace>& controlPlaces()
 {
-    static const std::vector<ControlPlace> places{
+    static const std::vector<LayoutPlace> places{
         {"Sky", Row::Fixed, r(45, 0, 4020, 4000), r(kRule, 0, 4020, 4000)},
         {"grdDataGrid", Row::Fixed, r(4080, 0, kRule, kRule), r(3960, 0, kRule, kRule)},
         {"Shape1", Row::Fixed, r(135, 4125, 3855, 2760), r(0, 0, 3855, 3975)},
@@ -74,11 +74,11 @@ Computed layoutFor(Kind kind, int outerWidth, int innerHeight)
             innerHeight - 405, innerHeight - 405};
 }
 
-std::vector<stelvane::ControlPlace> placesFor(Kind kind, int outerWidth, int innerHeight)
+std::vector<ControlPlace> placesFor(Kind kind, int outerWidth, int innerHeight)
 {
     const Computed computed = layoutFor(kind, outerWidth, innerHeight);
-    std::vector<stelvane::ControlPlace> out;
-    for (const ControlPlace& place : controlPlaces()) {
+    std::vector<ControlPlace> out;
+    for (const LayoutPlace& place : controlPlaces()) {
         const std::optional<QRect>& rect =
             kind == Kind::CurrentList ? place.standard : place.compact;
         if (!rect)

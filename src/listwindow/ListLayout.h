@@ -28,7 +28,8 @@ enum class Row
     Lower,      // Clear Go Marks, Edit List, Close
 };
 
-struct ControlPlace
+// Where a control stands in each of the two layouts.
+struct LayoutPlace
 {
     const char* name; // the control's object name
     Row row;
@@ -39,7 +40,7 @@ struct ControlPlace
     std::optional<QRect> compact;
 };
 
-const std::vector<ControlPlace>& controlPlaces();
+const std::vector<LayoutPlace>& controlPlaces();
 
 // The parts of the geometry that follow the window's size.
 struct Computed
@@ -55,7 +56,7 @@ Computed layoutFor(Kind kind, int outerWidth, int innerHeight);
 // Every control's place (twips) in a window of the given size: the moving
 // rows and the compact sky chart put where the size puts them. The grid is
 // left out while the size gives it no room (a minimised window).
-std::vector<stelvane::ControlPlace> placesFor(Kind kind, int outerWidth, int innerHeight);
+std::vector<ControlPlace> placesFor(Kind kind, int outerWidth, int innerHeight);
 
 // Whether a maximised window must be put back into the normal state.
 bool mustLeaveMaximised(Kind kind, int areaWidth, int areaHeight);

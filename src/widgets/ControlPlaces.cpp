@@ -1,9 +1,15 @@
 #include "widgets/ControlPlaces.h"
 
 #include "platform/Twips.h"
+#include "platform/WindowFrame.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+#include <vector>
 
 namespace stelvane {
 
@@ -26,17 +32,71 @@ void placeControls(QWidget& window, std::span<const ControlPlace> places, const 
     }
 }
 
+int captionWidth(const QWidget& control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(&control))
+        return label->sizeHint().width();
+    const auto* button = qobject_cast<const QPushButton*>(&control);
+    if (!button)
+        return 0;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = QRect(QPoint(), button->size());
+    const QRect contents =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() +
+           option.rect.width() - contents.width();
+}
+
+int placeControlRows(QWidget& container, std::span<const ControlPlace> places,
+                     std::optional<RowRule> rule)
+{
+    struct Placed
+    {
+        QWidget* control;
+        QRect rect;
+    };
+    const auto isRule = [&rule](const QWidget* control) {
+        return rule && control->objectName() == QLatin1String(rule->name);
+    };
+    std::vector<Placed> placed;
+    for (const ControlPlace& p : places)
+        if (auto* control = container.findChild<QWidget*>(QLatin1String(p.name)))
+            placed.push_back({control, QRect(twips::toPixels(p.twips.x(), &container),
+                                             twips::toPixels(p.twips.y(), &container),
+                                             twips::toPixels(p.twips.width(), &container),
+                                             twips::toPixels(p.twips.height(), &container))});
+    for (Placed& p : placed) {
+        const int wanting = captionWidth(*p.control) - p.rect.width();
+        if (wanting <= 0)
+            continue;
+        const QRect before = p.rect;
+        p.rect.setWidth(before.width() + wanting);
+        for (Placed& other : placed) {
+            const bool sameRow =
+                other.rect.top() <= before.bottom() && other.rect.bottom() >= before.top();
+            if (&other != &p && sameRow && other.rect.left() > before.right())
+                other.rect.translate(wanting, 0);
+        }
+    }
+    int right = 0;
+    for (const Placed& p : placed)
+        if (!p.control->isHidden() && !isRule(p.control))
+            right = std::max(right, p.rect.right() + 1);
+    for (Placed& p : placed) {
+        if (isRule(p.control))
+            p.rect.setRight(right + twips::toPixels(rule->pastLastControl, &container) - 1);
+        p.control->setGeometry(p.rect);
+    }
+    return right;
+}
+
 namespace {
 
-// The frame the window manager put around a shown window (none offscreen).
+// The frame around a shown window (none offscreen, none for no window).
 QMargins frameOf(const QWidget* window)
 {
-    if (!window || !window->isVisible())
-        return {};
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    return window ? shownFrame(*window).value_or(QMargins()) : QMargins();
 }
 
 } // namespace
@@ -58,6 +118,25 @@ void centreOn(QWidget& window, const QWidget& over)
     const QSize outer = window.size().grownBy(frameOf(over.window()));
     const QPoint centre = over.mapToGlobal(QPoint(over.width() / 2, over.height() / 2));
     window.move(centre - QPoint(outer.width() / 2, outer.height() / 2));
+}
+
+void centreOverOwner(QWidget& dialog)
+{
+    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible()) {
+        centreOnScreen(dialog);
+        return;
+    }
+    const QRect over = owner->geometry().marginsAdded(frameOf(owner));
+    // Asked before the dialog is mapped; a desktop that does not answer
+    // frames it as it framed the owner.
+    const QMargins frame =
+        frameToCome(dialog, std::chrono::milliseconds(100)).value_or(frameOf(owner));
+    const QSize outer = dialog.size().grownBy(frame);
+    const QPoint corner = over.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    // The dialog itself is placed, not its frame: it lands where it is put
+    // whether or not the window manager has told Qt of the frame.
+    dialog.setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), dialog.size()));
 }
 
 } // namespace stelvane

@@ -26,6 +26,26 @@ using PlaceAdjust = std::function<std::optional<QRect>(const ControlPlace& place
 void placeControls(QWidget& window, std::span<const ControlPlace> places,
                    const PlaceAdjust& adjust = {});
 
+// The least width that shows a control's caption whole (0 for a control
+// without one): a label's text, a push button's text inside its bevel.
+int captionWidth(const QWidget& control);
+
+// A rule drawn across rows of controls: it reaches this far (twips) past
+// the rows' last control, wherever that one ends up.
+struct RowRule
+{
+    const char* name;
+    int pastLastControl;
+};
+
+// Puts the named controls of container at their places (twips, from the
+// container's top left) in rows. Only a control whose caption would not
+// show whole is widened, and the controls right of it in its row move
+// along by as much. Returns the width the shown controls take (the rule
+// left out).
+int placeControlRows(QWidget& container, std::span<const ControlPlace> places,
+                     std::optional<RowRule> rule = std::nullopt);
+
 // Places a window that has not been shown yet so that it opens centred on
 // its screen's available area, frame and all. The frame the window manager
 // will add is taken to be that of owner's window when that one is shown.
@@ -34,5 +54,12 @@ void centreOnScreen(QWidget& window, const QWidget* owner = nullptr);
 // over (which may be a child window inside the main window), frame and
 // all; the frame is taken to be that of over's window.
 void centreOn(QWidget& window, const QWidget& over);
+// Places a dialog that has not been shown yet so that it opens centred over
+// its owner's window, both frames and all as the screen shows them; on the
+// screen when its owner is not shown. The dialog's frame is the one the
+// window manager says it will get. (Qt's own placing guesses that frame
+// from other windows of the program, and over a maximised window without
+// side borders takes a made-up one.)
+void centreOverOwner(QWidget& dialog);
 
 } // namespace stelvane

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFrame>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
@@ -522,6 +523,35 @@ TEST(ControlPlacesTest, ControlsStandWhereTheTableSaysInTwips)
     EXPECT_EQ(label->y(), 10);
     EXPECT_GE(label->width(), label->sizeHint().width());
     EXPECT_EQ(kept->geometry(), QRect(1, 2, 3, 4));
+}
+
+// A caption that does not fit widens its button and pushes the rest of its
+// row along; the other row stays, and the rule follows the rows' new end.
+TEST(ControlPlacesTest, AWidenedCaptionMovesOnlyItsOwnRow)
+{
+    QWidget bar;
+    const auto make = [&bar](QWidget* control, const char* name) {
+        control->setObjectName(QLatin1String(name));
+        return control;
+    };
+    auto* wide = static_cast<QPushButton*>(make(
+        new QPushButton(QStringLiteral("A caption far wider than its button"), &bar), "cmdWide"));
+    QWidget* after = make(new QLineEdit(&bar), "txtAfter");
+    QWidget* below = make(new QLineEdit(&bar), "txtBelow");
+    QWidget* rule = make(new QFrame(&bar), "Line1");
+    const ControlPlace places[] = {
+        {"cmdWide", QRect(0, 0, 600, 345)},     {"txtAfter", QRect(750, 30, 450, 285)},
+        {"Line1", QRect(0, 345, 1200, 30)},     {"txtBelow", QRect(750, 375, 450, 285)},
+        {"Missing", QRect(1500, 0, 1500, 285)},
+    };
+    const int right = placeControlRows(bar, places, RowRule{"Line1", 75});
+    const int wider = captionWidth(*wide) - 40;
+    ASSERT_GT(wider, 0);
+    EXPECT_EQ(wide->geometry(), QRect(0, 0, 40 + wider, 23));
+    EXPECT_EQ(after->geometry(), QRect(50 + wider, 2, 30, 19));
+    EXPECT_EQ(below->geometry(), QRect(50, 25, 30, 19));
+    EXPECT_EQ(right, 80 + wider);
+    EXPECT_EQ(rule->geometry(), QRect(0, 23, right + 5, 2));
 }
 
 TEST_F(BoundGridTest, PanelShowsTheCurrentRowByFieldName)
