@@ -7,8 +7,8 @@
 #include "platform/SerialLink.h"
 #include "sky/SkyChart.h"
 #include "ui_SetupDialog.h"
-#include "widgets/NightPalette.h"
 #include "widgets/ControlPlaces.h"
+#include "widgets/NightPalette.h"
 
 #include <QColorDialog>
 #include <QCompleter>
