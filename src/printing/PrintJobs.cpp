@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/Messenger.h"
 #include "sky/SkyComputations.h"
+#include "widgets/FileDialogs.h"
 
 #include <QFileDialog>
 
@@ -22,8 +23,13 @@ std::unique_ptr<PrintTarget> PrintContext::defaultTarget(const QString& printer,
 
 QString PrintContext::askPdfFile(QWidget* parent, const QString& suggested)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Print to PDF File"), suggested,
-                                        QStringLiteral("PDF Files (*.pdf)"));
+    // Qt's own question before an existing file is replaced stays on.
+    QFileDialog dialog(parent, QStringLiteral("Print to PDF File"), suggested,
+                       QStringLiteral("PDF Files (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    fitFileColumns(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 void PrintContext::showChartDateDialog(QDateTime& userDate, QWidget* parent)

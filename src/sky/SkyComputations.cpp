@@ -1,5 +1,6 @@
 #include "sky/SkyComputations.h"
 
+#include "core/EntryPosition.h"
 #include "core/ProgramState.h"
 #include "core/Settings.h"
 #include "platform/Messenger.h"
@@ -103,13 +104,6 @@ std::optional<double> toNumber(const QVariant& value)
     if (!ok || !std::isfinite(number))
         return std::nullopt;
     return number;
-}
-
-bool isMinusSign(const QVariant& sign)
-{
-    if (sign.typeId() == QMetaType::QString)
-        return *static_cast<const QString*>(sign.constData()) == QLatin1String("-");
-    return sign.isValid() && !sign.isNull() && sign.toString() == QLatin1String("-");
 }
 
 double decDegrees(bool negative, double degrees, double minutes)
@@ -288,7 +282,7 @@ std::optional<double> decOf(const SkyPosition& p)
     const auto minutes = sky::toNumber(p.DecMinute);
     if (!degrees || !minutes)
         return std::nullopt;
-    return sky::decDegrees(sky::isMinusSign(p.DecSign), *degrees, *minutes);
+    return sky::decDegrees(position::isSouthSign(p.DecSign), *degrees, *minutes);
 }
 
 // The separation has always read a "-" position without dropping the sign
@@ -300,7 +294,7 @@ std::optional<double> separationDecOf(const SkyPosition& p)
     if (!degrees || !minutes)
         return std::nullopt;
     const double dec = *degrees + *minutes / 60.0;
-    return sky::isMinusSign(p.DecSign) ? -dec : dec;
+    return position::isSouthSign(p.DecSign) ? -dec : dec;
 }
 
 const QString kErrorTitle = QStringLiteral("Error");

@@ -20,7 +20,7 @@ struct SkyPosition
 {
     QVariant RAHour;
     QVariant RAMinute;
-    QVariant DecSign; // only "-" makes the declination negative
+    QVariant DecSign; // only "-", blanks around it or not, makes it south
     QVariant DecDeg;
     QVariant DecMinute;
 };
@@ -50,7 +50,6 @@ constexpr double raDegrees(double hours, double minutes)
 // Declination in degrees. With the "-" sign the degrees count without their
 // own sign; otherwise a negative DecDeg stays negative.
 double decDegrees(bool negative, double degrees, double minutes);
-bool isMinusSign(const QVariant& sign);
 
 // Site longitude in degrees west of Greenwich (0..360): only "W" is west.
 double longitudeWest(const SetupSettings& site);

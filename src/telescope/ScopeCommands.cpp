@@ -1,5 +1,6 @@
 #include "telescope/ScopeCommands.h"
 
+#include "core/EntryPosition.h"
 #include "platform/NumberRules.h"
 
 #include <cmath>
@@ -95,7 +96,7 @@ ScopeTarget ScopeTarget::fromTexts(const QString& raHour, const QString& raMinut
 
 QString normalisedSign(const QString& sign)
 {
-    return sign == QLatin1String("-") ? QStringLiteral("-") : QStringLiteral("+");
+    return position::isSouthSign(sign) ? QStringLiteral("-") : QStringLiteral("+");
 }
 
 ScopeProtocol scopeProtocolOf(const QString& scopeType)
@@ -126,7 +127,7 @@ std::optional<AngleCount> rightAscensionCount(double raHour, double raMinute)
 
 std::optional<AngleCount> declinationCount(const QString& decSign, double decDeg, double decMinute)
 {
-    if (normalisedSign(decSign) == QLatin1String("-"))
+    if (position::isSouthSign(decSign))
         return countOf((kTurnArcmin - (std::fabs(decDeg) * 60 + decMinute)) * 3);
     return countOf((decDeg * 60 + decMinute) * 3);
 }

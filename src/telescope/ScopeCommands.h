@@ -23,13 +23,15 @@ struct ScopeTarget
     double DecMinute = 0;
 
     // Texts as typed or stored: each number is the value of its leading
-    // number (nothing or letters give 0); any sign but "-" is "+".
+    // number (nothing or letters give 0); any sign but "-" (blanks around it
+    // or not) is "+".
     static ScopeTarget fromTexts(const QString& raHour, const QString& raMinute,
                                  const QString& decSign, const QString& decDeg,
                                  const QString& decMinute);
 };
 
-// "-" stays "-"; anything else, including outside text, becomes "+".
+// "-", also with blanks around it, is "-"; anything else, including outside
+// text, becomes "+".
 QString normalisedSign(const QString& sign);
 
 // The families of telescope types, each with its own command format.

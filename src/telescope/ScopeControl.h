@@ -72,8 +72,8 @@ QString altitudeAlertText(double altitude, const SetupSettings& setup);
 
 // The telescope's target from a sky position as a panel or a record holds
 // it: each number read as the sky computations read it (a period or the
-// user's format), else the value of its leading number; any sign but "-" is
-// "+".
+// user's format), else the value of its leading number; any sign but "-"
+// (blanks around it or not) is "+".
 ScopeTarget scopeTarget(const SkyPosition& position);
 
 enum class GotoOutcome

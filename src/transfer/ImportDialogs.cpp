@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "transfer/Imports.h"
 #include "transfer/ListObjects.h"
+#include "widgets/FileDialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -64,6 +65,7 @@ ImportFilePicker importFileDialog()
         QFileDialog dialog(parent, QStringLiteral("Select file to import from..."), folder, filter);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
+        fitFileColumns(dialog);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
 }

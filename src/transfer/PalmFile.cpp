@@ -1,6 +1,7 @@
 #include "transfer/PalmFile.h"
 
 #include "core/CommaRecord.h"
+#include "core/EntryPosition.h"
 #include "platform/NumberRules.h"
 #include "transfer/TypeCodes.h"
 
@@ -23,14 +24,35 @@ QString fieldSafe(QString text)
     return text;
 }
 
-// Whole units plus the minutes as a fraction rounded to two places, with a
-// period and no trailing zeros; nullopt when that is not a finite number.
-std::optional<QString> decimalUnits(const QVariant& units, const QVariant& minutes)
+// Whole units plus the minutes as a fraction rounded to two places;
+// nullopt when that is not a finite number.
+std::optional<double> decimalUnits(double units, double minutes)
 {
-    const double value = numberOf(units) + numbers::roundHalfEven(numberOf(minutes) / 60, 2);
+    const double value = units + numbers::roundHalfEven(minutes / 60, 2);
     if (!std::isfinite(value))
         return std::nullopt;
+    return value;
+}
+
+// With a period and no trailing zeros.
+QString decimalText(double value)
+{
     return QString::number(value == 0 ? 0.0 : value, 'g', 15);
+}
+
+// The hours within the day. Whole days taken off a sum cancel its leading
+// digits and bring up what lay past the fifteenth digit its text would have
+// shown: 23.9 h 60' is 24.899999999999999 h, which would be written
+// 0.899999999999999. The hours keep the places the sum's text had.
+double hoursInDay(double sum)
+{
+    const double hours = position::hourOfDay(sum);
+    if (hours == sum)
+        return sum;
+    const double size = std::abs(sum);
+    const int wholeDigits = size < 1 ? 1 : static_cast<int>(std::floor(std::log10(size))) + 1;
+    const double kept = numbers::roundHalfEven(hours, std::max(0, 15 - wholeDigits));
+    return position::hourOfDay(kept);
 }
 
 QString memoFile(const QString& title, const QString& lines)
@@ -86,12 +108,17 @@ Result<QString> palmObjectLine(const ListObject& o)
                          textOf(o.Name).trimmed().left(30);
     const QString description = (type.isEmpty() ? category : type) + QStringLiteral(", ") +
                                 textOf(o.Info).trimmed().left(15);
-    const auto ra = decimalUnits(o.RAHour, o.RAMinute);
-    const auto dec = decimalUnits(o.DecDeg, o.DecMinute);
+    // One sign, that of the whole angle, as the tour export writes it; what
+    // rounds to no angle at all is north.
+    const position::SignedDeclination angle =
+        position::signedDeclination(textOf(o.DecSign), numberOf(o.DecDeg), numberOf(o.DecMinute));
+    const auto ra = decimalUnits(numberOf(o.RAHour), numberOf(o.RAMinute));
+    const auto dec = decimalUnits(angle.degrees, angle.minutes);
     if (!ra || !dec)
         return AppError::overflow();
-    return fieldSafe(name) + QLatin1Char(';') + fieldSafe(description) + QLatin1Char(';') + *ra +
-           QLatin1Char(';') + fieldSafe(textOf(o.DecSign).trimmed()) + *dec +
+    const QChar sign = angle.south && *dec != 0 ? QLatin1Char('-') : QLatin1Char('+');
+    return fieldSafe(name) + QLatin1Char(';') + fieldSafe(description) + QLatin1Char(';') +
+           decimalText(hoursInDay(*ra)) + QLatin1Char(';') + sign + decimalText(*dec) +
            QStringLiteral(";1;") + palmTypeCode(type, category) + QLatin1Char(';') +
            fieldSafe(textOf(o.Magnitude).trimmed()) + QStringLiteral(";0");
 }

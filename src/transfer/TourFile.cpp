@@ -1,5 +1,6 @@
 #include "transfer/TourFile.h"
 
+#include "core/EntryPosition.h"
 #include "platform/NumberRules.h"
 #include "transfer/TypeCodes.h"
 
@@ -208,10 +209,7 @@ QString tourTypeCode(const QString& type, const QString& category)
 QString tourRightAscension(double hours, double minutes)
 {
     const Sexagesimal ra = carried(hours, minutes, 600);
-    // Any hour count names an hour of the day: -1 is 23, 24 is 0.
-    double hour = std::fmod(ra.units, 24);
-    if (hour < 0)
-        hour += 24;
+    const double hour = position::hourOfDay(ra.units);
     const double seconds = std::floor(ra.seconds / 10);
     return twoDigits(hour) + QLatin1Char(':') + twoDigits(ra.minutes) + QLatin1Char(':') +
            twoDigits(seconds) + QLatin1Char('.') +
@@ -220,19 +218,9 @@ QString tourRightAscension(double hours, double minutes)
 
 QString tourDeclination(const QString& sign, double degrees, double minutes)
 {
-    // The angle as the list means it: a "-" makes the whole of degrees and
-    // minutes south, whatever the degrees' own sign; otherwise a negative
-    // DecDeg or DecMinute counts with its sign (+, -1 degree, 40' is -20').
-    const bool south = sign.trimmed() == QLatin1String("-");
-    double units = south ? std::abs(degrees) : degrees;
-    double parts = minutes;
-    bool negative = south;
-    if (units + parts / 60 < 0) {
-        units = -units;
-        parts = -parts;
-        negative = !negative;
-    }
-    const Sexagesimal dec = carried(units, parts, 60);
+    const position::SignedDeclination angle = position::signedDeclination(sign, degrees, minutes);
+    bool negative = angle.south;
+    const Sexagesimal dec = carried(angle.degrees, angle.minutes, 60);
     // What rounds to no angle at all is written north.
     if (dec.units == 0 && dec.minutes == 0 && dec.seconds == 0)
         negative = false;

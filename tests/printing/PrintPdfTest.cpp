@@ -2,7 +2,9 @@
 #include "platform/Database.h"
 #include "platform/DrawSurface.h"
 #include "printing/PrintDialogs.h"
+#include "printing/PrintJobs.h"
 #include "printing/PrintPages.h"
+#include "support/FileDialogColumns.h"
 #include "support/FileLimits.h"
 #include "support/PdfReadBack.h"
 #include "support/QtPrinters.h"
@@ -24,6 +26,29 @@ using namespace stelvane;
 using namespace stelvane::test;
 
 namespace {
+
+// "Print to PDF File" at the size it opens with: the type and the date show
+// whole. Unlike the program's other pickers, it keeps Qt's own question
+// before a file is replaced.
+TEST(PdfFileDialog, ShowsEveryColumnWholeAndAsksBeforeReplacing)
+{
+    FileDialogFolder files;
+    files.add(QStringLiteral("autumn.pdf"), "%PDF-1.4\n%%EOF\n");
+    files.add(QStringLiteral("a winter list.pdf"), QByteArray(30000, 'x'));
+    const QString suggested = files.folder.filePath(QStringLiteral("Spring list.pdf"));
+    const QString picked = whileFileDialogShows(
+        2,
+        [&](QFileDialog& dialog, QTreeView& view) {
+            EXPECT_EQ(dialog.windowTitle(), "Print to PDF File");
+            EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+            EXPECT_EQ(dialog.selectedFiles().value(0), suggested);
+            EXPECT_EQ(hiddenColumns(view), 0);
+            expectShownWhole(view);
+        },
+        [&] { return PrintContext::askPdfFile(nullptr, suggested); });
+    EXPECT_TRUE(picked.isEmpty());
+}
 
 class ListPrinting : public PrintFixture
 {

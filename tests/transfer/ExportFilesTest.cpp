@@ -253,10 +253,13 @@ TEST(PalmFile, NoTextBreaksTheObjectLine)
              o.Type = QString();
          },
          "My ca 31, Andromeda Galaxy;My cat,, Sb;0.71;+41.27;1;6;3.4;0"},
+        // The sign is written as the program reads it, never as text.
         {"sign with a semicolon", [](ListObject& o) { o.DecSign = QStringLiteral("-;"); },
-         "M  31, Andromeda Galaxy;Galaxy, Sb;0.71;-,41.27;1;6;3.4;0"},
+         "M  31, Andromeda Galaxy;Galaxy, Sb;0.71;+41.27;1;6;3.4;0"},
         {"sign with a line break", [](ListObject& o) { o.DecSign = QStringLiteral("-\r\n+"); },
-         "M  31, Andromeda Galaxy;Galaxy, Sb;0.71;-  +41.27;1;6;3.4;0"},
+         "M  31, Andromeda Galaxy;Galaxy, Sb;0.71;+41.27;1;6;3.4;0"},
+        {"sign between line breaks", [](ListObject& o) { o.DecSign = QStringLiteral("\r\n-\n"); },
+         "M  31, Andromeda Galaxy;Galaxy, Sb;0.71;-41.27;1;6;3.4;0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,6 +269,47 @@ TEST(PalmFile, NoTextBreaksTheObjectLine)
         const auto files = palmFiles({o, ngc224()}, QStringLiteral("/l/A")).value();
         EXPECT_EQ(files.front().text.count(QLatin1Char('\n')), 4) << "title, two objects, record";
         EXPECT_EQ(files.front().text.count(QLatin1Char('\r')), 4);
+    }
+}
+
+// The right ascension is an hour of the day and the declination has one
+// sign, that of the whole angle, by the tour export's rules.
+TEST(PalmFile, EveryCoordinateIsWrittenInRangeWithOneSign)
+{
+    const struct
+    {
+        double hours, minutes;
+        const char* written;
+    } ras[] = {{5, 42.6, "5.71"},    {7, 0, "7"},      {0, -27, "23.55"},   {-1, 33, "23.55"},
+               {23.9, 59.99, "0.9"}, {23, 59.99, "0"}, {24, 0, "0"},        {49, 15.5, "1.26"},
+               {-24, 0, "0"},        {0, -0.001, "0"}, {-0.25, 0, "23.75"}, {1e20, 0, "16"}};
+    for (const auto& c : ras) {
+        ListObject o = m31();
+        o.RAHour = c.hours;
+        o.RAMinute = c.minutes;
+        EXPECT_EQ(palmObjectLine(o).value().section(QLatin1Char(';'), 2, 2),
+                  QLatin1String(c.written))
+            << c.hours << " h " << c.minutes << " min";
+    }
+
+    const struct
+    {
+        const char* sign;
+        double degrees, minutes;
+        const char* written;
+    } decs[] = {{"-", -1, 20, "-1.33"}, {"-", 1, 20, "-1.33"},   {" - ", -1, 20, "-1.33"},
+                {"+", -1, 20, "-0.67"}, {"+", -1, 0, "-1"},      {"-", 0, 30, "-0.5"},
+                {"-", 0, -30, "+0.5"},  {"+", 0, -30, "-0.5"},   {"", -10, 0, "-10"},
+                {"-", 0, 0, "+0"},      {"-", 0, 0.1, "+0"},     {"+", 41, 16, "+41.27"},
+                {"", 41, 16, "+41.27"}, {"N", 41, 16, "+41.27"}, {"-", -0.5, 0, "-0.5"}};
+    for (const auto& c : decs) {
+        ListObject o = m31();
+        o.DecSign = QString::fromLatin1(c.sign);
+        o.DecDeg = c.degrees;
+        o.DecMinute = c.minutes;
+        EXPECT_EQ(palmObjectLine(o).value().section(QLatin1Char(';'), 3, 3),
+                  QLatin1String(c.written))
+            << '"' << c.sign << "\" " << c.degrees << " deg " << c.minutes << "'";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/Catalogs.h"
 #include "core/ProgramState.h"
 #include "support/FakeListWindow.h"
+#include "support/FileDialogColumns.h"
 #include "support/FileLimits.h"
 #include "support/FixtureDatabase.h"
 #include "support/ModalClicker.h"
@@ -373,6 +374,36 @@ TEST_F(TransferDialogsTest, ImportsCancelledOrFailingSayWhatTheyShould)
         EXPECT_EQ(messages.messages[i].text, messages.messages[0].text);
     }
     EXPECT_EQ(column(QStringLiteral("Name")).size(), 1);
+}
+
+// "Select file to import from...", as each of the three imports opens it:
+// at the size it opens with, the type and the date show whole.
+TEST_F(TransferDialogsTest, TheImportFileDialogShowsEveryColumnWhole)
+{
+    FileDialogFolder files;
+    files.add(QStringLiteral("autumn objects.csv"), QByteArray(2500, 'x'));
+    files.add(QStringLiteral("winter.txt"), "M31\r\n");
+    files.add(QStringLiteral("tour.hct"), kTourLine);
+    state.ImportFolder = files.path();
+    const auto check = [](QFileDialog& dialog, QTreeView& view) {
+        EXPECT_EQ(dialog.windowTitle(), "Select file to import from...");
+        EXPECT_EQ(hiddenColumns(view), 0);
+        expectShownWhole(view);
+    };
+    const ImportFilePicker picker = importFileDialog();
+    for (const auto target : {CsvImportTarget::CurrentList, CsvImportTarget::UserCatalog}) {
+        SCOPED_TRACE(target == CsvImportTarget::CurrentList ? "into the list" : "into the catalog");
+        whileFileDialogShows(2, check, [&] {
+            EXPECT_FALSE(runCsvImport(target, listPath, state, messages, picker, nullptr));
+            return QString();
+        });
+    }
+    SCOPED_TRACE("a tour");
+    whileFileDialogShows(1, check, [&] {
+        EXPECT_FALSE(runTourImport(listPath, state, messages, picker, nullptr));
+        return QString();
+    });
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 } // namespace

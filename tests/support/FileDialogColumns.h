@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+#include <gtest/gtest.h>
+
+// The columns of a file dialog's list, as the user sees them: which show,
+// and whether each shows its caption and values whole.
+namespace stelvane::test {
+
+constexpr int kFileName = 0;
+constexpr int kFileSize = 1;
+constexpr int kFileType = 2;
+constexpr int kFileDate = 3;
+
+// A folder of files for a dialog to list, and the dialogs' remembered
+// columns kept apart from the user's.
+class FileDialogFolder
+{
+public:
+    FileDialogFolder()
+    {
+        EXPECT_TRUE(folder.isValid());
+        EXPECT_TRUE(settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    }
+
+    QString add(const QString& name, const QByteArray& contents) const
+    {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return file.fileName();
+    }
+
+    QString path() const { return folder.path(); }
+
+    QTemporaryDir folder;
+    QTemporaryDir settings;
+};
+
+inline void settle(int ms = 150)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms)
+        QApplication::processEvents();
+}
+
+// Runs check on the file dialog that open shows, once its list holds rows
+// files with their sizes and dates and what follows has settled, then
+// closes it. Returns what open returned.
+inline QString whileFileDialogShows(int rows,
+                                    const std::function<void(QFileDialog&, QTreeView&)>& check,
+                                    const std::function<QString()>& open)
+{
+    bool checked = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!view || waited.elapsed() > 30000) {
+            dialog->reject();
+            return;
+        }
+        const auto* model = qobject_cast<const QFileSystemModel*>(view->model());
+        ASSERT_NE(model, nullptr);
+        const QModelIndex root = view->rootIndex();
+        bool loaded = model->rowCount(root) == rows;
+        // A folder has no size.
+        for (int row = 0; loaded && row < rows; ++row)
+            loaded = (model->isDir(model->index(row, kFileName, root)) ||
+                      !model->index(row, kFileSize, root).data().toString().isEmpty()) &&
+                     !model->index(row, kFileDate, root).data().toString().isEmpty();
+        if (!loaded)
+            return;
+        poll.stop();
+        settle();
+        check(*dialog, *view);
+        checked = true;
+        dialog->reject();
+    });
+    poll.start();
+    const QString picked = open();
+    EXPECT_TRUE(checked) << "the dialog's list did not load";
+    return picked;
+}
+
+inline void resizeAndSettle(QFileDialog& dialog, int width)
+{
+    dialog.resize(width, dialog.height());
+    settle();
+}
+
+inline std::vector<int> columnWidths(const QTreeView& view)
+{
+    std::vector<int> widths;
+    for (int column = 0; column < view.header()->count(); ++column)
+        widths.push_back(
+            view.header()->isSectionHidden(column) ? -1 : view.header()->sectionSize(column));
+    return widths;
+}
+
+inline int hiddenColumns(const QTreeView& view)
+{
+    int hidden = 0;
+    for (int column = 0; column < view.header()->count(); ++column)
+        hidden += view.header()->isSectionHidden(column) ? 1 : 0;
+    return hidden;
+}
+
+// The detail column shows its caption and its widest value whole.
+inline void expectColumnWhole(const QTreeView& view, int column)
+{
+    const QHeaderView* header = view.header();
+    SCOPED_TRACE(view.model()->headerData(column, Qt::Horizontal).toString().toStdString());
+    ASSERT_FALSE(header->isSectionHidden(column));
+    EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
+    const QAbstractItemView& rows = view;
+    EXPECT_GE(header->sectionSize(column), rows.sizeHintForColumn(column));
+}
+
+// Every column shown is as wide as its caption and its widest value, the
+// name at least as wide as its caption, and together they fit the list.
+inline void expectShownWhole(const QTreeView& view)
+{
+    const QHeaderView* header = view.header();
+    ASSERT_FALSE(header->isSectionHidden(kFileName));
+    EXPECT_GE(header->sectionSize(kFileName), header->sectionSizeHint(kFileName));
+    int total = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        total += header->sectionSize(column);
+        if (column != kFileName)
+            expectColumnWhole(view, column);
+    }
+    EXPECT_LE(total, view.viewport()->width());
+}
+
+} // namespace stelvane::test
