@@ -506,8 +506,17 @@ TEST_F(EveryPress, EnterTwiceWithNoDelayActsTwice)
     auto* observed = list->findChild<QPushButton*>(QStringLiteral("cmdObserved"));
     ASSERT_TRUE(test::focusOn(observed));
     const std::function<int()> presses = pressesOf(observed);
-    pressWithXdotool(keyPresses(0, "Return", 2));
+    // The program busy while they come, as it finds them all waiting: Qt
+    // then sees each release with the press after it, at one moment.
+    const auto pressWhileBusy = [](int times) {
+        test::settle();
+        EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), keyPresses(0, "Return", times)), 0);
+        test::settle();
+    };
+    pressWhileBusy(2);
     EXPECT_EQ(presses(), 2);
+    pressWhileBusy(5);
+    EXPECT_EQ(presses(), 7);
 }
 
 } // namespace
