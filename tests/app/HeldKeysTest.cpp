@@ -1,28 +1,38 @@
 // Keys held down by the user, where the windows live: a list window inside
 // the main window on the telescope simulator, the list editor over it, the
 // hand control. The window system repeats a held key's press; an acting key
-// acts once however long it is held, a moving key goes on moving. Runs
-// under Xvfb with openbox (held_keys_under_window_manager), where the key is
-// held and repeated by the X server itself.
+// acts once however long it is held, a moving key goes on moving, and a
+// window the key opens takes none of its repeats. Keys pressed in quick
+// succession act once each. Runs under Xvfb with openbox
+// (held_keys_under_window_manager), where the key is held and repeated by
+// the X server itself.
 #include "app/HandControlCommand.h"
 #include "core/Catalogs.h"
+#include "core/UserFiles.h"
 #include "editor/EditList.h"
+#include "filter/EditUserList.h"
 #include "handcontrol/HandControl.h"
+#include "platform/Database.h"
 #include "platform/DialogMessenger.h"
 #include "platform/RecordSet.h"
 #include "support/ListOnTelescope.h"
 #include "support/UserCatalogFixture.h"
 #include "support/WindowManager.h"
+#include "telescope/QuickGotoBar.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
 #include <functional>
@@ -56,7 +66,9 @@ class HeldKeysTest : public test::ListOnTelescope
 public:
     // For the table's rows.
     using ListOnTelescope::list;
+    using ListOnTelescope::messages;
     using ListOnTelescope::simulator;
+    using ListOnTelescope::state;
     using ListOnTelescope::window;
 
     void SetUp() override
@@ -166,6 +178,48 @@ std::function<int()> goToCommands(HeldKeysTest& t)
     return [&t] { return static_cast<int>(t.simulator.receivedBytes().count(kGoTo)); };
 }
 
+// Every row of the user catalog, as text.
+QStringList userObjectRows(const QString& catalogPath)
+{
+    QStringList rows;
+    auto db = Database::open(catalogPath, Database::Mode::UserFile);
+    EXPECT_TRUE(db.ok());
+    if (!db.ok())
+        return rows;
+    QSqlQuery q(db.value()->connection());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM UserObjects ORDER BY rowid")));
+    while (q.next()) {
+        QStringList fields;
+        for (int i = 0; i < q.record().count(); ++i)
+            fields << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        rows << fields.join(u'|');
+    }
+    return rows;
+}
+
+// What each box of the user catalog editor shows, by the box's name.
+QStringList boxesOf(const EditUserList& editor)
+{
+    QStringList boxes;
+    for (const QLineEdit* box : editor.findChildren<QLineEdit*>())
+        boxes << box->objectName() + u'=' + box->text();
+    return boxes;
+}
+
+// A count of a window the held key opens: nothing before the key went
+// down, then read while the window is open (its failure to open is one).
+std::function<int()> inTheOpenedWindow(std::function<int(QWidget& opened)> read)
+{
+    auto before = std::make_shared<bool>(true);
+    return [before, read] {
+        if (std::exchange(*before, false))
+            return 0;
+        QWidget* opened = QApplication::activeModalWidget();
+        EXPECT_NE(opened, nullptr) << "the key opened no window";
+        return opened ? read(*opened) : -1;
+    };
+}
+
 const std::vector<HeldKeyCase>& heldKeyCases()
 {
     using T = HeldKeysTest;
@@ -242,6 +296,57 @@ const std::vector<HeldKeyCase>& heldKeyCases()
              return [box] { return static_cast<int>(box->text().size()); };
          },
          std::nullopt},
+        // Tools > Edit User Supplied Objects, opened by the letter held in
+        // the menu: the editor shows every box as stored, and its Close
+        // stores nothing new.
+        {"LetterHeldIntoTheUserCatalogEditor", "e",
+         [](T& t) -> Count {
+             const QString catalog = userCatalogPath(t.state.Setup.DataFolder);
+             EXPECT_TRUE(QDir().mkpath(t.state.Setup.DataFolder));
+             test::writeUserCatalog(catalog, 3);
+             const QStringList rows = userObjectRows(catalog);
+             const Result<DatabasePtr> opened = openUserCatalog(catalog);
+             EXPECT_TRUE(opened);
+             if (!opened)
+                 return [] { return -1; };
+             const QStringList boxes = boxesOf(EditUserList(opened.value(), t.state, t.messages));
+             EXPECT_TRUE(test::focusOn(t.list->grdDataGrid()));
+             test::pressKeys({QStringLiteral("alt+t")});
+             return inTheOpenedWindow([catalog, rows, boxes](QWidget& shown) {
+                 auto* editor = qobject_cast<EditUserList*>(&shown);
+                 EXPECT_NE(editor, nullptr);
+                 if (!editor)
+                     return -1;
+                 const QStringList now = boxesOf(*editor);
+                 int changed = 0;
+                 for (qsizetype i = 0; i < now.size(); ++i)
+                     changed += i < boxes.size() && now[i] == boxes[i] ? 0 : 1;
+                 EXPECT_EQ(now, boxes);
+                 editor->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+                 const QStringList after = userObjectRows(catalog);
+                 EXPECT_EQ(after, rows);
+                 return changed + (after == rows ? 0 : 1);
+             });
+         },
+         0},
+        // File > New List, opened by the letter held in the menu: its name
+        // box stays empty.
+        {"LetterHeldIntoTheNewListName", "n",
+         [](T& t) -> Count {
+             EXPECT_TRUE(test::focusOn(t.list->grdDataGrid()));
+             test::pressKeys({QStringLiteral("alt+f")});
+             return inTheOpenedWindow([](QWidget& opened) {
+                 auto* dialog = qobject_cast<QFileDialog*>(&opened);
+                 EXPECT_NE(dialog, nullptr);
+                 auto* name = opened.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                 EXPECT_NE(name, nullptr);
+                 const int typed = name ? static_cast<int>(name->text().size()) : -1;
+                 if (dialog)
+                     dialog->reject();
+                 return typed;
+             });
+         },
+         0},
         {"DownInTheGrid", "Down",
          [](T& t) -> Count {
              EXPECT_TRUE(test::focusOn(t.list->grdDataGrid()));
@@ -271,5 +376,147 @@ TEST_P(HeldKeys, AnActingKeyActsOnceAMovingKeyRepeats)
 
 INSTANTIATE_TEST_SUITE_P(ActingAndMovingKeys, HeldKeys, ::testing::ValuesIn(heldKeyCases()),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Presses made by the X server one after another, some while a GoTo holds
+// the program in its pause: each acts once, after the pause if need be. The
+// entries stand an hour of RA apart, the n-th at n hours.
+class EveryPress : public test::ListOnTelescope
+{
+protected:
+    void SetUp() override
+    {
+        STELVANE_REQUIRE_WINDOW_MANAGER();
+        std::vector<test::Entry> entries;
+        for (int i = 1; i <= kEntries; ++i) {
+            test::Entry entry;
+            entry.displayOrder = i;
+            entry.name = QStringLiteral("Object %1").arg(i);
+            entry.raHour = i;
+            entry.decDeg = 22;
+            entries.push_back(entry);
+        }
+        ASSERT_NO_FATAL_FAILURE(loadMainWindow(entries));
+        window->resize(1200, 900);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_NO_FATAL_FAILURE(openList());
+        test::settle();
+    }
+
+    // The GoTo commands the telescope has had.
+    int goToCommands() const
+    {
+        static const QRegularExpression goTo(QStringLiteral("R[0-9A-F]{4},[0-9A-F]{4}"));
+        return static_cast<int>(QString::fromLatin1(simulator.receivedBytes()).count(goTo));
+    }
+
+    // Runs xdotool with these arguments while the program goes on handling
+    // what comes, as it does while a person types.
+    static void pressWithXdotool(const QStringList& arguments)
+    {
+        test::settle();
+        QProcess keys;
+        keys.start(QStringLiteral("xdotool"), arguments);
+        EXPECT_TRUE(keys.waitForStarted());
+        while (keys.state() != QProcess::NotRunning)
+            QTest::qWait(10);
+        EXPECT_EQ(keys.exitCode(), 0);
+        test::settle();
+    }
+
+    // Presses the keys, waits until the telescope has had `goTos` GoTo
+    // commands, and a while longer for any more.
+    int goTosAfter(const QStringList& arguments, int goTos)
+    {
+        pressWithXdotool(arguments);
+        // Fewer come to light below.
+        (void)QTest::qWaitFor([&] { return goToCommands() >= goTos; }, 10000);
+        test::settle(1000);
+        return goToCommands();
+    }
+};
+
+QStringList keyPresses(int delayMs, const char* key, int times)
+{
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"),
+                          QString::number(delayMs)};
+    for (int i = 0; i < times; ++i)
+        arguments << QString::fromLatin1(key);
+    return arguments;
+}
+
+TEST_F(EveryPress, AltGFiveTimesSendsFiveGoToFromTheListWindow)
+{
+    ASSERT_TRUE(test::focusOn(list->grdDataGrid()));
+    EXPECT_EQ(goTosAfter(keyPresses(100, "alt+g", 5), 5), 5);
+}
+
+TEST_F(EveryPress, AltGFiveTimesSendsFiveGoToFromTheHandControl)
+{
+    test::FixtureObject crab;
+    crab.category = QStringLiteral("Messier");
+    crab.objectNum = QStringLiteral("         1");
+    crab.name = QStringLiteral("Crab");
+    crab.raHour = 5;
+    crab.raMinute = 34.5;
+    crab.decSign = QStringLiteral("+");
+    crab.decDeg = 22;
+    crab.decMinute = 0;
+    test::insertCatalogRows(dir.filePath(QStringLiteral("Stelvane.mdb")),
+                            QStringLiteral("MessierObjects"), {crab});
+    window->action(QStringLiteral("mnuHHC"))->trigger();
+    HandControl* hand = openHandControl(*window);
+    ASSERT_NE(hand, nullptr);
+    ASSERT_TRUE(test::focusOn(hand->findChild<QLineEdit*>(QStringLiteral("txtSearchMessier"))));
+    EXPECT_EQ(goTosAfter(keyPresses(100, "alt+g", 5), 5), 5);
+}
+
+// Alt held down, N three times: three entries on from the first, and the
+// GoTo after them goes to the fourth.
+TEST_F(EveryPress, AltHeldWithNThreeTimesThenAltGSendsTheFourthEntry)
+{
+    ASSERT_TRUE(test::focusOn(list->grdDataGrid()));
+    ASSERT_EQ(list->datPrimary()->currentRow(), 0);
+    QStringList arguments{QStringLiteral("keydown"), QStringLiteral("alt")};
+    arguments << keyPresses(80, "n", 3)
+              << QStringList{QStringLiteral("keyup"), QStringLiteral("alt"), QStringLiteral("key"),
+                             QStringLiteral("alt+g")};
+    EXPECT_EQ(goTosAfter(arguments, 1), 1);
+    EXPECT_EQ(list->datPrimary()->currentRow(), 3);
+    const std::optional<test::TelescopeSimulator::Counts> target = simulator.lastGoTo();
+    ASSERT_TRUE(target);
+    // 4 h of 24 in the telescope's 65536 counts.
+    EXPECT_NEAR(target->ra, 65536.0 * 4 / 24, 1.0);
+}
+
+TEST_F(EveryPress, AltQThreeTimesSendsThreeQuickGoTo)
+{
+    auto* hours = window->quickGotoBar()->findChild<QLineEdit*>(QStringLiteral("txtGotoRAHour"));
+    ASSERT_NE(hours, nullptr);
+    hours->setText(QStringLiteral("6"));
+    ASSERT_TRUE(test::focusOn(hours));
+    EXPECT_EQ(goTosAfter(keyPresses(100, "alt+q", 3), 3), 3);
+}
+
+// Two presses a program makes with no time between them (an on-screen
+// keyboard, a remote session) are two presses.
+TEST_F(EveryPress, EnterTwiceWithNoDelayActsTwice)
+{
+    auto* observed = list->findChild<QPushButton*>(QStringLiteral("cmdObserved"));
+    ASSERT_TRUE(test::focusOn(observed));
+    const std::function<int()> presses = pressesOf(observed);
+    // The program busy while they come, as it finds them all waiting: Qt
+    // then sees each release with the press after it, at one moment.
+    const auto pressWhileBusy = [](int times) {
+        test::settle();
+        EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), keyPresses(0, "Return", times)), 0);
+        test::settle();
+    };
+    pressWhileBusy(2);
+    EXPECT_EQ(presses(), 2);
+    pressWhileBusy(5);
+    EXPECT_EQ(presses(), 7);
+}
 
 } // namespace
