@@ -2,6 +2,8 @@
 // whole or not at all, at the dialog's own size and at any other.
 #include "widgets/FileDialogs.h"
 
+#include "support/WhenModal.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -9,7 +11,6 @@
 #include <QHeaderView>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
@@ -48,36 +49,35 @@ protected:
         bool checked = false;
         QElapsedTimer waited;
         waited.start();
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-            if (!view || waited.elapsed() > 10000) {
-                dialog->reject();
-                return;
-            }
-            const QAbstractItemModel* model = view->model();
-            const QModelIndex root = view->rootIndex();
-            bool loaded = model->rowCount(root) == 3;
-            for (int row = 0; loaded && row < 3; ++row)
-                loaded = !model->index(row, 1, root).data().toString().isEmpty() &&
+        const auto loaded = [](const QTreeView& view) {
+            const QAbstractItemModel* model = view.model();
+            const QModelIndex root = view.rootIndex();
+            bool filled = model->rowCount(root) == 3;
+            for (int row = 0; filled && row < 3; ++row)
+                filled = !model->index(row, 1, root).data().toString().isEmpty() &&
                          !model->index(row, kDate, root).data().toString().isEmpty();
-            if (!loaded)
-                return;
-            poll.stop();
-            // What follows the loading (the refit, the sizes) has settled.
-            QElapsedTimer settle;
-            settle.start();
-            while (settle.elapsed() < 150)
-                QApplication::processEvents();
-            check(*dialog, *view);
-            checked = true;
-            dialog->reject();
+            return filled;
+        };
+        const auto viewOf = [](QFileDialog& dialog) {
+            return dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        };
+        test::WhenModal<QFileDialog> user([&](QFileDialog& dialog) {
+            QTreeView* view = viewOf(dialog);
+            if (view && loaded(*view)) {
+                // What follows the loading (the refit, the sizes) has settled.
+                QElapsedTimer settle;
+                settle.start();
+                while (settle.elapsed() < 150)
+                    QApplication::processEvents();
+                check(dialog, *view);
+                checked = true;
+            }
+            dialog.reject();
         });
-        poll.start();
+        user.ready = [&](QFileDialog& dialog) {
+            const QTreeView* view = viewOf(dialog);
+            return !view || loaded(*view) || waited.elapsed() > 10000;
+        };
         const QString picked =
             pickFile(nullptr, mode, QStringLiteral("Open existing list..."), lists.path(),
                      QStringLiteral("Stelvane List Files (*.svl)"), QString());
