@@ -2,7 +2,9 @@
 
 #include "platform/Twips.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -117,11 +119,32 @@ UserDateDialog::UserDateDialog(const QDateTime& userDate, QWidget* parent)
     setTabOrder(m_hour, m_minute);
     m_ok->setFocus();
 
-    // A picked day hands Enter to OK.
+    // A day picked with the mouse hands Enter to OK. The arrows keep moving
+    // the day while the calendar has the focus, and Enter there accepts the
+    // day shown, as OK does: focus on OK after each arrow would stop a
+    // keyboard user after one day.
     connect(m_date, &QCalendarWidget::clicked, this, [this] { m_ok->setFocus(); });
     connect(m_date, &QCalendarWidget::activated, this, [this] { m_ok->setFocus(); });
+    m_days = m_date->findChild<QAbstractItemView*>();
+    if (m_days)
+        m_days->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool UserDateDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The calendar's own Enter only reports the day (activated), which
+    // would leave the dialog open.
+    if (watched == m_days && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & ~Qt::KeypadModifier)) {
+            m_ok->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QDateTime UserDateDialog::chosen() const

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDialog>
 
+class QAbstractItemView;
 class QCalendarWidget;
 class QPushButton;
 class QSpinBox;
@@ -33,8 +34,12 @@ public:
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QCalendarWidget* m_date;
+    QAbstractItemView* m_days = nullptr; // the calendar's grid of days
     QSpinBox* m_hour;
     QSpinBox* m_minute;
     QPushButton* m_ok;

@@ -10,6 +10,7 @@
 #include "platform/Schema.h"
 #include "support/FixtureDatabase.h"
 #include "support/RecordingMessenger.h"
+#include "support/WhenModal.h"
 #include "support/WindowManager.h"
 
 #include <QAction>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace stelvane;
@@ -78,15 +78,14 @@ TEST_F(EditListFromListWindow, AddedObjectsShowInTheListWindowAfterTheCloseBox)
 
     QString caption;
     bool toolsOffWhileOpen = false;
-    QTimer::singleShot(0, window.get(), [&] {
-        auto* editor = qobject_cast<EditList*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        caption = editor->windowTitle();
+    test::WhenModal<EditList> user([&](EditList& editor) {
+        caption = editor.windowTitle();
         toolsOffWhileOpen = !tools->isEnabled();
-        editor->page(Catalog::Messier)->addButton()->click();
-        editor->close();
+        editor.page(Catalog::Messier)->addButton()->click();
+        editor.close();
     });
     list->findChild<QPushButton*>("cmdEdit")->click();
+    EXPECT_TRUE(user.acted());
 
     EXPECT_EQ(caption, "Edit - autumn.svl");
     EXPECT_TRUE(toolsOffWhileOpen);
@@ -111,18 +110,14 @@ TEST_F(EditListFromListWindow, WindowManagerTheEditorOpensCentredOnTheScreen)
     QRect screen;
     // Read once the editor shows, under a window manager once it was
     // mapped a while.
-    QTimer poll;
-    int waited = 0;
-    QObject::connect(&poll, &QTimer::timeout, window.get(), [&] {
-        auto* editor = qobject_cast<EditList*>(QApplication::activeModalWidget());
-        if (!editor || (test::underWindowManager() && (waited += poll.interval()) < 1000))
-            return;
-        poll.stop();
-        shown = editor->frameGeometry();
-        screen = editor->screen()->availableGeometry();
-        editor->close();
-    });
-    poll.start(50);
+    test::WhenModal<EditList> look(
+        [&](EditList& editor) {
+            shown = editor.frameGeometry();
+            screen = editor.screen()->availableGeometry();
+            editor.close();
+        },
+        50);
+    look.shownFor = test::underWindowManager() ? 1000 : 0;
     list->findChild<QPushButton*>("cmdEdit")->click();
     ASSERT_TRUE(shown.isValid());
     const QPoint offCentre = shown.center() - screen.center();

@@ -100,6 +100,7 @@ protected:
     {
         STELVANE_REQUIRE_WINDOW_MANAGER();
         HandControlCommandTest::SetUp();
+        ASSERT_TRUE(test::waitForKeys(*mainWindow));
     }
 
     static bool isActiveSoon(QWidget* expected)
@@ -144,6 +145,7 @@ TEST_F(HandControlForwardWindowTest, AMaximisedHandControlComesForwardMaximised)
         }
         mainWindow->activateWindow();
         ASSERT_TRUE(isActiveSoon(mainWindow.get()));
+        ASSERT_TRUE(test::waitForKeys(*mainWindow));
         w.ask();
         EXPECT_TRUE(isActiveSoon(hand));
         test::settle();

@@ -355,6 +355,9 @@ TEST_F(ListWindowFrameTest, CtrlF4ClosesTheActiveListWindowIntoTheRecentLists)
     const QString path = second->txtDataSource();
     window->activateWindow();
     second->grdDataGrid()->setFocus();
+    if (test::underWindowManager()) {
+        ASSERT_TRUE(test::waitForKeys(*window));
+    }
     pressCtrlF4(second->grdDataGrid());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

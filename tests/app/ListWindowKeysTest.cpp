@@ -9,6 +9,7 @@
 #include "support/ListOnTelescope.h"
 #include "support/RecordingMessenger.h"
 #include "support/TelescopeSimulator.h"
+#include "support/WhenModal.h"
 #include "support/WindowManager.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace stelvane;
@@ -57,6 +57,9 @@ protected:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        if (test::underWindowManager()) {
+            ASSERT_TRUE(test::waitForKeys(*window));
+        }
         ASSERT_NO_FATAL_FAILURE(openList());
         ASSERT_NE(list->window(), list); // inside the main window
         test::settle();
@@ -252,25 +255,24 @@ TEST_P(ListWindowGrid, TabLeavesLettersStayAndOnlyTheLeftButtonPicks)
     // typed in the box the window owns are the box's: the list stays.
     QStringList asked;
     int positionWhileAsked = 0;
-    bool answering = false;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!box || answering)
-            return;
-        answering = true;
-        asked << box->objectName();
+    const auto answer = [&](QDialog& box) {
+        asked << box.objectName();
+        EXPECT_TRUE(test::waitForKeys(box));
         test::pressKeys({QStringLiteral("Home"), QStringLiteral("Up")});
         positionWhileAsked = position();
-        box->reject();
-        answering = false;
-    });
-    answer.start(50);
-    test::pressKeys({QStringLiteral("alt+m")});
+        box.reject();
+    };
+    {
+        test::WhenModal<QDialog> user(answer, 50);
+        test::pressKeys({QStringLiteral("alt+m")});
+    }
     EXPECT_EQ(asked, QStringList{QStringLiteral("ClearGoto")});
     EXPECT_EQ(positionWhileAsked, 4);
     EXPECT_EQ(beeps, 0);
     EXPECT_EQ(edits, 0);
+    // The box has closed: the keys go to the list's window again.
+    ASSERT_TRUE(test::waitForKeys(*list));
+    test::WhenModal<QDialog> noBox(answer, 50);
     test::pressKeys({QStringLiteral("alt+e")});
     EXPECT_EQ(edits, 1);
     EXPECT_EQ(asked.size(), 1);

@@ -4,6 +4,7 @@
 #include "listwindow/ObservingListWindow.h"
 #include "support/MainWindowOnList.h"
 #include "support/ScreenGrab.h"
+#include "support/WhenModal.h"
 #include "support/WindowManager.h"
 
 #include <QAction>
@@ -14,7 +15,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegion>
-#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -217,26 +217,21 @@ TEST_F(NightPaletteWindow, ADialogShowsItsFocusedButtonFromTheStart)
             switchPalette();
         QImage atOpen, afterTab, unfocused;
         bool seen = false;
-        QTimer poll;
-        poll.setInterval(50);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            poll.stop();
-            seen = true;
-            test::settle();
-            auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            if (button && dialog->isAncestorOf(button)) {
-                atOpen = test::onScreen(button);
-                test::pressKeys({QStringLiteral("Tab")});
-                unfocused = test::onScreen(button);
-                test::pressKeys({QStringLiteral("shift+Tab")});
-                afterTab = test::onScreen(button);
-            }
-            dialog->reject();
-        });
-        poll.start();
+        test::WhenModal<QDialog> look(
+            [&](QDialog& dialog) {
+                seen = true;
+                test::settle();
+                auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+                if (button && dialog.isAncestorOf(button) && test::waitForKeys(dialog)) {
+                    atOpen = test::onScreen(button);
+                    test::pressKeys({QStringLiteral("Tab")});
+                    unfocused = test::onScreen(button);
+                    test::pressKeys({QStringLiteral("shift+Tab")});
+                    afterTab = test::onScreen(button);
+                }
+                dialog.reject();
+            },
+            50);
         test::clickAt(clear, clear->rect().center());
         test::settle();
         ASSERT_TRUE(seen);

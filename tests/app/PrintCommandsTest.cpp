@@ -6,6 +6,7 @@
 #include "printing/PrintDialogs.h"
 #include "support/FixtureDatabase.h"
 #include "support/RecordingMessenger.h"
+#include "support/WhenModal.h"
 #include "support/WindowManager.h"
 
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -125,13 +125,12 @@ TEST_F(PrintCommandsTest, TheChartDateDialogOpensCentredOnTheAlignmentWindow)
     QCoreApplication::processEvents();
 
     QPoint dialogCentre;
-    QTimer::singleShot(0, &window, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        dialogCentre = dialog->mapToGlobal(dialog->rect().center());
-        dialog->close();
+    test::WhenModal<QWidget> look([&](QWidget& dialog) {
+        dialogCentre = dialog.mapToGlobal(dialog.rect().center());
+        dialog.close();
     });
     align->findChild<QPushButton*>(QStringLiteral("cmdUserDate"))->click();
+    ASSERT_TRUE(look.acted());
     const QPoint windowCentre = align->mapToGlobal(align->rect().center());
     EXPECT_LE((dialogCentre - windowCentre).manhattanLength(), 4)
         << dialogCentre.x() << "," << dialogCentre.y() << " against " << windowCentre.x() << ","
@@ -224,6 +223,9 @@ TEST(AlignmentWindowKeysTest, AltTAndAltPPressTheAlignmentWindowsButtons)
     AlignStars* align = window.printCommands()->alignStars();
     ASSERT_NE(align, nullptr);
     test::settle();
+    if (test::underWindowManager()) {
+        ASSERT_TRUE(test::waitForKeys(*align));
+    }
     ASSERT_TRUE(align->showNames());
 
     test::pressKeys({QStringLiteral("alt+t")});

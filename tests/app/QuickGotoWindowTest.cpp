@@ -39,6 +39,7 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(
             QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }, 3000));
+        ASSERT_TRUE(test::waitForKeys(*window));
         test::settle();
     }
     void TearDown() override { QLocale::setDefault(before); }

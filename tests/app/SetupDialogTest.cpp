@@ -633,6 +633,7 @@ TEST_F(SetupDialogTest, WindowManagerTypedDevicePathKeepsEveryCharacter)
         dialog->activateWindow();
         test::settle();
         test::clickAt(box, box->rect().center());
+        ASSERT_TRUE(test::waitForKeys(*dialog));
         test::typeText(QStringLiteral("/dev/ttyUSB0"));
         EXPECT_EQ(box->text().toStdString(), "/dev/ttyUSB0");
         dialog->form().OKButton->click();

@@ -196,6 +196,7 @@ protected:
     {
         window->activateWindow();
         list->grdDataGrid()->setFocus();
+        ASSERT_TRUE(test::waitForKeys(*window));
         test::settle();
         ASSERT_TRUE(QProcess::startDetached(QStringLiteral("xdotool"), xdotool));
     }
@@ -285,7 +286,9 @@ protected:
         auto* message = qobject_cast<QMessageBox*>(modal);
         if (!message && !defaultButton)
             return; // a wait form at work
-        const bool active = QApplication::activeWindow() == modal;
+        // Qt names the window active a moment before the X server sends it
+        // the keys.
+        const bool active = QApplication::activeWindow() == modal && test::keysGoTo(*modal);
         if (!active && waiting.elapsed() < 3000)
             return;
         answered = modal;
@@ -375,7 +378,9 @@ TEST_F(TransferActivationWindowTest, AfterEveryImportAndExportTheMainWindowTakes
             EXPECT_FALSE(answers.join('|').contains(QStringLiteral("never active")))
                 << answers.join('|').toStdString();
             const bool active = activeSoon(window.get());
-            const bool keys = active && fileMenuOpens();
+            // The keys typed before the X server moves its focus to the
+            // window would go to no window of the program.
+            const bool keys = active && test::waitForKeys(*window) && fileMenuOpens();
             if (!active || !keys)
                 ++failures;
             EXPECT_TRUE(active) << "round " << round << ": active window "

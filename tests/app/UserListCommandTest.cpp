@@ -1,11 +1,11 @@
 #include "app/StelvaneMain.h"
 #include "support/RecordingMessenger.h"
 #include "support/UserCatalogFixture.h"
+#include "support/WhenModal.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace stelvane {
@@ -28,11 +28,9 @@ TEST_F(UserListCommandTest, ToolsMenuOpensTheUserEditorModally)
 {
     writeObjects(3);
     QString shown;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        shown = modal->objectName() + QLatin1Char('|') + modal->windowTitle();
-        modal->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+    test::WhenModal<QWidget> user([&](QWidget& modal) {
+        shown = modal.objectName() + QLatin1Char('|') + modal.windowTitle();
+        modal.findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
     });
     window.action(QStringLiteral("mnuEditUserList"))->trigger();
     EXPECT_EQ(shown, QStringLiteral("EditUserList|User Supplied Objects"));

@@ -22,6 +22,7 @@
 #include "support/MainWindowOnList.h"
 #include "support/RecordingMessenger.h"
 #include "support/UserCatalogFixture.h"
+#include "support/WhenModal.h"
 #include "transfer/ExportDialogs.h"
 #include "transfer/ImportDialogs.h"
 #include "widgets/HelpWindow.h"
@@ -43,7 +44,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -254,20 +254,12 @@ public:
     QStringList captionsOfModal(const std::function<void()>& command)
     {
         QStringList faults;
-        bool seen = false;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            seen = true;
-            faults = cutCaptions(dialog);
-            dialog->reject();
+        test::WhenModal<QDialog> look([&](QDialog& dialog) {
+            faults = cutCaptions(&dialog);
+            dialog.reject();
         });
-        poll.start();
         command();
-        EXPECT_TRUE(seen) << "no modal window opened";
+        EXPECT_TRUE(look.acted()) << "no modal window opened";
         return faults;
     }
 

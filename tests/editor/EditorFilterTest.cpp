@@ -6,13 +6,13 @@
 #include "filter/UserObjects.h"
 #include "platform/Records.h"
 #include "support/UserCatalogFixture.h"
+#include "support/WhenModal.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 using namespace stelvane;
 using namespace stelvane::test;
@@ -42,15 +42,17 @@ protected:
     int rows(Catalog catalog) const { return page(catalog).records()->recordCount(); }
     void pressFilter() { editor->filterButton()->click(); }
 
-    // Presses a button of the next modal window once it shows.
-    static void answerModal(const char* button, const QString& expectedTitle, bool* seen)
+    // Presses Filter and then a button of the modal window that opens; the
+    // title of that window (empty: none opened).
+    QString pressFilterAnswering(const char* button)
     {
-        QTimer::singleShot(0, [=] {
-            QWidget* modal = QApplication::activeModalWidget();
-            ASSERT_NE(modal, nullptr);
-            *seen = modal->windowTitle() == expectedTitle;
-            modal->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        QString title;
+        test::WhenModal<QWidget> user([&](QWidget& modal) {
+            title = modal.windowTitle();
+            modal.findChild<QPushButton*>(QString::fromLatin1(button))->click();
         });
+        pressFilter();
+        return title;
     }
 };
 
@@ -60,19 +62,13 @@ TEST_F(EditorFilterTest, FilterGoesOnThroughTheDialogAndOffWithoutIt)
     ASSERT_EQ(rows(Catalog::Messier), 3);
     EXPECT_FALSE(editor->filterLabel()->isVisible());
 
-    bool seen = false;
-    answerModal("cmdCancel", QStringLiteral("Filter Settings"), &seen);
-    pressFilter();
-    EXPECT_TRUE(seen);
+    EXPECT_EQ(pressFilterAnswering("cmdCancel"), QStringLiteral("Filter Settings"));
     EXPECT_FALSE(state.FilterOn);
     EXPECT_FALSE(editor->filterLabel()->isVisible());
     EXPECT_EQ(rows(Catalog::Messier), 3);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    seen = false;
-    answerModal("OKButton", QStringLiteral("Filter Settings"), &seen);
-    pressFilter();
-    EXPECT_TRUE(seen);
+    EXPECT_EQ(pressFilterAnswering("OKButton"), QStringLiteral("Filter Settings"));
     EXPECT_TRUE(state.FilterOn);
     EXPECT_TRUE(editor->filterLabel()->isVisible());
     // Galaxies from 0 to 12 only: neither the faint one nor the asterism.
@@ -95,16 +91,15 @@ TEST_F(EditorFilterTest, AnObjectAddedThroughTheUserPageShowsThere)
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), QStringLiteral("Edit"));
 
-    QTimer::singleShot(0, [] {
-        auto* users = qobject_cast<EditUserList*>(QApplication::activeModalWidget());
-        ASSERT_NE(users, nullptr);
-        users->addObject();
-        users->field(userobjects::Name)->setText(QStringLiteral("Second own"));
-        users->editor().setBox(userobjects::Name, QStringLiteral("Second own"));
-        users->saveOrResort();
-        users->closeEditor();
+    test::WhenModal<EditUserList> user([](EditUserList& users) {
+        users.addObject();
+        users.field(userobjects::Name)->setText(QStringLiteral("Second own"));
+        users.editor().setBox(userobjects::Name, QStringLiteral("Second own"));
+        users.saveOrResort();
+        users.closeEditor();
     });
     edit->click();
+    EXPECT_TRUE(user.acted());
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(rows(Catalog::User), 2);
 }

@@ -3,7 +3,25 @@
 #include "platform/RecordSet.h"
 #include "platform/Schema.h"
 
+#include <QTableView>
+
 namespace stelvane::test {
+
+QRect dayCell(QTableView& days, int day)
+{
+    const QAbstractItemModel* model = days.model();
+    bool inMonth = false;
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            const QString text = index.data().toString();
+            if (text == QLatin1String("1"))
+                inMonth = !inMonth;
+            if (inMonth && text == QString::number(day))
+                return days.visualRect(index);
+        }
+    return {};
+}
 
 FixtureObject object(const char* category, const char* number, const char* name, double raHour,
                      const char* sign, double decDeg)

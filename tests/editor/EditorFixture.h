@@ -9,11 +9,17 @@
 #include "support/RecordingMessenger.h"
 
 #include <QAction>
+#include <QRect>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
+class QTableView;
+
 namespace stelvane::test {
+
+// The cell of a day of the shown month in a calendar's grid of days.
+QRect dayCell(QTableView& days, int day);
 
 // A catalog database and a list file copied afresh for each test, and an
 // editor on them. The site is the default one (26 20' N, 127 40' E) at a

@@ -3,15 +3,18 @@
 // (editor_keys_under_window_manager), where the keys go through the X
 // server; offscreen they go straight to the control with the focus.
 #include "EditorFixture.h"
+#include "editor/UserDateDialog.h"
 #include "platform/Records.h"
 #include "support/FilterDialogPlacement.h"
 #include "support/TabHeaders.h"
+#include "support/WhenModal.h"
 #include "support/WindowManager.h"
 #include "widgets/ReadOnlyGrid.h"
 #include "widgets/TabRows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +22,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 using namespace stelvane;
@@ -62,6 +64,9 @@ protected:
         open();
         editor->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        if (underWindowManager()) {
+            ASSERT_TRUE(waitForKeys(*editor));
+        }
         settle(underWindowManager() ? 300 : 0);
     }
 
@@ -229,6 +234,50 @@ TEST_F(EditorKeyboardWindowTest, DeleteAndTheChartDateButtonHaveAccessKeysOfThei
     EXPECT_EQ(keys.join(' ').toStdString(), "a c d e f h s u");
 }
 
+// The chart date dialog as a user meets it with Alt+H: a day clicked, then
+// moved with the arrows; the first Enter closes the dialog, and the chart
+// date is the day the calendar showed.
+TEST_F(EditorKeyboardWindowTest, AfterAClickedDayTheFirstEnterAcceptsTheDayShown)
+{
+    STELVANE_REQUIRE_WINDOW_MANAGER();
+    state.UserDate = QDateTime(QDate(2026, 3, 5), QTime(22, 0));
+    openActive();
+    auto* chartDate = editor->findChild<QLabel*>(QStringLiteral("lblUserDate"));
+    ASSERT_NE(chartDate, nullptr);
+    // From OK the first arrows walk the focus to the calendar (as in any
+    // dialog); there they move the day.
+    const std::pair<int, QDate> cases[] = {{2, QDate(2026, 3, 20)}, {4, QDate(2026, 3, 22)}};
+    for (const auto& [rights, day] : cases) {
+        SCOPED_TRACE(rights);
+        QString focusAfterClick;
+        QDate shown;
+        bool closedByEnter = false;
+        WhenModal<UserDateDialog> user([&](UserDateDialog& dialog) {
+            auto* days = dialog.pickDate()->findChild<QTableView*>();
+            EXPECT_TRUE(waitForKeys(dialog));
+            if (days) {
+                clickAt(days->viewport(), dayCell(*days, 20).center());
+                focusAfterClick = focusName();
+                pressKeys(QStringList(rights, QStringLiteral("Right")));
+                shown = dialog.pickDate()->selectedDate();
+                pressKeys({QStringLiteral("Return")});
+            }
+            closedByEnter = !dialog.isVisible();
+            if (!closedByEnter)
+                dialog.reject(); // never left open for the tests after
+        });
+        press(kAltH);
+        ASSERT_TRUE(user.acted());
+        EXPECT_EQ(focusAfterClick, "OKButton");
+        EXPECT_TRUE(closedByEnter);
+        EXPECT_EQ(shown, day);
+        EXPECT_EQ(chartDate->text().toStdString(),
+                  chartDateText(QDateTime(shown, QTime(22, 0))).toStdString());
+        EXPECT_EQ(state.UserDate, QDateTime(shown, QTime(22, 0)));
+        ASSERT_TRUE(waitForKeys(*editor));
+    }
+}
+
 TEST_F(EditorKeyboardWindowTest, EscLeavesTheEditorOpen)
 {
     openActive();
@@ -248,13 +297,6 @@ TEST_F(EditorKeyboardWindowTest, TheActivationRunsAfterACancelledDialog)
     openActive();
     editor->tabs()->setCurrentIndex(indexOf(Catalog::NGC));
     editor->chooseChartDate = [](QDateTime&, QWidget*) { return false; };
-    const auto cancelFilterDialog = [] {
-        QTimer::singleShot(0, [] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
-            dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
-        });
-    };
     struct Case
     {
         const char* dialog;
@@ -263,9 +305,12 @@ TEST_F(EditorKeyboardWindowTest, TheActivationRunsAfterACancelledDialog)
     const Case cases[] = {
         {"chart date", [this] { editor->changeChartDate(); }},
         {"filter",
-         [&] {
-             cancelFilterDialog();
+         [this] {
+             WhenModal<QDialog> cancel([](QDialog& dialog) {
+                 dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+             });
              editor->toggleFilter();
+             EXPECT_TRUE(cancel.acted());
          }},
     };
     for (const Case& c : cases) {

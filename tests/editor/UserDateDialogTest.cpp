@@ -1,6 +1,8 @@
 #include "editor/UserDateDialog.h"
 
+#include "EditorFixture.h"
 #include "support/ScreenGrab.h"
+#include "support/WhenModal.h"
 #include "widgets/NightPalette.h"
 
 #include <QApplication>
@@ -10,23 +12,22 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
-#include <QTimer>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace stelvane;
+using stelvane::test::dayCell;
 
 namespace {
 
 // Runs changeUserDate with a person who does what `act` says to the dialog.
 bool answerDialog(QDateTime& userDate, const std::function<void(UserDateDialog&)>& act)
 {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<UserDateDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        act(*dialog);
-    });
-    return changeUserDate(userDate, nullptr);
+    test::WhenModal<UserDateDialog> person(act);
+    const bool changed = changeUserDate(userDate, nullptr);
+    EXPECT_TRUE(person.acted());
+    return changed;
 }
 
 const QDateTime kTenPm(QDate(2026, 12, 14), QTime(22, 0, 0));
@@ -88,6 +89,48 @@ TEST(UserDateDialog, OkAndCancel)
     }
 }
 
+// A day clicked hands Enter to OK; in the calendar the arrows move the day
+// and Enter accepts the day they moved to, the first Enter as OK would.
+TEST(UserDateDialog, EnterAcceptsTheDayShown)
+{
+    const QDateTime fifth(QDate(2026, 12, 5), QTime(22, 0, 0));
+    struct Case
+    {
+        const char* what;
+        bool click; // day 20, else the calendar as it opened
+        int rights;
+        QDate accepted;
+    };
+    const Case cases[] = {
+        {"a clicked day", true, 0, QDate(2026, 12, 20)},
+        {"arrows in the calendar", false, 3, QDate(2026, 12, 8)},
+        {"a clicked day, then arrows in the calendar", true, 2, QDate(2026, 12, 22)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDateTime userDate = fifth;
+        bool okHadTheFocus = false;
+        const bool changed = answerDialog(userDate, [&](UserDateDialog& d) {
+            auto* days = d.pickDate()->findChild<QTableView*>();
+            ASSERT_NE(days, nullptr);
+            if (c.click) {
+                QTest::mouseClick(days->viewport(), Qt::LeftButton, {},
+                                  dayCell(*days, 20).center());
+                okHadTheFocus = d.focusWidget() == d.okButton();
+            }
+            days->setFocus();
+            for (int i = 0; i < c.rights; ++i)
+                QTest::keyClick(days, Qt::Key_Right);
+            QTest::keyClick(c.rights ? static_cast<QWidget*>(days) : d.okButton(), Qt::Key_Return);
+            if (d.isVisible())
+                d.reject(); // that Enter left it open
+        });
+        EXPECT_EQ(okHadTheFocus, c.click);
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(userDate, QDateTime(c.accepted, QTime(22, 0, 0)));
+    }
+}
+
 TEST(UserDateDialog, TheArrowsKeepHourAndMinuteInRange)
 {
     UserDateDialog dialog(kTenPm);
@@ -106,27 +149,6 @@ TEST(UserDateDialog, ABuiltDateKeepsItsCentury)
               QDateTime(QDate(1999, 12, 31), QTime(23, 59)));
     EXPECT_EQ(chartDate(QDate(2131, 1, 2), 0, 0).date().year(), 2131);
 }
-
-namespace {
-
-// The cell of a day of the shown month in the calendar's grid.
-QRect dayCell(QTableView& days, int day)
-{
-    const QAbstractItemModel* model = days.model();
-    bool inMonth = false;
-    for (int row = 0; row < model->rowCount(); ++row)
-        for (int column = 0; column < model->columnCount(); ++column) {
-            const QModelIndex index = model->index(row, column);
-            const QString text = index.data().toString();
-            if (text == QLatin1String("1"))
-                inMonth = !inMonth;
-            if (inMonth && text == QString::number(day))
-                return days.visualRect(index);
-        }
-    return {};
-}
-
-} // namespace
 
 // A picked day can be told from the others in the day colours and in the red
 // night colours, a Saturday or Sunday too, and whether the calendar has the

@@ -2,6 +2,7 @@
 
 #include "support/FileLimits.h"
 #include "support/RecordingMessenger.h"
+#include "support/WhenModal.h"
 #include "support/WindowManager.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -314,16 +314,6 @@ TEST_F(FilterDialogTest, AFilterFileThatCannotBeWrittenIsReportedAndKept)
     }
 }
 
-// Answers the modal filter dialog once it shows: OK or Cancel.
-void answerDialog(const char* button)
-{
-    QTimer::singleShot(0, [button] {
-        auto* dialog = qobject_cast<FilterDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
-    });
-}
-
 // The up-down steps the box's number as OK reads it, taken to a whole
 // number (halves to even), never past 0 to 80.
 TEST_F(FilterDialogTest, TheAltitudeArrowsStepTheWholeNumberOfTheBox)
@@ -363,12 +353,11 @@ TEST_F(FilterDialogTest, WindowManagerTheDialogsBottomEdgeLinesUpWithTheCallers)
     caller.show();
     test::settle();
     QRect shown;
-    QTimer::singleShot(test::underWindowManager() ? 1500 : 0, [&] {
-        auto* dialog = qobject_cast<FilterDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        shown = dialog->frameGeometry();
-        dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    test::WhenModal<FilterDialog> look([&](FilterDialog& dialog) {
+        shown = dialog.frameGeometry();
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
     });
+    look.shownFor = test::underWindowManager() ? 1500 : 0;
     pressFilterButton(state, iniPath(), messages, &caller, [] {});
     ASSERT_TRUE(shown.isValid());
     EXPECT_NEAR(shown.bottom(), caller.frameGeometry().bottom(), 1);
@@ -417,14 +406,21 @@ TEST_F(FilterDialogTest, TheFilterButtonSwitchesOnThroughTheDialogAndOffWithoutI
             pointer = shown ? shown->shape() : Qt::ArrowCursor;
         });
     };
+    // The button pressed, and the dialog that opens answered: OK or Cancel.
+    const auto pressAnswering = [&](const char* button) {
+        test::WhenModal<FilterDialog> user([button](FilterDialog& dialog) {
+            dialog.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        });
+        const FilterSwitch result = press();
+        EXPECT_TRUE(user.acted());
+        return result;
+    };
 
-    answerDialog("cmdCancel");
-    EXPECT_EQ(press(), FilterSwitch::Cancelled);
+    EXPECT_EQ(pressAnswering("cmdCancel"), FilterSwitch::Cancelled);
     EXPECT_EQ(reopened, 0);
     EXPECT_FALSE(state.FilterOn);
 
-    answerDialog("OKButton");
-    EXPECT_EQ(press(), FilterSwitch::On);
+    EXPECT_EQ(pressAnswering("OKButton"), FilterSwitch::On);
     EXPECT_EQ(reopened, 1);
     EXPECT_EQ(pointer, Qt::BitmapCursor);
     EXPECT_TRUE(state.FilterOn);

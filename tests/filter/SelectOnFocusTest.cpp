@@ -111,7 +111,9 @@ bool activate(QWidget* window)
     window->raise();
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
+    // Qt's word alone: the X server may not send the window the keys yet.
+    return QTest::qWaitForWindowActive(window) &&
+           (!test::underWindowManager() || test::waitForKeys(*window));
 }
 
 void typeKeys(QLineEdit* box, const QString& text)

@@ -20,6 +20,7 @@
 #include "support/RecordingMessenger.h"
 #include "support/TabHeaders.h"
 #include "support/TelescopeSimulator.h"
+#include "support/WhenModal.h"
 #include "support/WindowManager.h"
 #include "telescope/QuickGotoBar.h"
 #include "telescope/ScopeControl.h"
@@ -44,7 +45,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -473,6 +473,9 @@ TEST_F(HandControlTabsWindowTest, EveryTabHeaderShowsAndCtrlTabTurnsThePages)
     open();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    if (underWindowManager()) {
+        ASSERT_TRUE(waitForKeys(*window));
+    }
     settle(underWindowManager() ? 300 : 0);
     TabRows& tabs = *window->tabs();
     expectEveryTabHeaderShown(tabs);
@@ -496,6 +499,9 @@ TEST_F(HandControlTabsWindowTest, TabGoesFromTheGridToGoToThenTheTypedRowThenThe
     open();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    if (underWindowManager()) {
+        ASSERT_TRUE(waitForKeys(*window));
+    }
     settle(underWindowManager() ? 300 : 0);
     const QStringList after{"cmdGoto",      "txtGotoRAHour", "txtGotoRAMin",  "txtGotoRASec",
                             "cmdDecSign",   "txtGotoDecDeg", "txtGotoDecMin", "txtGotoDecSec",
@@ -799,12 +805,12 @@ TEST_F(HandControlTest, TheFilterButtonSwitchesOffAtOnceAndOnThroughTheDialog)
 
     // On: the dialog's OK; the timer is off while it shows.
     bool timerWhileShown = true;
-    QTimer::singleShot(0, [&] {
+    test::WhenModal<FilterDialog> user([&](FilterDialog& dialog) {
         timerWhileShown = window->timer()->isActive();
-        if (auto* dialog = qobject_cast<FilterDialog*>(QApplication::activeModalWidget()))
-            dialog->ok();
+        dialog.ok();
     });
     click("cmdFilterAlt");
+    EXPECT_TRUE(user.acted());
     EXPECT_FALSE(timerWhileShown);
     // Under a window at Top 1000, Height 7335 twips, the dialog stands at 2535.
     EXPECT_EQ(filter::filterTop(1000, 7335, 0, 16200, 5430), 2535);
@@ -873,6 +879,9 @@ protected:
         open(&mainWindow);
         window->activateWindow();
         ASSERT_TRUE(isActiveSoon(window.get()));
+        if (underWindowManager()) {
+            ASSERT_TRUE(waitForKeys(*window));
+        }
         settle();
     }
 
@@ -908,14 +917,16 @@ TEST_F(HandControlWindowTest, TheHandControlIsActiveAgainAfterItsNotFoundBox)
     QString text;
     QString title = QStringLiteral("(no box)");
     QWidget* owner = nullptr;
-    QTimer::singleShot(500, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            text = box->text();
-            title = titleOnScreen(*box); // untitled, as the list editor's
-            owner = box->parentWidget();
-            pressKeys({"Return"});
-        }
+    WhenModal<QMessageBox> user([&](QMessageBox& box) {
+        text = box.text();
+        title = titleOnScreen(box); // untitled, as the list editor's
+        owner = box.parentWidget();
+        EXPECT_TRUE(waitForKeys(box));
+        pressKeys({"Return"});
+        if (QApplication::activeModalWidget() == &box)
+            box.reject(); // never left hanging if the key went astray
     });
+    user.shownFor = 500;
     pressKeys({"Return"});
     EXPECT_EQ(text, "Not Found.");
     EXPECT_EQ(title.toStdString(), "");
@@ -1010,25 +1021,19 @@ TEST_F(HandControlWindowTest, QuickGoToReadsTheDecimalCommaAndRefusesAnOverflow)
     QWidget* owner = nullptr;
     // The box runs its own loop inside the Alt+Q that raised it: looked for
     // until it shows (a loaded machine is slow to raise it), then answered.
-    QTimer watch;
-    int looks = 0;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box && ++looks < 100)
-            return;
-        watch.stop();
-        if (!box)
-            return;
-        title = box->windowTitle();
-        text = box->text();
-        owner = box->parentWidget();
-        pressKeys({"Return"});
-        if (QApplication::activeModalWidget() == box)
-            box->reject(); // never left hanging if the key went astray
-    });
-    watch.start(100);
+    WhenModal<QMessageBox> user(
+        [&](QMessageBox& box) {
+            title = box.windowTitle();
+            text = box.text();
+            owner = box.parentWidget();
+            EXPECT_TRUE(waitForKeys(box));
+            pressKeys({"Return"});
+            if (QApplication::activeModalWidget() == &box)
+                box.reject(); // never left hanging if the key went astray
+        },
+        100);
     pressKeys({"alt+q"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !watch.isActive(); }, 12000));
+    EXPECT_TRUE(user.waitUntilDone());
     EXPECT_EQ(title, "Error");
     EXPECT_EQ(text, "Unable to communicate with the scope -\nOverflow"); // the CR as a line end
     EXPECT_EQ(owner, window.get());

@@ -53,6 +53,7 @@ TEST(ScreenWait, NoPauseTakesKeysClicksOrCloseRequests)
     window.show();
     window.activateWindow();
     window.edit->setFocus();
+    ASSERT_TRUE(test::waitForKeys(window));
     test::settle(500);
 
     const struct

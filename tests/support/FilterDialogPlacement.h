@@ -2,12 +2,12 @@
 
 #include "core/ProgramState.h"
 #include "filter/FilterDialog.h"
+#include "support/WhenModal.h"
 #include "support/WindowManager.h"
 
 #include <QApplication>
 #include <QList>
 #include <QScreen>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace stelvane::test {
@@ -27,26 +27,17 @@ inline void expectFilterDialogOnTheBottomEdge(QWidget& window, const ProgramStat
     for (int opening = 1; opening <= openings; ++opening) {
         SCOPED_TRACE(opening);
         QList<QRect> seen;
-        QTimer watch;
-        int looks = 0;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<FilterDialog*>(QApplication::activeModalWidget());
-            const std::optional<QRect> shown =
-                dialog && dialog->isVisible() ? frameOnScreen(*dialog) : std::nullopt;
-            if (!shown) {
-                if (++looks > 100)
-                    watch.stop();
-                return;
-            }
-            seen << *shown;
-            if (seen.size() < 10)
-                return;
-            watch.stop();
-            dialog->ok();
-        });
-        watch.start(40);
+        WhenModal<FilterDialog> look([](FilterDialog& dialog) { dialog.ok(); }, 40);
+        look.giveUpAfter = 4000;
+        // Where it stands each time it is looked at, once it is on the screen.
+        look.ready = [&seen](FilterDialog& dialog) {
+            if (const std::optional<QRect> shown = frameOnScreen(dialog))
+                seen << *shown;
+            return seen.size() >= 10;
+        };
+        ASSERT_TRUE(waitForKeys(window));
         pressKeys({QStringLiteral("alt+f")});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !watch.isActive(); }, 8000));
+        ASSERT_TRUE(look.waitUntilDone(8000));
         ASSERT_FALSE(seen.isEmpty());
         ASSERT_TRUE(state.FilterOn);
         const QRect last = seen.last();
@@ -54,6 +45,8 @@ inline void expectFilterDialogOnTheBottomEdge(QWidget& window, const ProgramStat
             << "dialog at y " << last.y() << " to " << last.bottom();
         for (const QRect& r : seen)
             EXPECT_EQ(r.topLeft(), last.topLeft()) << "seen at y " << r.y();
+        // The dialog has closed: the keys go to the window again.
+        ASSERT_TRUE(waitForKeys(window));
         pressKeys({QStringLiteral("alt+f")}); // off again, without the dialog
         ASSERT_FALSE(state.FilterOn);
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -109,6 +111,53 @@ inline void clickHoldingAt(QWidget* widget, QPoint local, const QStringList& hel
     settle();
 }
 
+// The X window that has the keyboard focus now, as the X server says: 0
+// for none, 1 for the window under the pointer.
+inline WId keyFocusOnScreen()
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("getwindowfocus"), QStringLiteral("-f")});
+    if (!xdotool.waitForFinished(3000))
+        return 0;
+    return xdotool.readAllStandardOutput().trimmed().toULongLong();
+}
+
+// True when the X server sends the keys to the widget's window or to a
+// window of the program's inside it (by default: now).
+inline bool keysGoTo(const QWidget& widget, WId focus = keyFocusOnScreen())
+{
+    const QWidget* window = widget.window();
+    if (focus == window->winId())
+        return true;
+    const QList<QWidget*> inside = window->findChildren<QWidget*>();
+    return std::any_of(inside.begin(), inside.end(), [focus](const QWidget* child) {
+        return child->internalWinId() && child->internalWinId() == focus;
+    });
+}
+
+// Waits until the X server sends the keys to the widget's window (or to a
+// window of the program's inside it). Qt names a window active before the X
+// server has moved the focus to it: after a window closes, the focus passes
+// through no window of the program for a moment, and keys typed then go to
+// the root window and are lost.
+inline ::testing::AssertionResult waitForKeys(const QWidget& widget, int timeoutMs = 5000)
+{
+    const QWidget* window = widget.window();
+    WId focus = 0;
+    if (QTest::qWaitFor(
+            [&] {
+                focus = keyFocusOnScreen();
+                return keysGoTo(*window, focus);
+            },
+            timeoutMs))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the keys go to X window " << focus << ", not to " << window->winId() << " ("
+           << window->objectName().toStdString() << ", \"" << window->windowTitle().toStdString()
+           << "\") after " << timeoutMs << " ms";
+}
+
 // Brings the control's window forward, as the user's click would, and
 // gives the control the focus; false when the window manager never made the
 // window active or the focus did not arrive.
@@ -124,6 +173,9 @@ inline bool focusOn(QWidget* control)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
             sub->mdiArea()->setActiveSubWindow(sub);
     control->setFocus(Qt::TabFocusReason);
+    // Qt's word alone: the X server may not send the window the keys yet.
+    if (underWindowManager() && !waitForKeys(*top))
+        return false;
     return QTest::qWaitFor([control] { return QApplication::focusWidget() == control; }, 2000);
 }
 

@@ -2,6 +2,7 @@
 // icon, and which window is active after them.
 #include "platform/DialogMessenger.h"
 
+#include "support/WhenModal.h"
 #include "support/WindowManager.h"
 
 #include <QAbstractButton>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 using namespace stelvane;
@@ -39,15 +41,14 @@ struct ShownBox
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
-void answerNextBox(ShownBox& seen, QMessageBox::StandardButton answer)
+// Answers the next box that shows, while the answer is kept.
+[[nodiscard]] std::unique_ptr<test::WhenModal<QMessageBox>>
+answerNextBox(ShownBox& seen, QMessageBox::StandardButton answer)
 {
-    QTimer::singleShot(0, [&seen, answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen = {box->parentWidget(), box->icon(), box->windowTitle(), true,
-                box->standardButton(box->defaultButton())};
-        box->button(answer)->click();
+    return std::make_unique<test::WhenModal<QMessageBox>>([&seen, answer](QMessageBox& box) {
+        seen = {box.parentWidget(), box.icon(), box.windowTitle(), true,
+                box.standardButton(box.defaultButton())};
+        box.button(answer)->click();
     });
 }
 
@@ -68,7 +69,7 @@ TEST(DialogMessengerTest, ABoxBelongsToTheWindowTheUserWorksIn)
 
     // No window of the program active: the main window owns the box.
     main.show();
-    answerNextBox(seen, QMessageBox::Ok);
+    auto answer = answerNextBox(seen, QMessageBox::Ok);
     messages.inform(QStringLiteral("Stelvane"), QStringLiteral("a"), Messenger::Icon::Critical);
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.parent, &main);
@@ -78,7 +79,7 @@ TEST(DialogMessengerTest, ABoxBelongsToTheWindowTheUserWorksIn)
     QWidget handControl(&main, Qt::Window);
     activate(main);
     activate(handControl);
-    answerNextBox(seen, QMessageBox::Ok);
+    answer = answerNextBox(seen, QMessageBox::Ok);
     messages.inform(QString(), QStringLiteral("Not Found."), Messenger::Icon::None);
     EXPECT_EQ(seen.parent, &handControl);
 
@@ -87,7 +88,7 @@ TEST(DialogMessengerTest, ABoxBelongsToTheWindowTheUserWorksIn)
     QDialog dialog(&handControl);
     dialog.setModal(true);
     activate(dialog);
-    answerNextBox(seen, QMessageBox::No);
+    answer = answerNextBox(seen, QMessageBox::No);
     EXPECT_FALSE(messages.ask(QStringLiteral("Confirm"), QStringLiteral("Delete this object?")));
     EXPECT_EQ(seen.parent, &dialog);
 }
@@ -106,19 +107,15 @@ TEST(DialogMessengerTest, WindowManagerABoxBeforeTheMainWindowShowsCentresOnTheS
     QRect screen;
     // Read once the box shows, under a window manager once it was mapped
     // a while.
-    QTimer poll;
-    int waited = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || (test::underWindowManager() && (waited += poll.interval()) < 800))
-            return;
-        poll.stop();
-        parent = box->parentWidget();
-        shown = box->geometry();
-        screen = box->screen()->availableGeometry();
-        box->button(QMessageBox::Ok)->click();
-    });
-    poll.start(50);
+    test::WhenModal<QMessageBox> look(
+        [&](QMessageBox& box) {
+            parent = box.parentWidget();
+            shown = box.geometry();
+            screen = box.screen()->availableGeometry();
+            box.button(QMessageBox::Ok)->click();
+        },
+        50);
+    look.shownFor = test::underWindowManager() ? 800 : 0;
     messages.inform(QStringLiteral("Stelvane"), QStringLiteral("Type mismatch - 13"),
                     Messenger::Icon::Critical);
     ASSERT_FALSE(shown.isNull());
@@ -139,17 +136,13 @@ TEST(DialogMessengerTest, WindowManagerABoxWithoutATitleShowsNone)
     for (const QString& title : {QString(), QStringLiteral("Error")}) {
         SCOPED_TRACE(title.toStdString());
         QString shown = QStringLiteral("(no box)");
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            poll.stop();
-            test::settle();
-            shown = test::titleOnScreen(*box);
-            box->button(QMessageBox::Ok)->click();
-        });
-        poll.start(50);
+        test::WhenModal<QMessageBox> look(
+            [&](QMessageBox& box) {
+                test::settle();
+                shown = test::titleOnScreen(box);
+                box.button(QMessageBox::Ok)->click();
+            },
+            50);
         messages.inform(title, QStringLiteral("Not Found."), Messenger::Icon::None);
         EXPECT_EQ(shown.toStdString(), title.toStdString());
     }
@@ -309,13 +302,13 @@ TEST(DialogMessengerTest, AQuestionShowsTheCallersIconWithYesAsDefault)
     for (const auto& [icon, shownIcon] : cases) {
         SCOPED_TRACE(static_cast<int>(icon));
         ShownBox seen;
-        answerNextBox(seen, QMessageBox::Yes);
+        const auto answer = answerNextBox(seen, QMessageBox::Yes);
         EXPECT_TRUE(messages.ask(QStringLiteral("Altitude Alert!"), QStringLiteral("Go?"), icon));
         EXPECT_EQ(seen.icon, shownIcon);
         EXPECT_EQ(seen.defaultButton, QMessageBox::Yes);
     }
     ShownBox seen;
-    answerNextBox(seen, QMessageBox::Yes);
+    const auto answer = answerNextBox(seen, QMessageBox::Yes);
     messages.ask(QStringLiteral("Confirm"), QStringLiteral("Permanently re-sort the list?"));
     EXPECT_EQ(seen.icon, QMessageBox::Question);
 }

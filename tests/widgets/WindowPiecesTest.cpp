@@ -33,11 +33,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace stelvane;
 
@@ -292,8 +294,10 @@ TEST(TabRowsTest, TheCurrentTabStandsOutInTheDayAndTheNightColours)
 {
     // Eight headers with one caption, so that two headers in the same place
     // of a row differ only by which is current.
+    // A widget does not own the style it is given: the style outlives it.
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     TabRows tabs(4);
-    tabs.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    tabs.setStyle(fusion.get());
     for (int i = 0; i < 8; ++i)
         tabs.addTab(new QWidget, QStringLiteral("Caldwell"));
     tabs.resize(400, 300);
