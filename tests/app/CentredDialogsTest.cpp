@@ -5,13 +5,13 @@
 #include "core/Settings.h"
 #include "support/FixtureDatabase.h"
 #include "support/RecordingMessenger.h"
+#include "support/WhenModal.h"
 #include "support/WindowManager.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -30,20 +30,16 @@ struct Opened
 Opened openAndClose(const QStringList& keys)
 {
     Opened opened;
-    QTimer poll;
-    int waited = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || (waited += poll.interval()) < 1000)
-            return;
-        poll.stop();
-        opened.title = dialog->windowTitle();
-        opened.frame = test::frameOnScreen(*dialog).value_or(QRect());
-        dialog->reject();
-    });
-    poll.start(50);
+    test::WhenModal<QDialog> measure(
+        [&](QDialog& dialog) {
+            opened.title = dialog.windowTitle();
+            opened.frame = test::frameOnScreen(dialog).value_or(QRect());
+            dialog.reject();
+        },
+        50);
+    measure.shownFor = 1000;
     test::pressKeys(keys);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !poll.isActive(); }, 5000));
+    EXPECT_TRUE(measure.waitUntilDone(5000) && measure.acted());
     return opened;
 }
 

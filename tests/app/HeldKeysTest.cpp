@@ -90,6 +90,8 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         ASSERT_NO_FATAL_FAILURE(openList());
         test::settle();
+        // Qt names the window active before the X server sends it the keys.
+        ASSERT_TRUE(test::waitForKeys(*window));
     }
 
     void TearDown() override { editor.reset(); }
@@ -402,6 +404,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         ASSERT_NO_FATAL_FAILURE(openList());
         test::settle();
+        // Qt names the window active before the X server sends it the keys.
+        ASSERT_TRUE(test::waitForKeys(*window));
     }
 
     // The GoTo commands the telescope has had.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WhenModal.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -9,7 +11,6 @@
 #include <QHeaderView>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
@@ -68,35 +69,35 @@ inline QString whileFileDialogShows(int rows,
     bool checked = false;
     QElapsedTimer waited;
     waited.start();
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-        if (!view || waited.elapsed() > 30000) {
-            dialog->reject();
-            return;
-        }
-        const auto* model = qobject_cast<const QFileSystemModel*>(view->model());
-        ASSERT_NE(model, nullptr);
-        const QModelIndex root = view->rootIndex();
-        bool loaded = model->rowCount(root) == rows;
+    const auto viewOf = [](QFileDialog& dialog) {
+        return dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    };
+    const auto loaded = [rows](const QTreeView& view) {
+        const auto* model = qobject_cast<const QFileSystemModel*>(view.model());
+        if (!model)
+            return false;
+        const QModelIndex root = view.rootIndex();
+        bool filled = model->rowCount(root) == rows;
         // A folder has no size.
-        for (int row = 0; loaded && row < rows; ++row)
-            loaded = (model->isDir(model->index(row, kFileName, root)) ||
+        for (int row = 0; filled && row < rows; ++row)
+            filled = (model->isDir(model->index(row, kFileName, root)) ||
                       !model->index(row, kFileSize, root).data().toString().isEmpty()) &&
                      !model->index(row, kFileDate, root).data().toString().isEmpty();
-        if (!loaded)
-            return;
-        poll.stop();
-        settle();
-        check(*dialog, *view);
-        checked = true;
-        dialog->reject();
+        return filled;
+    };
+    WhenModal<QFileDialog> user([&](QFileDialog& dialog) {
+        if (QTreeView* view = viewOf(dialog); view && loaded(*view)) {
+            settle();
+            check(dialog, *view);
+            checked = true;
+        }
+        dialog.reject();
     });
-    poll.start();
+    user.giveUpAfter = 30000;
+    user.ready = [&](QFileDialog& dialog) {
+        const QTreeView* view = viewOf(dialog);
+        return !view || loaded(*view) || waited.elapsed() > 30000;
+    };
     const QString picked = open();
     EXPECT_TRUE(checked) << "the dialog's list did not load";
     return picked;

@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -265,24 +264,20 @@ TEST(DialogMessengerTest, WindowManagerABoxShowsItsWholeTitle)
         int whole = -1;
         int width = 0;
         int widened = 0;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            poll.stop();
-            test::settle(500);
-            width = box->width();
-            if (const std::optional<QRect> label = titleLabelOnScreen(*box))
-                shown = inkWidth(*label);
-            box->setFixedWidth(600);
-            test::settle(500);
-            widened = box->width();
-            if (const std::optional<QRect> label = titleLabelOnScreen(*box))
-                whole = inkWidth(*label);
-            box->button(QMessageBox::Ok)->click();
-        });
-        poll.start(50);
+        test::WhenModal<QMessageBox> measure(
+            [&](QMessageBox& box) {
+                test::settle(500);
+                width = box.width();
+                if (const std::optional<QRect> label = titleLabelOnScreen(box))
+                    shown = inkWidth(*label);
+                box.setFixedWidth(600);
+                test::settle(500);
+                widened = box.width();
+                if (const std::optional<QRect> label = titleLabelOnScreen(box))
+                    whole = inkWidth(*label);
+                box.button(QMessageBox::Ok)->click();
+            },
+            50);
         messages.inform(QString::fromLatin1(c.title), QString::fromLatin1(c.text),
                         Messenger::Icon::Critical);
         ASSERT_EQ(widened, 600);
