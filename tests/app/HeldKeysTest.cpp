@@ -61,7 +61,37 @@ protected:
     }
 };
 
-class HeldKeysTest : public test::ListOnTelescope
+// The main window on a list of kEntries entries, its list window open and
+// the keys going to it; place sets each entry's right ascension.
+class ListOfEntries : public test::ListOnTelescope
+{
+protected:
+    void showListOfEntries(const std::function<void(test::Entry&, int)>& place)
+    {
+        std::vector<test::Entry> entries;
+        for (int i = 1; i <= kEntries; ++i) {
+            test::Entry entry;
+            entry.displayOrder = i;
+            entry.name = QStringLiteral("Object %1").arg(i);
+            entry.decDeg = 22;
+            place(entry, i);
+            entries.push_back(entry);
+        }
+        ASSERT_NO_FATAL_FAILURE(loadMainWindow(entries));
+        window->resize(1200, 900);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_NO_FATAL_FAILURE(openList());
+        test::settle();
+        // Qt names the window active before the X server sends it the keys.
+        if (test::underWindowManager()) {
+            ASSERT_TRUE(test::waitForKeys(*window));
+        }
+    }
+};
+
+class HeldKeysTest : public ListOfEntries
 {
 public:
     // For the table's rows.
@@ -73,25 +103,10 @@ public:
 
     void SetUp() override
     {
-        std::vector<test::Entry> entries;
-        for (int i = 1; i <= kEntries; ++i) {
-            test::Entry entry;
-            entry.displayOrder = i;
-            entry.name = QStringLiteral("Object %1").arg(i);
+        ASSERT_NO_FATAL_FAILURE(showListOfEntries([](test::Entry& entry, int) {
             entry.raHour = 5;
             entry.raMinute = 34.5;
-            entry.decDeg = 22;
-            entries.push_back(entry);
-        }
-        ASSERT_NO_FATAL_FAILURE(loadMainWindow(entries));
-        window->resize(1200, 900);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        ASSERT_NO_FATAL_FAILURE(openList());
-        test::settle();
-        // Qt names the window active before the X server sends it the keys.
-        ASSERT_TRUE(test::waitForKeys(*window));
+        }));
     }
 
     void TearDown() override { editor.reset(); }
@@ -382,30 +397,14 @@ INSTANTIATE_TEST_SUITE_P(ActingAndMovingKeys, HeldKeys, ::testing::ValuesIn(held
 // Presses made by the X server one after another, some while a GoTo holds
 // the program in its pause: each acts once, after the pause if need be. The
 // entries stand an hour of RA apart, the n-th at n hours.
-class EveryPress : public test::ListOnTelescope
+class EveryPress : public ListOfEntries
 {
 protected:
     void SetUp() override
     {
         STELVANE_REQUIRE_WINDOW_MANAGER();
-        std::vector<test::Entry> entries;
-        for (int i = 1; i <= kEntries; ++i) {
-            test::Entry entry;
-            entry.displayOrder = i;
-            entry.name = QStringLiteral("Object %1").arg(i);
-            entry.raHour = i;
-            entry.decDeg = 22;
-            entries.push_back(entry);
-        }
-        ASSERT_NO_FATAL_FAILURE(loadMainWindow(entries));
-        window->resize(1200, 900);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        ASSERT_NO_FATAL_FAILURE(openList());
-        test::settle();
-        // Qt names the window active before the X server sends it the keys.
-        ASSERT_TRUE(test::waitForKeys(*window));
+        ASSERT_NO_FATAL_FAILURE(
+            showListOfEntries([](test::Entry& entry, int i) { entry.raHour = i; }));
     }
 
     // The GoTo commands the telescope has had.

@@ -79,24 +79,6 @@ int foreignPixels(const QImage& image)
     return count;
 }
 
-// Pixels that differ between two pictures of one place by more than the
-// rounding of a gradient, or that one shows and the other does not.
-int differentPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height() + 1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            count += qAlpha(p) != qAlpha(q) ||
-                     std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                               std::abs(qBlue(p) - qBlue(q))}) > 8;
-        }
-    return count;
-}
-
 int shownPixels(const QImage& image)
 {
     int count = 0;
@@ -176,7 +158,7 @@ TEST_F(NightPaletteWindow, ChildTitleBarsFollowEverySwitch)
         SCOPED_TRACE(when);
         for (QMdiSubWindow* child : children) {
             SCOPED_TRACE(child->windowTitle().toStdString());
-            EXPECT_EQ(differentPixels(decoration(child), day[child]), 0);
+            EXPECT_EQ(test::differentPixels(decoration(child), day[child]), 0);
         }
     };
 

@@ -55,4 +55,23 @@ inline int clearlyDifferent(const QImage& a, const QImage& b)
     return count;
 }
 
+// Pixels that differ between two pictures of one place by more than the
+// rounding of a gradient or a blend, or that one shows and the other does
+// not; pictures of different sizes differ everywhere.
+inline int differentPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height() + 1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            count += qAlpha(p) != qAlpha(q) ||
+                     std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                               std::abs(qBlue(p) - qBlue(q))}) > 8;
+        }
+    return count;
+}
+
 } // namespace stelvane::test

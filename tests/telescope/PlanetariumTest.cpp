@@ -39,6 +39,10 @@ TEST(CDCMoveCommand, Text)
         {"outside text in the sign is +", 0, 0, "\" FOV:+90 QUIT", 1, 0,
          "MOVE RA:0h0m00.00s DEC:+1°0'00\" FOV:+5°00'00\""},
         {"an empty sign is +", 0, 0, "", 1, 0, "MOVE RA:0h0m00.00s DEC:+1°0'00\" FOV:+5°00'00\""},
+        {"south with negative degrees has one sign", 0, 0, "-", -1, 20,
+         "MOVE RA:0h0m00.00s DEC:-1°20'00\" FOV:+5°00'00\""},
+        {"north with negative degrees is south", 0, 0, "+", -1, 20,
+         "MOVE RA:0h0m00.00s DEC:-0°40'00\" FOV:+5°00'00\""},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -70,23 +70,6 @@ int greyPixels(const QImage& image)
     return count;
 }
 
-// Pixels that differ between two pictures of one place by more than the
-// rounding of a blend.
-int differentPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height() + 1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            count += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                               std::abs(qBlue(p) - qBlue(q))}) > 8;
-        }
-    return count;
-}
-
 QIcon blueIcon()
 {
     QPixmap picture(16, 16);
@@ -136,12 +119,12 @@ protected:
             SCOPED_TRACE(places[i].first);
             EXPECT_GT(foreignPixels(day[i]), 0) << "a picture of the day's colours";
             EXPECT_EQ(foreignPixels(night[i], tableGreys), 0);
-            EXPECT_EQ(differentPixels(places[i].second(), day[i]), 0) << "by day again";
+            EXPECT_EQ(test::differentPixels(places[i].second(), day[i]), 0) << "by day again";
         }
         toggle();
         for (size_t i = 0; i < places.size(); ++i) {
             SCOPED_TRACE(places[i].first);
-            EXPECT_EQ(differentPixels(places[i].second(), night[i]), 0) << "at night again";
+            EXPECT_EQ(test::differentPixels(places[i].second(), night[i]), 0) << "at night again";
         }
         toggle();
     }
