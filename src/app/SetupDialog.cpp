@@ -10,7 +10,6 @@
 #include "widgets/ControlPlaces.h"
 #include "widgets/NightPalette.h"
 
-#include <QColorDialog>
 #include <QCompleter>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -41,13 +40,7 @@ SetupDialog::SetupDialog(const SetupSettings& settings, QString iniPath, Messeng
     for (const setup::ScopeTypeEntry& entry : setup::kScopeTypes)
         m_ui->cmbScopeType->addItem(QString::fromLatin1(entry.caption));
 
-    m_pickColor = [](const QColor& initial, QWidget* owner) -> std::optional<QColor> {
-        const DarkEmptyCustomColors dark;
-        const QColor chosen = QColorDialog::getColor(initial, owner);
-        if (!chosen.isValid())
-            return std::nullopt;
-        return chosen;
-    };
+    m_pickColor = pickColour;
     m_pickFolder = [this](const QString& start, QWidget* owner) {
         return pickFolder(start, m_messages, owner);
     };

@@ -66,9 +66,14 @@ const Atoms& atoms(xcb_connection_t* connection)
 
 using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
 
+// Another program's window may close between the list that names it and
+// the question: its error is taken here, not left to Qt to log.
 PropertyReply property(xcb_connection_t* connection, xcb_get_property_cookie_t cookie)
 {
-    return PropertyReply(xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    xcb_generic_error_t* error = nullptr;
+    PropertyReply reply(xcb_get_property_reply(connection, cookie, &error), &std::free);
+    std::free(error);
+    return reply;
 }
 
 // A property that is a list of 32-bit values (atoms, windows, times).
@@ -118,8 +123,7 @@ std::optional<QMargins> frameExtents(xcb_connection_t* connection, xcb_window_t 
 {
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4);
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    const PropertyReply reply = property(connection, cookie);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
         return std::nullopt;
     const auto* sides = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));

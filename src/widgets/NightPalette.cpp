@@ -253,4 +253,15 @@ DarkEmptyCustomColors::~DarkEmptyCustomColors()
             QColorDialog::setCustomColor(i, kEmptyCustomColor);
 }
 
+std::optional<QColor> pickColour(const QColor& initial, QWidget* owner)
+{
+    std::optional<DarkEmptyCustomColors> dark(std::in_place);
+    QColorDialog dialog(initial, owner);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    dark.reset(); // before the dialog stores the custom colours
+    if (!chosen || !dialog.selectedColor().isValid())
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
 } // namespace stelvane

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QBrush>
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPalette>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 class QAbstractButton;
 class QApplication;
@@ -86,5 +88,12 @@ public:
 private:
     QList<int> m_darkened;
 };
+
+// Qt's colour dialog, run as Setup's Change runs it, with its empty
+// custom-colour boxes dark at night. Qt writes the custom colours to the
+// desktop's own settings, for every Qt program, when the dialog goes: the
+// boxes are empty again by then, so no dark stand-in is ever saved. No
+// colour when the user cancels.
+std::optional<QColor> pickColour(const QColor& initial, QWidget* owner);
 
 } // namespace stelvane

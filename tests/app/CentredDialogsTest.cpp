@@ -27,7 +27,9 @@ struct Opened
     QRect frame;
 };
 
-Opened openAndClose(const QStringList& keys)
+// Types keys into window, once the X server sends them there, and measures
+// the dialog they open.
+Opened openAndClose(const QWidget& window, const QStringList& keys)
 {
     Opened opened;
     test::WhenModal<QDialog> measure(
@@ -38,6 +40,7 @@ Opened openAndClose(const QStringList& keys)
         },
         50);
     measure.shownFor = 1000;
+    EXPECT_TRUE(test::waitForKeys(window));
     test::pressKeys(keys);
     EXPECT_TRUE(measure.waitUntilDone(5000) && measure.acted());
     return opened;
@@ -78,8 +81,8 @@ TEST(CentredDialogsWindowTest, TheFirstSetupAndAboutOpenWhereTheirSecondOpenings
     std::vector<Opened> first;
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.title);
-        first.push_back(openAndClose(d.keys));
-        const Opened second = openAndClose(d.keys);
+        first.push_back(openAndClose(window, d.keys));
+        const Opened second = openAndClose(window, d.keys);
         ASSERT_EQ(first.back().title, QString::fromLatin1(d.title));
         ASSERT_EQ(second.title, QString::fromLatin1(d.title));
         ASSERT_TRUE(first.back().frame.isValid());
@@ -99,7 +102,7 @@ TEST(CentredDialogsWindowTest, TheFirstSetupAndAboutOpenWhereTheirSecondOpenings
         SCOPED_TRACE(dialogs[i].title);
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
-        const Opened later = openAndClose(dialogs[i].keys);
+        const Opened later = openAndClose(window, dialogs[i].keys);
         ASSERT_EQ(later.title, QString::fromLatin1(dialogs[i].title));
         EXPECT_EQ(later.frame, first[i].frame);
     }

@@ -51,7 +51,9 @@ public:
     QTemporaryDir settings;
 };
 
-inline void settle(int ms = 150)
+// Lets what a file dialog does after an event (its refit, the sizes it
+// reads) run, busy rather than sleeping, as the dialog runs its own loop.
+inline void settleDialog(int ms = 150)
 {
     QElapsedTimer waited;
     waited.start();
@@ -87,7 +89,7 @@ inline QString whileFileDialogShows(int rows,
     };
     WhenModal<QFileDialog> user([&](QFileDialog& dialog) {
         if (QTreeView* view = viewOf(dialog); view && loaded(*view)) {
-            settle();
+            settleDialog();
             check(dialog, *view);
             checked = true;
         }
@@ -106,7 +108,7 @@ inline QString whileFileDialogShows(int rows,
 inline void resizeAndSettle(QFileDialog& dialog, int width)
 {
     dialog.resize(width, dialog.height());
-    settle();
+    settleDialog();
 }
 
 inline std::vector<int> columnWidths(const QTreeView& view)

@@ -50,7 +50,7 @@ bool waitForRows(const QTreeView& view, int rows)
             return false;
         QApplication::processEvents();
     }
-    settle();
+    settleDialog();
     return true;
 }
 
@@ -66,7 +66,7 @@ void dragBoundary(QTreeView& view, int column, int dx)
     for (int step = 1; step <= 4; ++step)
         QTest::mouseMove(header->viewport(), QPoint(edge + dx * step / 4, y));
     QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + dx, y));
-    settle();
+    settleDialog();
 }
 
 TEST_F(FileDialogColumns, AtTheDialogsSizeSizeTypeAndDateShowWhole)
@@ -121,7 +121,7 @@ TEST_F(FileDialogColumns, AColumnChosenInTheMenuShowsAndTheNameGivesWay)
         ASSERT_NE(date, nullptr);
         ASSERT_FALSE(date->isChecked());
         date->trigger();
-        settle();
+        settleDialog();
         EXPECT_TRUE(date->isChecked());
         expectColumnWhole(view, kFileDate);
         EXPECT_LT(view.header()->sectionSize(kFileName), before[kFileName]);
@@ -135,7 +135,7 @@ TEST_F(FileDialogColumns, AColumnChosenInTheMenuShowsAndTheNameGivesWay)
         expectShownWhole(view);
         // Unticked, it is hidden, wherever there is room.
         date->trigger();
-        settle();
+        settleDialog();
         EXPECT_TRUE(view.header()->isSectionHidden(kFileDate));
         EXPECT_FALSE(date->isChecked());
     });
@@ -193,7 +193,7 @@ TEST_F(FileDialogColumns, AScrollChangesNoWidth)
             ASSERT_GT(rows->maximum(), 0);
             for (const int to : {rows->maximum() / 2, rows->maximum(), 0, rows->maximum()}) {
                 rows->setValue(to);
-                settle();
+                settleDialog();
                 EXPECT_EQ(columnWidths(view), atTop) << "scrolled to " << to;
             }
             // Else this folder shows nothing.

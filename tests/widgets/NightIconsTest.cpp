@@ -4,6 +4,7 @@
 // and the help page's tables. Offscreen each window is rendered; under a
 // window manager the screen is read.
 #include "support/ScreenGrab.h"
+#include "support/WhenModal.h"
 #include "support/WindowManager.h"
 #include "widgets/HelpWindow.h"
 #include "widgets/NightPalette.h"
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -200,7 +202,7 @@ TEST_F(NightElements, FileDialogPicturesTurnRed)
 
 // A maximised child window of the main window: its icon in the menu bar,
 // the window buttons there, and the icons of its system menu.
-TEST_F(NightElements, AMaximisedChildsMenuBarPiecesTurnRed)
+TEST_F(NightElements, AMaximisedChildsMenuBarIconAndButtonsTurnRed)
 {
     QMainWindow main;
     main.menuBar()->addMenu(QStringLiteral("&File"));
@@ -294,6 +296,27 @@ TEST_F(NightElements, EmptyCustomColoursAreDarkAtNight)
     }
     for (int i = 0; i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, Qt::white);
+}
+
+// Qt stores the custom colours for every Qt program on the desktop when its
+// colour dialog goes: a colour picked at night leaves no dark stand-in there
+// for the day.
+TEST_F(NightElements, APickAtNightStoresNoDarkCustomColour)
+{
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, Qt::white);
+    toggle();
+    test::WhenModal<QColorDialog> cancel([](QColorDialog& dialog) { dialog.reject(); });
+    cancel.shownFor = 100;
+    EXPECT_FALSE(pickColour(Qt::red, nullptr).has_value());
+    EXPECT_TRUE(cancel.acted());
+    QSettings stored(QSettings::UserScope, QStringLiteral("QtProject"));
+    for (int i = 0; i < QColorDialog::customCount(); ++i) {
+        const QVariant rgb = stored.value(QStringLiteral("Qt/customColors/%1").arg(i));
+        EXPECT_TRUE(!rgb.isValid() || QColor(QRgb(rgb.toUInt())) == QColor(Qt::white)) << i;
+        EXPECT_EQ(QColorDialog::customColor(i), QColor(Qt::white)) << i;
+    }
+    toggle();
 }
 
 // The help page's table borders follow the palette at night.
