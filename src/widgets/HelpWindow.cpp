@@ -28,6 +28,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     layout->addWidget(m_browser);
     auto* back = new QShortcut(QKeySequence::Back, this);
     connect(back, &QShortcut::activated, m_browser, &QTextBrowser::backward);
+    // Every load of a page, a reload and Back included, announces its source.
     connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::colourTableBorders);
     resize(760, 640);
 }
@@ -40,7 +41,6 @@ bool HelpWindow::openPage(const QString& path)
     // From the path, not from text: a folder with "#", "%" or blanks stays
     // the folder it is.
     m_browser->setSource(QUrl::fromLocalFile(page.absoluteFilePath()));
-    colourTableBorders();
     return true;
 }
 
@@ -75,7 +75,6 @@ void HelpWindow::changeEvent(QEvent* event)
     const int left = across->value();
     const int top = down->value();
     m_browser->reload();
-    colourTableBorders();
     across->setValue(left);
     down->setValue(top);
 }
