@@ -136,15 +136,13 @@ Status addEntries(RecordSet& list, const CatalogRows& catalogRows)
     QSqlDatabase db = list.database()->connection();
     if (!db.transaction())
         return databaseError(db.lastError());
+    const int current = list.currentRow();
     const Status failure = list.addNewRows(columns, entries);
     // What was added before a failure stays, as it would have row by row.
     // A full disk rolls the whole transaction back at once: the commit then
     // finds none, and the failure that caused it is the one to tell.
-    if (!db.commit()) {
-        const AppError error = failure ? *failure : databaseError(db.lastError());
-        db.rollback();
-        return readAgainAfter(list, list.recordCount() - 1, error);
-    }
+    if (Status notStored = commitTransaction(db))
+        return readAgainAfter(list, current, failure ? *failure : *notStored);
     list.moveLast();
     return failure;
 }
