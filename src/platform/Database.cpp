@@ -214,9 +214,9 @@ Status commitTransaction(const QSqlDatabase& db)
     // the code comes from the connection, before the rollback's own failure
     // replaces it (a full disk has already rolled the transaction back).
     sqlite3* handle = nativeHandle(conn);
-    const AppError error = handle ? databaseError(sqlite3_extended_errcode(handle),
-                                                  conn.lastError().text())
-                                  : databaseError(conn.lastError());
+    const AppError error =
+        handle ? databaseError(sqlite3_extended_errcode(handle), conn.lastError().text())
+               : databaseError(conn.lastError());
     conn.rollback();
     return error;
 }
