@@ -3,6 +3,7 @@
 #include "platform/RecordSet.h"
 #include "sky/SkyChart.h"
 #include "support/FileLimits.h"
+#include "support/FillingDisk.h"
 #include "support/QtPrinters.h"
 
 #include <QLineEdit>
@@ -304,6 +305,25 @@ TEST_F(ClearMarksTest, AllThatFailsPartWayLeavesTheFileAsItWas)
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("Stelvane"));
     // The grid shows what the file holds.
+    EXPECT_EQ(window->grdDataGrid()->model()->index(0, 1).data().toString(), QStringLiteral("Y"));
+}
+
+// The list opened on a disk that fills up when the test says so.
+class ClearMarksOnAFillingDiskTest : public ClearMarksTest
+{
+protected:
+    FillingDisk disk; // made before the window opens the list
+};
+
+TEST_F(ClearMarksOnAFillingDiskTest, AllThatTheDiskRefusesAtItsCommitSaysWhyAndStoresNothing)
+{
+    answer = QStringLiteral("All");
+    disk.fillUp();
+    window->clearGoMarks();
+    EXPECT_EQ(disk.refusedWrites(), 1);
+    EXPECT_EQ(storedColumn(listPath, QStringLiteral("Goto")), QStringList({"Y", "<null>", "Y"}));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("The disk is full - 3000"));
     EXPECT_EQ(window->grdDataGrid()->model()->index(0, 1).data().toString(), QStringLiteral("Y"));
 }
 
