@@ -136,15 +136,15 @@ Status addEntries(RecordSet& list, const CatalogRows& catalogRows)
     QSqlDatabase db = list.database()->connection();
     if (!db.transaction())
         return databaseError(db.lastError());
+    const int current = list.currentRow();
     const Status failure = list.addNewRows(columns, entries);
     // What was added before a failure stays, as it would have row by row.
-    // A full disk rolls the whole transaction back at once: the commit then
-    // finds none, and the failure that caused it is the one to tell.
-    if (!db.commit()) {
-        const AppError error = failure ? *failure : databaseError(db.lastError());
-        db.rollback();
-        return readAgainAfter(list, list.recordCount() - 1, error);
-    }
+    // A full disk rolls the whole transaction back at once, at a statement
+    // (the commit then finds none, and the statement's failure is the one to
+    // tell) or at the commit; with nothing stored, the list is as before the
+    // Add, on the entry that was current.
+    if (Status notStored = commitTransaction(db))
+        return readAgainAfter(list, current, failure ? *failure : *notStored);
     list.moveLast();
     return failure;
 }

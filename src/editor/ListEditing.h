@@ -41,7 +41,9 @@ qint64 nextDisplayOrder(const RecordSet& list);
 // included, is copied unchanged. The rows are written in one transaction
 // and the list's grid hears of them once; when one fails, those before it
 // stay in the list (as a row-by-row add would leave them) and the failure
-// is returned. More than 32767 rows fail before anything is written.
+// is returned. A write the file refuses whole (a full disk) stores none:
+// the list is read again and the entry current before stays current. More
+// than 32767 rows fail before anything is written.
 Status addEntries(RecordSet& list, const CatalogRows& catalogRows);
 // The same with each catalog row's fields by name.
 Status addEntries(RecordSet& list, const std::vector<QVariantMap>& catalogRows);

@@ -202,12 +202,23 @@ Status inTransaction(const QSqlDatabase& db, const std::function<Status()>& fn)
         conn.rollback();
         return failure;
     }
-    if (!conn.commit()) {
-        const AppError error = databaseError(conn.lastError());
-        conn.rollback();
-        return error;
-    }
-    return std::nullopt;
+    return commitTransaction(conn);
+}
+
+Status commitTransaction(const QSqlDatabase& db)
+{
+    QSqlDatabase conn = db;
+    if (conn.commit())
+        return std::nullopt;
+    // Qt words a failed COMMIT itself and keeps none of SQLite's code, so
+    // the code comes from the connection, before the rollback's own failure
+    // replaces it (a full disk has already rolled the transaction back).
+    sqlite3* handle = nativeHandle(conn);
+    const AppError error =
+        handle ? databaseError(sqlite3_extended_errcode(handle), conn.lastError().text())
+               : databaseError(conn.lastError());
+    conn.rollback();
+    return error;
 }
 
 AppError databaseError(const QSqlError& error)

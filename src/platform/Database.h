@@ -69,6 +69,11 @@ using DatabasePtr = std::shared_ptr<Database>;
 // Runs fn inside one transaction; rolls back when fn reports a failure or
 // the commit fails.
 Status inTransaction(const QSqlDatabase& db, const std::function<Status()>& fn);
+// Commits the connection's open transaction. A commit that fails is rolled
+// back and its failure returned in the words of any other write: a disk that
+// fills up as the changes are written is "The disk is full". Every
+// transaction the program writes in ends here.
+Status commitTransaction(const QSqlDatabase& db);
 
 // An AppError from a failed command of a query or connection: the
 // database's own words, except for a write the file's place refuses, which

@@ -3,7 +3,9 @@
 #include "platform/RecordSet.h"
 #include "platform/Twips.h"
 #include "sky/SkyChart.h"
+#include "support/FillingDisk.h"
 #include "support/FrameChecks.h"
+#include "support/QtPrinters.h"
 #include "widgets/NightPalette.h"
 #include "widgets/ReadOnlyGrid.h"
 #include "widgets/TabRows.h"
@@ -21,6 +23,7 @@
 #include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 using namespace stelvane;
 using namespace stelvane::test;
@@ -481,6 +484,59 @@ TEST_F(EditListTest, ListCommandsAskFirstAndKeepTheCounter)
     editor->deleteEntry();
     editor->deleteEntry();
     EXPECT_EQ(editor->recordCounter()->text(), "");
+}
+
+// A disk that fills up as a command's changes reach the list file fails the
+// command at its commit: the user reads the plain reason, nothing is stored,
+// and the grid and its counter show the list as the file holds it, on the
+// entry the command started from.
+TEST_F(EditListTest, ACommandTheDiskRefusesAtItsCommitStoresNothingAndSaysWhy)
+{
+    const struct
+    {
+        const char* command;
+        std::function<void(EditList&, CatalogPage&)> run;
+    } cases[] = {
+        {"Add",
+         [](EditList& e, CatalogPage& messier) {
+             messier.pressMoved(Qt::NoModifier, -1, -1, 0, 0);
+             messier.pressMoved(Qt::ShiftModifier, 0, 0, 13, 0);
+             e.addFrom(messier);
+         }},
+        {"Move Down", [](EditList& e, CatalogPage&) { e.moveDown(); }},
+        {"AutoSort", [](EditList& e, CatalogPage&) { e.autoSort(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        editor.reset();
+        listPath = dir.filePath(QString::fromLatin1(c.command) + QStringLiteral(".svl"));
+        list.path = listPath;
+        writeListTemplate(listPath);
+        std::vector<Entry> entries;
+        for (int n = 1; n <= 5; ++n) {
+            Entry entry{n, " ", " ", QStringLiteral("old %1").arg(n)};
+            entry.raHour = 20 - 4 * n; // AutoSort would turn them round
+            entries.push_back(entry);
+        }
+        insertEntries(listPath, entries);
+        const QStringList stored = storedColumn(listPath, "DisplayOrder");
+        FillingDisk disk;
+        open();
+        editor->listRecords()->setCurrentRow(2);
+        messages.messages.clear();
+
+        disk.fillUp();
+        c.run(*editor, page(Catalog::Messier));
+        QApplication::processEvents();
+        EXPECT_EQ(disk.refusedWrites(), 1);
+        ASSERT_FALSE(messages.messages.empty());
+        EXPECT_EQ(messages.messages.back().title, "Stelvane");
+        EXPECT_EQ(messages.messages.back().text, "The disk is full - 3000");
+        EXPECT_EQ(storedColumn(listPath, "DisplayOrder"), stored);
+        EXPECT_EQ(listNames(), (QStringList{"old 1", "old 2", "old 3", "old 4", "old 5"}));
+        EXPECT_EQ(editor->listGrid()->model()->rowCount(), 5);
+        EXPECT_EQ(editor->recordCounter()->text(), " Obj: 3 of 5");
+    }
 }
 
 // The chart date label is written in the button-highlight colour, which the

@@ -148,7 +148,7 @@ TEST_F(EditedList, AFailedAddKeepsTheEntriesBeforeIt)
 
 // A list file that takes no more (a full disk) or none at all (marked
 // read-only) stops the Add with a plain reason in place of the database's
-// text; the set holds what the file holds.
+// text; the set holds what the file holds, on the entry it stood on.
 TEST_F(EditedList, AWriteTheListRefusesIsToldInPlainWords)
 {
     const struct
@@ -181,6 +181,7 @@ TEST_F(EditedList, AWriteTheListRefusesIsToldInPlainWords)
         EXPECT_EQ(namesInListOrder().size(), list->recordCount());
         EXPECT_EQ(test::storedColumn(path, "Name").size(), list->recordCount());
         EXPECT_EQ(test::storedColumn(path, "Name").first(), "a");
+        EXPECT_EQ(current(), "a");
         list.reset();
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/RecordSet.h"
 #include "sky/SkyChart.h"
 #include "support/FileLimits.h"
+#include "support/FillingDisk.h"
 #include "support/QtPrinters.h"
 
 #include <QLineEdit>
@@ -305,6 +306,37 @@ TEST_F(ClearMarksTest, AllThatFailsPartWayLeavesTheFileAsItWas)
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("Stelvane"));
     // The grid shows what the file holds.
     EXPECT_EQ(window->grdDataGrid()->model()->index(0, 1).data().toString(), QStringLiteral("Y"));
+}
+
+// The list opened on a disk that fills up when the test says so.
+class ClearMarksOnAFillingDiskTest : public ClearMarksTest
+{
+protected:
+    FillingDisk disk; // made before the window opens the list
+};
+
+// Clearing all marks commits them together; clearing this one is a single
+// write that commits itself. Either refused as the changes reach the file
+// says why and stores nothing; the grid shows what the file holds.
+TEST_F(ClearMarksOnAFillingDiskTest, MarksTheDiskRefusesAtTheCommitStayAndTheUserIsToldWhy)
+{
+    int refused = 0;
+    for (const char* choice : {"All", "This"}) {
+        SCOPED_TRACE(choice);
+        window->moveToLastEntry(); // marked, for "This"
+        messages.messages.clear();
+        answer = QString::fromLatin1(choice);
+        disk.fillUp();
+        window->clearGoMarks();
+        EXPECT_EQ(disk.refusedWrites(), ++refused);
+        EXPECT_EQ(storedColumn(listPath, QStringLiteral("Goto")),
+                  QStringList({"Y", "<null>", "Y"}));
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, QStringLiteral("The disk is full - 3000"));
+        for (int row : {0, 2})
+            EXPECT_EQ(window->grdDataGrid()->model()->index(row, 1).data().toString(),
+                      QStringLiteral("Y"));
+    }
 }
 
 class GotoTest : public ListWindowTest

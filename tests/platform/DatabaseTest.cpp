@@ -3,6 +3,7 @@
 #include "platform/Schema.h"
 #include "support/AnotherUser.h"
 #include "support/FileLimits.h"
+#include "support/FillingDisk.h"
 #include "support/FixtureDatabase.h"
 #include "support/QtPrinters.h"
 
@@ -218,6 +219,41 @@ TEST(Database, AWriteTheFileRefusesIsToldInPlainWords)
         EXPECT_EQ(test::storedColumn(path, QStringLiteral("Name")),
                   c.said == QLatin1String("written") ? QStringList{"M 1"} : QStringList());
     }
+}
+
+// A disk that fills up as a transaction's changes reach the file fails the
+// COMMIT, not a statement: told in the same plain words, with nothing
+// stored, and the connection writes again once there is room.
+TEST(Database, ACommitTheDiskRefusesIsToldInPlainWords)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.svl"));
+    test::writeListTemplate(path);
+    test::FillingDisk disk;
+    auto opened = Database::open(path, Database::Mode::UserFile);
+    ASSERT_TRUE(opened.ok());
+    const QSqlDatabase db = opened.value()->connection();
+    const auto insert = [&](const QString& name) {
+        return inTransaction(db, [&]() -> Status {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO Objects (Name) VALUES (?)"));
+            q.addBindValue(name);
+            if (!q.exec())
+                return databaseError(QStringLiteral("the statement failed"));
+            return std::nullopt;
+        });
+    };
+
+    disk.fillUp();
+    const Status failed = insert(QStringLiteral("M 1"));
+    EXPECT_EQ(disk.refusedWrites(), 1);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(QStringLiteral("%1 - %2").arg(failed->description).arg(failed->number),
+              QStringLiteral("The disk is full - 3000"));
+    EXPECT_EQ(test::storedColumn(path, QStringLiteral("Name")), QStringList());
+
+    EXPECT_FALSE(insert(QStringLiteral("M 2")));
+    EXPECT_EQ(test::storedColumn(path, QStringLiteral("Name")), QStringList{"M 2"});
 }
 
 // A list in a folder the user cannot write has no room for its journal:
