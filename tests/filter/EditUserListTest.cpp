@@ -17,7 +17,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
-#include <cmath>
 #include <gtest/gtest.h>
 
 namespace stelvane {

@@ -1,7 +1,7 @@
 // The night palette on what Qt draws for the program: the style's icons
-// (calendar arrows, file dialog pictures, a maximised child window's menu bar
-// corner and system menu), dialog buttons, the colour dialog's custom colours
-// and the help page's tables. Offscreen each window is rendered; under a
+// (calendar arrows, message box signs, file dialog pictures, a maximised
+// child window's menu bar corner and system menu), dialog buttons, the colour
+// dialog's custom colours and the help page's tables. Offscreen each window is rendered; under a
 // window manager the screen is read.
 #include "support/ScreenGrab.h"
 #include "support/WhenModal.h"
