@@ -1,6 +1,7 @@
 #include "UserDateDialog.h"
 
 #include "platform/Twips.h"
+#include "widgets/ProgramStyle.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextCharFormat>
 
 namespace stelvane {
 
@@ -41,12 +43,24 @@ private:
 // The picked day is framed in the text colour. Its highlight alone does not
 // show in the red night colours, where the highlight is the cells' own
 // colour and a Saturday or Sunday keeps its red text when picked.
+//
+// The row of day letters stands on the alternate row colour. At night that
+// is a dark red on which the text colour, black, can hardly be read: the
+// letters are in the palette's bright text colour then, as the weekend's
+// already are. By day they keep Qt's own colours.
 class DayCalendar : public QCalendarWidget
 {
 public:
-    using QCalendarWidget::QCalendarWidget;
+    explicit DayCalendar(QWidget* parent) : QCalendarWidget(parent) { colourDayLetters(); }
 
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        QCalendarWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            colourDayLetters();
+    }
+
     void paintCell(QPainter* painter, const QRect& rect, QDate date) const override
     {
         QCalendarWidget::paintCell(painter, rect, date);
@@ -57,6 +71,16 @@ protected:
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(rect.adjusted(0, 0, -1, -1));
         painter->restore();
+    }
+
+private:
+    void colourDayLetters()
+    {
+        QTextCharFormat letters;
+        if (ProgramStyle::nightNow())
+            letters.setForeground(palette().brush(QPalette::Active, QPalette::BrightText));
+        if (letters != headerTextFormat())
+            setHeaderTextFormat(letters);
     }
 };
 

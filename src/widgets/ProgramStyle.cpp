@@ -360,16 +360,6 @@ QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option
                                  const QWidget* widget) const
 {
     QIcon day = QProxyStyle::standardIcon(icon, option, widget);
-    // A message box's sign keeps its own colours.
-    switch (icon) {
-    case SP_MessageBoxInformation:
-    case SP_MessageBoxWarning:
-    case SP_MessageBoxCritical:
-    case SP_MessageBoxQuestion:
-        return day;
-    default:
-        break;
-    }
     if (day.isNull())
         return day;
     return QIcon(new NightIconEngine(std::move(day), this));

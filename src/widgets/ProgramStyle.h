@@ -17,8 +17,10 @@ namespace stelvane {
 // drawn dotted in the text colour, the default button gets a dark frame, and
 // the title bars and frames of the windows inside the main window are drawn
 // from the red scheme's caption and border colours. The style's own icons
-// (arrows, folders, pages, window buttons) and the icon a maximised child
-// window shows in the menu bar are drawn in the palette's reds at night.
+// (arrows, folders, pages, window buttons, a message box's sign) and the
+// icon a maximised child window shows in the menu bar are drawn in the
+// palette's reds at night. A message box takes its sign's picture as it is
+// made, so a box made at night shows it red.
 // Dialog buttons carry captions only, in both palettes.
 class ProgramStyle : public QProxyStyle
 {

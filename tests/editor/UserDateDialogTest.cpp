@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 #include "support/ScreenGrab.h"
 #include "support/WhenModal.h"
+#include "support/WindowManager.h"
 #include "widgets/NightPalette.h"
 
 #include <QApplication>
@@ -178,5 +179,81 @@ TEST(UserDateDialog, ThePickedDayShowsInBothPalettes)
             const QImage picked = days->viewport()->grab(cell).toImage();
             EXPECT_GE(test::clearlyDifferent(plain, picked), cell.width());
         }
+    }
+}
+
+// The row of day letters over the calendar reads in both palettes, at
+// least as well as the night colours' own text on their window colour; by
+// day it shows as Qt's own calendar shows it. A dialog open while the
+// palette switches follows it, and one opened at night has it too.
+TEST(UserDateDialog, TheDayLettersReadInBothPalettes)
+{
+    NightPalette palette(*qApp);
+    const auto toggle = [&palette] {
+        palette.toggle();
+        test::settle(50);
+    };
+    // The header row of a calendar's days, cell by cell.
+    const auto headerRow = [](QCalendarWidget& calendar) {
+        auto* days = calendar.findChild<QTableView*>();
+        EXPECT_NE(days, nullptr);
+        std::vector<QImage> cells;
+        for (int column = 0; days && column < 7; ++column)
+            cells.push_back(days->viewport()
+                                ->grab(days->visualRect(days->model()->index(0, column)))
+                                .toImage());
+        return cells;
+    };
+    // Each letter reads on its row: some of its pixels stand out enough.
+    const auto checkReadable = [](const std::vector<QImage>& cells) {
+        ASSERT_EQ(cells.size(), 7U);
+        for (const QImage& cell : cells) {
+            const QColor row = cell.pixelColor(1, 1);
+            double best = 1;
+            for (int y = 0; y < cell.height(); ++y)
+                for (int x = 0; x < cell.width(); ++x)
+                    best = std::max(best, test::contrast(cell.pixelColor(x, y), row));
+            EXPECT_GE(best, 1.9) << "on " << row.name().toStdString();
+        }
+    };
+    const QDateTime wednesday(QDate(2026, 3, 18), QTime(22, 0));
+    UserDateDialog open(wednesday);
+    open.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&open));
+    const std::vector<QImage> day = headerRow(*open.pickDate());
+    {
+        SCOPED_TRACE("day");
+        checkReadable(day);
+        QCalendarWidget qts;
+        qts.setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        qts.setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+        qts.setSelectedDate(wednesday.date());
+        qts.setFixedSize(open.pickDate()->size());
+        qts.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&qts));
+        const std::vector<QImage> stock = headerRow(qts);
+        ASSERT_EQ(stock.size(), day.size());
+        for (size_t i = 0; i < day.size(); ++i)
+            EXPECT_EQ(test::differentPixels(day[i], stock[i]), 0) << i;
+    }
+    toggle();
+    {
+        SCOPED_TRACE("switched to night while open");
+        checkReadable(headerRow(*open.pickDate()));
+    }
+    {
+        SCOPED_TRACE("opened at night");
+        UserDateDialog later(wednesday);
+        later.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&later));
+        checkReadable(headerRow(*later.pickDate()));
+    }
+    toggle();
+    {
+        SCOPED_TRACE("day again");
+        const std::vector<QImage> again = headerRow(*open.pickDate());
+        ASSERT_EQ(again.size(), day.size());
+        for (size_t i = 0; i < day.size(); ++i)
+            EXPECT_EQ(test::differentPixels(again[i], day[i]), 0) << i;
     }
 }

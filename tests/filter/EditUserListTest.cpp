@@ -17,29 +17,14 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
-#include <cmath>
 #include <gtest/gtest.h>
 
 namespace stelvane {
 namespace {
 
 using namespace userobjects;
+using test::contrast;
 using test::RecordingMessenger;
-
-// The contrast ratio of two colours, 1 (none) to 21 (black on white).
-double contrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 class EditUserListTest : public test::UserCatalogFixture
 {

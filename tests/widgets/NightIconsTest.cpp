@@ -1,7 +1,7 @@
 // The night palette on what Qt draws for the program: the style's icons
-// (calendar arrows, file dialog pictures, a maximised child window's menu bar
-// corner and system menu), dialog buttons, the colour dialog's custom colours
-// and the help page's tables. Offscreen each window is rendered; under a
+// (calendar arrows, message box signs, file dialog pictures, a maximised
+// child window's menu bar corner and system menu), dialog buttons, the colour
+// dialog's custom colours and the help page's tables. Offscreen each window is rendered; under a
 // window manager the screen is read.
 #include "support/ScreenGrab.h"
 #include "support/WhenModal.h"
@@ -17,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,12 +26,14 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QSettings>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace stelvane {
 namespace {
@@ -68,6 +71,20 @@ int greyPixels(const QImage& image)
             const QRgb p = image.pixel(x, y);
             count += qGreen(p) > 40 && std::abs(qRed(p) - qGreen(p)) <= 12 &&
                      std::abs(qGreen(p) - qBlue(p)) <= 12;
+        }
+    return count;
+}
+
+// Pixels whose green or blue is above 40 and above half their red: a colour
+// that reads as anything but red.
+int unlikeRed(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int most = std::max(qGreen(p), qBlue(p));
+            count += most > 40 && 2 * most > qRed(p);
         }
     return count;
 }
@@ -180,6 +197,71 @@ TEST_F(NightElements, CalendarArrowsTurnRed)
                        {"on", [on] { return shot(on); }},
                        {"calendar", [&calendar] { return shot(&calendar); }}},
                       true);
+}
+
+// A message box's sign: red at night in a box opened then, Qt's own picture
+// by day, and readable in both (a light mark on a darker sign, or the
+// reverse).
+TEST_F(NightElements, MessageBoxSignsTurnRed)
+{
+    const struct
+    {
+        QMessageBox::Icon icon;
+        QStyle::StandardPixmap sign;
+        const char* text;
+    } boxes[] = {
+        {QMessageBox::Critical, QStyle::SP_MessageBoxCritical, "Overflow - 6"},
+        {QMessageBox::Information, QStyle::SP_MessageBoxInformation,
+         "This command works on a list window. Make a list window active first."},
+        {QMessageBox::Warning, QStyle::SP_MessageBoxWarning, "This list is already open."},
+        {QMessageBox::Question, QStyle::SP_MessageBoxQuestion, "Delete the marked entries?"},
+    };
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.text);
+        struct Seen
+        {
+            QImage box;  // the box as the screen shows it
+            QImage sign; // the picture its sign shows
+        };
+        // Each look at a box made for it.
+        const auto open = [&box] {
+            QMessageBox shown(box.icon, QStringLiteral("Stelvane"), QString::fromUtf8(box.text),
+                              QMessageBox::Ok);
+            shown.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
+            auto* sign = shown.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+            EXPECT_NE(sign, nullptr);
+            return Seen{shot(&shown),
+                        sign ? sign->pixmap().toImage().convertToFormat(QImage::Format_ARGB32)
+                             : QImage()};
+        };
+        ASSERT_FALSE(palette.isOn());
+        const Seen day = open();
+        toggle();
+        const Seen night = open();
+        toggle();
+
+        const int side = fusion->pixelMetric(QStyle::PM_MessageBoxIconSize);
+        const QImage qts = fusion->standardIcon(box.sign)
+                               .pixmap(QSize(side, side), 1.0)
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(day.sign, qts) << "Qt's own sign by day";
+        EXPECT_GT(unlikeRed(day.box), 0) << "the day's colours";
+        EXPECT_EQ(unlikeRed(night.box), 0);
+        int light = 0;
+        int dark = 0;
+        for (int y = 0; y < night.sign.height(); ++y)
+            for (int x = 0; x < night.sign.width(); ++x) {
+                const QRgb p = night.sign.pixel(x, y);
+                light += qAlpha(p) == 255 && qRed(p) >= 192;
+                dark += qAlpha(p) == 255 && qRed(p) <= 96;
+            }
+        EXPECT_GT(light, 40) << "the sign's light parts at night";
+        EXPECT_GT(dark, 40) << "the sign's dark parts at night";
+        EXPECT_EQ(test::differentPixels(open().box, day.box), 0) << "by day again";
+    }
 }
 
 // Qt's own file dialog: the folders and pages of its list, its tool
