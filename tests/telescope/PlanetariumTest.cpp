@@ -5,6 +5,7 @@
 #include "support/FakePlanetarium.h"
 #include "support/RecordingMessenger.h"
 #include "telescope/ScopeCommands.h"
+#include "telescope/ScopeControl.h"
 
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -88,6 +89,25 @@ TEST(CDCMove, APositionThatIsNoFiniteNumberIsRefusedUnsent)
         EXPECT_EQ(messages.messages[0].title, "Stelvane");
         EXPECT_EQ(messages.messages[0].text, "Overflow - 6");
         EXPECT_EQ(messages.messages[0].icon, Messenger::Icon::Critical);
+    }
+    // The list window and the hand control send what their panels show: a
+    // panel shows such a value as "-inf", "inf" or "nan", never a number to
+    // read as 0 and send as the equator.
+    const SkyPosition panels[] = {
+        {QStringLiteral("5"), QStringLiteral("35.3"), QStringLiteral("+"), QStringLiteral("-inf"),
+         QStringLiteral("0")},
+        {QStringLiteral(" inf "), QStringLiteral("35.3"), QStringLiteral("-"), QStringLiteral("5"),
+         QStringLiteral("0")},
+        {QStringLiteral("5"), QStringLiteral("nan"), QStringLiteral("-"), QStringLiteral("5"),
+         QStringLiteral("0")},
+    };
+    for (const SkyPosition& panel : panels) {
+        SCOPED_TRACE(testing::Message() << panel.RAHour.toString().toStdString() << " h "
+                                        << panel.RAMinute.toString().toStdString() << " min "
+                                        << panel.DecDeg.toString().toStdString() << " deg");
+        test::RecordingMessenger messages;
+        EXPECT_FALSE(CDCMove(scopeTarget(panel), 5, link, messages));
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Overflow - 6")});
     }
     // The next position that can be sent is all the planetarium ever got.
     test::RecordingMessenger messages;
