@@ -155,6 +155,8 @@ TEST(EntryPosition, EveryWriterWritesOneSignForTheAngleItWrites)
         {"-", 0, 30, "-0.5", "-00:30:00", "DEC:-0°30'00\""},
         {"+", -1, 20, "-0.67", "-00:40:00", "DEC:-0°40'00\""},
         {"+", 41, 16, "+41.27", "+41:16:00", "DEC:+41°16'00\""},
+        // Minutes past 59 (an import keeps what the file gave).
+        {"+", 10, 75, "+11.25", "+11:15:00", "DEC:+11°15'00\""},
         // Rounding the minutes alone carries the angle across zero.
         {"+", 1.007, -60.36, "-0.003", "+00:00:04", "DEC:+0°0'00\""},
         {"-", 0.004, -0.3, "-0.004", "+00:00:04", "DEC:+0°0'00\""},
@@ -210,6 +212,7 @@ TEST(EntryPosition, AnyHourCountIsAnHourOfTheDay)
         {0, -27, "23.55", "23:33:00.0", "RA:23h33m00.00s"},
         {-1, 33, "23.55", "23:33:00.0", "RA:23h33m00.00s"},
         {49, 15.5, "1.26", "01:15:30.0", "RA:1h16m00.00s"},
+        {5, 75, "6.25", "06:15:00.0", "RA:6h15m00.00s"},
     };
     for (const auto& c : writers) {
         SCOPED_TRACE(testing::Message() << c.hours << " h " << c.minutes << " min");
