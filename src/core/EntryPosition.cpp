@@ -1,5 +1,7 @@
 #include "core/EntryPosition.h"
 
+#include "platform/NumberRules.h"
+
 #include <cmath>
 
 namespace stelvane::position {
@@ -38,6 +40,22 @@ double hourOfDay(double hours)
         hour += 24;
     // A tiny negative count added to 24 may round to 24 itself.
     return hour >= 24 ? 0 : hour;
+}
+
+double writtenHourOfDay(double hours)
+{
+    const double hour = hourOfDay(hours);
+    if (hour == hours)
+        return hours;
+    return hourOfDay(numbers::placesOfOperand(hour, hours));
+}
+
+Status finitePosition(double raHour, double raMinute, double decDeg, double decMinute)
+{
+    for (double part : {raHour, raMinute, decDeg, decMinute})
+        if (!std::isfinite(part))
+            return AppError::overflow();
+    return std::nullopt;
 }
 
 } // namespace stelvane::position

@@ -1,6 +1,7 @@
 #include "filter/UserObjects.h"
 
 #include "core/Catalogs.h"
+#include "core/EntryPosition.h"
 #include "platform/NumberRules.h"
 #include "platform/RecordSet.h"
 
@@ -140,12 +141,13 @@ QString UserObjectEditor::counterText() const
 
 QString UserObjectEditor::signCaption() const
 {
-    return box(DecSign) == QLatin1String("+") ? QStringLiteral("+") : QStringLiteral("-");
+    return position::isSouthSign(box(DecSign)) ? QStringLiteral("-") : QStringLiteral("+");
 }
 
 void UserObjectEditor::flipSign()
 {
-    setBox(DecSign, box(DecSign) == QLatin1String("+") ? QStringLiteral("-") : QStringLiteral("+"));
+    setBox(DecSign,
+           position::isSouthSign(box(DecSign)) ? QStringLiteral("+") : QStringLiteral("-"));
 }
 
 namespace {

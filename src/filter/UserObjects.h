@@ -91,9 +91,10 @@ public:
     // " Record: 3 of 7", " Record: New of 8" for a pending new record, empty
     // when no record is shown.
     QString counterText() const;
-    // "+" when the sign box holds exactly "+", else "-".
+    // "-" when the sign box holds a south sign as every reader of a
+    // position takes it ("-", blanks around it or not), else "+".
     QString signCaption() const;
-    // The sign button: "+" unless the box holds "+", which becomes "-".
+    // The sign button: the box becomes the other side, "+" or "-".
     void flipSign();
 
     // What storing the current record gave.

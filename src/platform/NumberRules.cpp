@@ -1,6 +1,7 @@
 #include "platform/NumberRules.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -167,6 +168,29 @@ UnitsAndMinutes carryMinutes(double units, double minutes, int decimals)
     if (rounded >= 60)
         return {units + 1, 0};
     return {units, rounded};
+}
+
+UnitsAndMinutes minutesWithinUnit(double units, double minutes)
+{
+    double wholeUnits = std::floor(units);
+    minutes += (units - wholeUnits) * 60;
+    // fmod is exact, so a minute value however large keeps its remainder.
+    double inUnit = std::fmod(minutes, 60);
+    if (inUnit < 0)
+        inUnit += 60;
+    if (inUnit >= 60) // a tiny negative remainder rounded up to a full 60
+        inUnit = 0;
+    wholeUnits += std::round((minutes - inUnit) / 60);
+    return {wholeUnits, inUnit};
+}
+
+double placesOfOperand(double result, double operand)
+{
+    const double size = std::abs(operand);
+    if (!std::isfinite(size))
+        return result;
+    const int wholeDigits = size < 1 ? 1 : static_cast<int>(std::floor(std::log10(size))) + 1;
+    return roundHalfEven(result, std::max(0, 15 - wholeDigits));
 }
 
 QString strFormTrimmed(double value)

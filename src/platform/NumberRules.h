@@ -62,6 +62,18 @@ struct UnitsAndMinutes
 // round to 60 become 0 and one more unit, so "60m" is never shown or sent.
 UnitsAndMinutes carryMinutes(double units, double minutes, int decimals = 0);
 
+// Whole units and the minutes within them, 0 to below 60: a fraction of the
+// units goes into the minutes (19.5 h 10 min is 19 h 40 min), and minutes
+// below 0 or past 59 borrow or carry whole units (0 h -27 min is -1 h
+// 33 min). The units may come out negative.
+UnitsAndMinutes minutesWithinUnit(double units, double minutes);
+
+// A result whose leading digits may have cancelled (1.007 - 1.01, 24.9 h
+// less a day), rounded to the decimal places that a number as large as
+// `operand` shows in 15 significant digits: what lay past the operands'
+// fifteenth digit does not come up (-0.003, not -0.00300000000000011).
+double placesOfOperand(double result, double operand);
+
 // The form a number takes inside SQL text and message texts: a period for the
 // fraction, at most 15 significant digits, a leading blank when not negative,
 // no zero before the period of a value between -1 and 1, no decimal point

@@ -6,35 +6,44 @@
 #include "platform/PlanetariumLink.h"
 #include "telescope/ScopeCommands.h"
 
-#include <cmath>
-
 namespace stelvane {
+
+namespace {
+
+// Units and minutes with the minutes rounded to whole ones and, where they
+// or the units are out of the usual ranges, brought into them first: the
+// command says "h" and "m" (or degrees and minutes) and has no place for a
+// second sign or for minutes of 60 or more.
+numbers::UnitsAndMinutes commandParts(double units, double minutes)
+{
+    numbers::UnitsAndMinutes parts{units, minutes};
+    if (units < 0 || minutes < 0 || minutes >= 60)
+        parts = numbers::minutesWithinUnit(units, minutes);
+    return numbers::carryMinutes(parts.units, parts.minutes);
+}
+
+} // namespace
 
 QString CDCMoveCommand(double raHour, double raMinute, const QString& decSign, double decDeg,
                        double decMinute, double fov)
 {
-    numbers::UnitsAndMinutes ra = numbers::carryMinutes(raHour, raMinute);
-    if (ra.units == 24)
-        ra.units = 0;
+    // Hours past the day, a carried 24 or negative ones name an hour of the
+    // day: 23 h 59.6 min is 0 h 0 min, 0 h -27 min is 23 h 33 min. Fractional
+    // hours are sent as they are.
+    numbers::UnitsAndMinutes ra = commandParts(raHour, raMinute);
+    ra.units = position::writtenHourOfDay(ra.units);
     // One sign for the whole angle: "-" with -1 degree is one degree south,
-    // never "--1".
+    // never "--1"; "+", -1 degree, 20' is 40' south. What rounds to no angle
+    // at all is north.
     const position::SignedDeclination declination =
         position::signedDeclination(decSign, decDeg, decMinute);
-    double decDegrees = declination.degrees;
-    double decMinutes = declination.minutes;
-    if (decMinutes < 0) {
-        // "+", -1 degree, 20' is 40' south: the command wants both parts
-        // positive. Only then are they summed, so common minutes stay exact.
-        const double total = decDegrees * 60 + decMinutes;
-        decDegrees = std::floor(total / 60);
-        decMinutes = total - decDegrees * 60;
-    }
-    const numbers::UnitsAndMinutes dec = numbers::carryMinutes(decDegrees, decMinutes);
+    const numbers::UnitsAndMinutes dec = commandParts(declination.degrees, declination.minutes);
+    const bool south = declination.south && (dec.units != 0 || dec.minutes != 0);
 
     using numbers::strFormTrimmed;
     return QStringLiteral("MOVE RA:") + strFormTrimmed(ra.units) + QLatin1Char('h') +
            strFormTrimmed(ra.minutes) + QStringLiteral("m00.00s DEC:") +
-           QLatin1Char(declination.south ? '-' : '+') + strFormTrimmed(dec.units) + QChar(0x00B0) +
+           QLatin1Char(south ? '-' : '+') + strFormTrimmed(dec.units) + QChar(0x00B0) +
            strFormTrimmed(dec.minutes) + QStringLiteral("'00\" FOV:+") + strFormTrimmed(fov) +
            QChar(0x00B0) + QStringLiteral("00'00\"");
 }
@@ -42,6 +51,10 @@ QString CDCMoveCommand(double raHour, double raMinute, const QString& decSign, d
 bool CDCMove(double raHour, double raMinute, const QString& decSign, double decDeg,
              double decMinute, double fov, PlanetariumLink& link, Messenger& messages)
 {
+    if (Status overflow = position::finitePosition(raHour, raMinute, decDeg, decMinute)) {
+        messages.showError(*overflow);
+        return false;
+    }
     const Status failed =
         link.send(CDCMoveCommand(raHour, raMinute, decSign, decDeg, decMinute, fov));
     if (!failed)

@@ -5,6 +5,10 @@
 #include "platform/NumberRules.h"
 #include "platform/SerialLink.h"
 
+#include <QLocale>
+#include <cmath>
+#include <optional>
+
 namespace stelvane {
 
 namespace {
@@ -168,13 +172,34 @@ bool AltitudeAlert(double altitude, const SetupSettings& setup, Messenger& messa
     return messages.ask(QStringLiteral("Altitude Alert!"), text, Messenger::Icon::None);
 }
 
+namespace {
+
+// A value a panel shows for a number that is not finite ("inf", "-inf",
+// "nan"), or that a record holds as one.
+std::optional<double> nonFinite(const QVariant& value)
+{
+    bool ok = false;
+    double number = value.toDouble(&ok);
+    if (!ok)
+        number = QLocale().toDouble(value.toString().trimmed(), &ok);
+    if (ok && !std::isfinite(number))
+        return number;
+    return std::nullopt;
+}
+
+} // namespace
+
 ScopeTarget scopeTarget(const SkyPosition& p)
 {
     // A panel shows its numbers in the user's format ("34,53"), which the
     // leading-number rule would cut at the comma; the sky computations'
     // reading takes both forms, and the rule is left for what that refuses.
+    // A value that is not finite stays so, for the sender to refuse: read by
+    // the rule it would be 0, a place the list never named.
     const auto number = [](const QVariant& value) {
-        return sky::toNumber(value).value_or(numbers::val(value.toString()));
+        if (const auto read = sky::toNumber(value))
+            return *read;
+        return nonFinite(value).value_or(numbers::val(value.toString()));
     };
     return {number(p.RAHour), number(p.RAMinute), normalisedSign(p.DecSign.toString()),
             number(p.DecDeg), number(p.DecMinute)};

@@ -1,6 +1,7 @@
 #include "transfer/CsvFiles.h"
 
 #include "core/CommaRecord.h"
+#include "core/EntryPosition.h"
 #include "platform/NumberRules.h"
 
 #include <QRegularExpression>
@@ -119,12 +120,13 @@ QString magnitude(const comma::RawValue& value)
     return storedText(value);
 }
 
-// Files from elsewhere write the sign in many ways; only "-" is south.
+// Files from elsewhere write the sign in many ways; the list holds it as
+// "+" or "-", south where every reader of a list takes it as south, so an
+// entry exported and imported back stays on its side of the equator.
 QString decSign(const comma::RawValue& value)
 {
-    return !value.isNull() && value.text.trimmed().startsWith(QLatin1Char('-'))
-               ? QStringLiteral("-")
-               : QStringLiteral("+");
+    return !value.isNull() && position::isSouthSign(value.text) ? QStringLiteral("-")
+                                                                : QStringLiteral("+");
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "transfer/ListObjects.h"
 
+#include "core/EntryPosition.h"
 #include "core/UserFiles.h"
 #include "platform/Database.h"
 #include "platform/NumberRules.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <cmath>
 
 namespace stelvane::transfer {
 
@@ -91,11 +91,8 @@ double numberOf(const QVariant& field)
 
 Status finiteCoordinates(const ListObject& object)
 {
-    for (const QVariant* field :
-         {&object.RAHour, &object.RAMinute, &object.DecDeg, &object.DecMinute})
-        if (!std::isfinite(numberOf(*field)))
-            return AppError::overflow();
-    return std::nullopt;
+    return position::finitePosition(numberOf(object.RAHour), numberOf(object.RAMinute),
+                                    numberOf(object.DecDeg), numberOf(object.DecMinute));
 }
 
 Result<std::vector<ListObject>> readListObjects(const QString& listPath)

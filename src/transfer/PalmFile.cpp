@@ -6,6 +6,7 @@
 #include "transfer/TypeCodes.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace stelvane::transfer {
@@ -25,34 +26,22 @@ QString fieldSafe(QString text)
 }
 
 // Whole units plus the minutes as a fraction rounded to two places;
-// nullopt when that is not a finite number.
+// nullopt when that is not a finite number. Where the two cancel, what lay
+// past the fifteenth digit of the larger is not brought up.
 std::optional<double> decimalUnits(double units, double minutes)
 {
-    const double value = units + numbers::roundHalfEven(minutes / 60, 2);
+    const double fraction = numbers::roundHalfEven(minutes / 60, 2);
+    const double value = units + fraction;
     if (!std::isfinite(value))
         return std::nullopt;
-    return value;
+    const double larger = std::max(std::abs(units), std::abs(fraction));
+    return std::abs(value) < larger ? numbers::placesOfOperand(value, larger) : value;
 }
 
 // With a period and no trailing zeros.
 QString decimalText(double value)
 {
     return QString::number(value == 0 ? 0.0 : value, 'g', 15);
-}
-
-// The hours within the day. Whole days taken off a sum cancel its leading
-// digits and bring up what lay past the fifteenth digit its text would have
-// shown: 23.9 h 60' is 24.899999999999999 h, which would be written
-// 0.899999999999999. The hours keep the places the sum's text had.
-double hoursInDay(double sum)
-{
-    const double hours = position::hourOfDay(sum);
-    if (hours == sum)
-        return sum;
-    const double size = std::abs(sum);
-    const int wholeDigits = size < 1 ? 1 : static_cast<int>(std::floor(std::log10(size))) + 1;
-    const double kept = numbers::roundHalfEven(hours, std::max(0, 15 - wholeDigits));
-    return position::hourOfDay(kept);
 }
 
 QString memoFile(const QString& title, const QString& lines)
@@ -108,18 +97,21 @@ Result<QString> palmObjectLine(const ListObject& o)
                          textOf(o.Name).trimmed().left(30);
     const QString description = (type.isEmpty() ? category : type) + QStringLiteral(", ") +
                                 textOf(o.Info).trimmed().left(15);
-    // One sign, that of the whole angle, as the tour export writes it; what
-    // rounds to no angle at all is north.
     const position::SignedDeclination angle =
         position::signedDeclination(textOf(o.DecSign), numberOf(o.DecDeg), numberOf(o.DecMinute));
     const auto ra = decimalUnits(numberOf(o.RAHour), numberOf(o.RAMinute));
     const auto dec = decimalUnits(angle.degrees, angle.minutes);
     if (!ra || !dec)
         return AppError::overflow();
-    const QChar sign = angle.south && *dec != 0 ? QLatin1Char('-') : QLatin1Char('+');
+    // One sign, that of the value written: the minutes, rounded on their
+    // own, may carry the angle across zero (1.007 deg -60.36' is written
+    // -0.003). What rounds to no angle at all is north.
+    const double size = std::abs(*dec);
+    const bool south = angle.south != (*dec < 0) && size != 0;
     return fieldSafe(name) + QLatin1Char(';') + fieldSafe(description) + QLatin1Char(';') +
-           decimalText(hoursInDay(*ra)) + QLatin1Char(';') + sign + decimalText(*dec) +
-           QStringLiteral(";1;") + palmTypeCode(type, category) + QLatin1Char(';') +
+           decimalText(position::writtenHourOfDay(*ra)) + QLatin1Char(';') +
+           QLatin1Char(south ? '-' : '+') + decimalText(size) + QStringLiteral(";1;") +
+           palmTypeCode(type, category) + QLatin1Char(';') +
            fieldSafe(textOf(o.Magnitude).trimmed()) + QStringLiteral(";0");
 }
 

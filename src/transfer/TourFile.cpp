@@ -64,17 +64,9 @@ struct Sexagesimal
 // hour into the units. The units may come out negative.
 Sexagesimal carried(double units, double minutes, int stepsPerMinute)
 {
-    double wholeUnits = std::floor(units);
-    minutes += (units - wholeUnits) * 60;
-    // fmod is exact, so a minute value however large keeps its remainder.
-    double inHour = std::fmod(minutes, 60);
-    if (inHour < 0)
-        inHour += 60;
-    if (inHour >= 60) // a tiny negative remainder rounded up to a full 60
-        inHour = 0;
-    wholeUnits += std::round((minutes - inHour) / 60);
-    const double whole = std::floor(inHour);
-    Sexagesimal out{wholeUnits, whole, std::round((inHour - whole) * stepsPerMinute)};
+    const numbers::UnitsAndMinutes within = numbers::minutesWithinUnit(units, minutes);
+    const double whole = std::floor(within.minutes);
+    Sexagesimal out{within.units, whole, std::round((within.minutes - whole) * stepsPerMinute)};
     if (out.seconds >= stepsPerMinute) {
         out.seconds -= stepsPerMinute;
         ++out.minutes;

@@ -10,6 +10,7 @@
 #include "telescope/Planetarium.h"
 #include "telescope/ScopeCommands.h"
 #include "telescope/ScopeControl.h"
+#include "transfer/CsvFiles.h"
 #include "transfer/PalmFile.h"
 #include "transfer/TourFile.h"
 
@@ -52,6 +53,8 @@ TEST(EntryPosition, ASignIsReadTheSameByGoToChartsAltitudesAndExports)
         {"no value", QVariant(), false},
         {"two minus signs", QStringLiteral("--"), false},
         {"minus and a letter", QStringLiteral("- S"), false},
+        {"minus and a letter, no blank", QStringLiteral("-x"), false},
+        {"minus and a number", QStringLiteral("- 5"), false},
     };
     // The worked example of the sky computations: 5h 35.3m, -5 23', seen
     // from 127 40' E, 26 20' N, 15 January 2026 22:00 at UTC+9.
@@ -97,6 +100,14 @@ TEST(EntryPosition, ASignIsReadTheSameByGoToChartsAltitudesAndExports)
                   c.south ? "-5.38" : "+5.38");
         EXPECT_EQ(transfer::tourLine(entry).value().section(QLatin1Char('#'), 1, 1),
                   c.south ? "-05:23:00" : "+05:23:00");
+
+        // Exported to CSV and imported back: on the same side.
+        const auto csv = transfer::listCsvText({entry});
+        ASSERT_TRUE(csv.ok());
+        const auto back = transfer::readCsvObjects(csv.value(), true);
+        ASSERT_TRUE(back.ok());
+        ASSERT_EQ(back->size(), 1u);
+        EXPECT_EQ(back->front().DecSign, c.south ? "-" : "+");
     }
     EXPECT_TRUE(messages.messages.empty());
 }
@@ -128,6 +139,50 @@ TEST(EntryPosition, TheDeclinationHasTheSignOfTheWholeAngle)
     }
 }
 
+// Each writer rounds the declination its own way; the sign it writes is the
+// sign of the value it writes, never one sign before a negative number, and
+// what rounds to no angle at all is north.
+TEST(EntryPosition, EveryWriterWritesOneSignForTheAngleItWrites)
+{
+    const struct
+    {
+        const char* sign;
+        double degrees, minutes;
+        const char* palm;
+        const char* tour;
+        const char* planetarium;
+    } cases[] = {
+        {"-", 0, 30, "-0.5", "-00:30:00", "DEC:-0°30'00\""},
+        {"+", -1, 20, "-0.67", "-00:40:00", "DEC:-0°40'00\""},
+        {"+", 41, 16, "+41.27", "+41:16:00", "DEC:+41°16'00\""},
+        // Minutes past 59 (an import keeps what the file gave).
+        {"+", 10, 75, "+11.25", "+11:15:00", "DEC:+11°15'00\""},
+        // Rounding the minutes alone carries the angle across zero.
+        {"+", 1.007, -60.36, "-0.003", "+00:00:04", "DEC:+0°0'00\""},
+        {"-", 0.004, -0.3, "-0.004", "+00:00:04", "DEC:+0°0'00\""},
+        // Fractional degrees with minutes of the other sign.
+        {"+", 0.5, -40, "-0.17", "-00:10:00", "DEC:-0°10'00\""},
+        {"+", -0.5, 40, "+0.17", "+00:10:00", "DEC:+0°10'00\""},
+        // Nothing left once rounded.
+        {"-", 0, 0.1, "+0", "-00:00:06", "DEC:+0°0'00\""},
+        {"-", 0, 0, "+0", "+00:00:00", "DEC:+0°0'00\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << '"' << c.sign << "\" " << c.degrees << " deg " << c.minutes << "'");
+        transfer::ListObject entry = entryAt(QString::fromLatin1(c.sign));
+        entry.DecDeg = c.degrees;
+        entry.DecMinute = c.minutes;
+        EXPECT_EQ(transfer::palmObjectLine(entry).value().section(QLatin1Char(';'), 3, 3),
+                  QLatin1String(c.palm));
+        EXPECT_EQ(transfer::tourLine(entry).value().section(QLatin1Char('#'), 1, 1),
+                  QLatin1String(c.tour));
+        EXPECT_EQ(CDCMoveCommand(5, 35.3, QString::fromLatin1(c.sign), c.degrees, c.minutes, 5)
+                      .section(QLatin1Char(' '), 2, 2),
+                  QString::fromUtf8(c.planetarium));
+    }
+}
+
 TEST(EntryPosition, AnyHourCountIsAnHourOfTheDay)
 {
     const struct
@@ -140,6 +195,37 @@ TEST(EntryPosition, AnyHourCountIsAnHourOfTheDay)
         EXPECT_EQ(hour, c.ofDay) << c.hours;
         EXPECT_GE(hour, 0) << c.hours;
         EXPECT_LT(hour, 24) << c.hours;
+    }
+
+    // Every writer writes the hour of the day, once minutes that round to
+    // a full hour, or fall below 0, are carried into the hours.
+    const struct
+    {
+        double hours, minutes;
+        const char* palm;
+        const char* tour;
+        const char* planetarium;
+    } writers[] = {
+        {5, 42.6, "5.71", "05:42:36.0", "RA:5h43m00.00s"},
+        {23, 59.6, "23.99", "23:59:36.0", "RA:0h0m00.00s"},
+        {23.9, 59.99, "0.9", "00:53:59.4", "RA:.9h0m00.00s"},
+        {0, -27, "23.55", "23:33:00.0", "RA:23h33m00.00s"},
+        {-1, 33, "23.55", "23:33:00.0", "RA:23h33m00.00s"},
+        {49, 15.5, "1.26", "01:15:30.0", "RA:1h16m00.00s"},
+        {5, 75, "6.25", "06:15:00.0", "RA:6h15m00.00s"},
+    };
+    for (const auto& c : writers) {
+        SCOPED_TRACE(testing::Message() << c.hours << " h " << c.minutes << " min");
+        transfer::ListObject entry = entryAt(QStringLiteral("+"));
+        entry.RAHour = c.hours;
+        entry.RAMinute = c.minutes;
+        EXPECT_EQ(transfer::palmObjectLine(entry).value().section(QLatin1Char(';'), 2, 2),
+                  QLatin1String(c.palm));
+        EXPECT_EQ(transfer::tourLine(entry).value().section(QLatin1Char('#'), 0, 0),
+                  QLatin1String(c.tour));
+        EXPECT_EQ(CDCMoveCommand(c.hours, c.minutes, QStringLiteral("+"), 5, 23, 5)
+                      .section(QLatin1Char(' '), 1, 1),
+                  QLatin1String(c.planetarium));
     }
 }
 

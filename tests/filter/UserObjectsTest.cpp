@@ -227,5 +227,30 @@ TEST_F(UserObjectEditorTest, BrowsingAndEditingKeepOtherFieldsAndBlankAnEmptyMag
     EXPECT_EQ(storedValue(name, QStringLiteral("RAMinute")), QStringLiteral("30.5"));
 }
 
+// The sign button shows the side every other reader of the object takes it
+// to: only "-", with blanks around it or not, is south.
+TEST_F(UserObjectEditorTest, TheSignButtonShowsTheSideGoToTakes)
+{
+    const struct
+    {
+        const char* stored;
+        const char* caption;
+    } cases[] = {{"+", "+"}, {"-", "-"}, {" - ", "-"}, {" + ", "+"}, {"", "+"},
+                 {" ", "+"}, {"N", "+"}, {"-x", "+"},  {"- 5", "+"}};
+    writeObjects(1);
+    const QString name = objectName(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.stored + "\"");
+        setStoredValue(name, QStringLiteral("DecSign"), QString::fromLatin1(c.stored));
+        auto editor = open();
+        EXPECT_EQ(editor->signCaption(), QLatin1String(c.caption));
+        // A press of the button gives the other side.
+        editor->flipSign();
+        const bool south = *c.caption == '-';
+        EXPECT_EQ(editor->signCaption(), south ? "+" : "-");
+        EXPECT_EQ(editor->box(DecSign), south ? "+" : "-");
+    }
+}
+
 } // namespace
 } // namespace stelvane

@@ -5,9 +5,11 @@
 #include "support/FakePlanetarium.h"
 #include "support/RecordingMessenger.h"
 #include "telescope/ScopeCommands.h"
+#include "telescope/ScopeControl.h"
 
 #include <QTcpServer>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace stelvane {
 namespace {
@@ -66,6 +68,54 @@ TEST(CDCMove, ServerReceivesTheCommandEachCall)
                                 "MOVE RA:3h3m00.00s DEC:-16°43'00\" FOV:+5°00'00\"\r\n"));
     EXPECT_EQ(server.connections(), 2);
     EXPECT_TRUE(messages.messages.empty());
+}
+
+// A position that is not a finite number is refused before anything is
+// sent, with the standard error box the exports refuse it with.
+TEST(CDCMove, APositionThatIsNoFiniteNumberIsRefusedUnsent)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const ScopeTarget targets[] = {
+        {0, 0, "+", -inf, 0}, {inf, 0, "+", 1, 0}, {5, nan, "-", 1, 0}, {5, 0, "-", 1, -inf}};
+    test::FakePlanetarium server;
+    CdcTcpLink link(server.port());
+    for (const ScopeTarget& target : targets) {
+        SCOPED_TRACE(testing::Message() << target.RAHour << " h " << target.RAMinute << " min "
+                                        << target.DecDeg << " deg " << target.DecMinute << "'");
+        test::RecordingMessenger messages;
+        EXPECT_FALSE(CDCMove(target, 5, link, messages));
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].title, "Stelvane");
+        EXPECT_EQ(messages.messages[0].text, "Overflow - 6");
+        EXPECT_EQ(messages.messages[0].icon, Messenger::Icon::Critical);
+    }
+    // The list window and the hand control send what their panels show: a
+    // panel shows such a value as "-inf", "inf" or "nan", never a number to
+    // read as 0 and send as the equator.
+    const SkyPosition panels[] = {
+        {QStringLiteral("5"), QStringLiteral("35.3"), QStringLiteral("+"), QStringLiteral("-inf"),
+         QStringLiteral("0")},
+        {QStringLiteral(" inf "), QStringLiteral("35.3"), QStringLiteral("-"), QStringLiteral("5"),
+         QStringLiteral("0")},
+        {QStringLiteral("5"), QStringLiteral("nan"), QStringLiteral("-"), QStringLiteral("5"),
+         QStringLiteral("0")},
+    };
+    for (const SkyPosition& panel : panels) {
+        SCOPED_TRACE(testing::Message() << panel.RAHour.toString().toStdString() << " h "
+                                        << panel.RAMinute.toString().toStdString() << " min "
+                                        << panel.DecDeg.toString().toStdString() << " deg");
+        test::RecordingMessenger messages;
+        EXPECT_FALSE(CDCMove(scopeTarget(panel), 5, link, messages));
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Overflow - 6")});
+    }
+    // The next position that can be sent is all the planetarium ever got.
+    test::RecordingMessenger messages;
+    EXPECT_TRUE(CDCMove(5, 34.5, "+", 22, 1.6, 5, link, messages));
+    ASSERT_TRUE(server.waitForLines(1, 2s));
+    EXPECT_EQ(QString::fromUtf8(server.received()),
+              QString::fromUtf8("MOVE RA:5h34m00.00s DEC:+22°2'00\" FOV:+5°00'00\"\r\n"));
+    EXPECT_EQ(server.connections(), 1);
 }
 
 TEST(CDCMove, NoServerAsksToStartTheProgram)
