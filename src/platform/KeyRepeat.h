@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QtGlobal>
+#include <array>
+#include <bitset>
+#include <functional>
 #include <optional>
+
+class QWindow;
 
 namespace stelvane {
 
@@ -17,5 +22,40 @@ bool askForRepeatsWithoutReleases();
 // Whether the key of that code (a key event's native scan code) is down
 // now, as the X server knows it; nothing where it cannot be asked.
 std::optional<bool> keyDownNow(quint32 keyCode);
+
+// Every key down now, by code, as the X server knows it.
+std::optional<std::bitset<256>> keysDownNow();
+
+// A key event as the X server sent it, whole, so that it can be sent again.
+struct ServerKey
+{
+    bool press = true;
+    quint32 code = 0;
+    quint64 time = 0;
+    // The event as the server sent it (an xcb key event).
+    std::array<char, 32> bytes{};
+};
+
+// The release of the key, at the moment of its press.
+ServerKey releaseOf(const ServerKey& press);
+
+// Hears every key event and focus-in the X server sends the program, before
+// Qt reads it. `key` is told of each key event: the server's own (synthetic
+// false) and those sent again by the program (true); it returns true to
+// keep the event from Qt. `focusIn` is told when a window of the program is
+// given the focus, with the window's id. Nothing is heard where the platform is not X.
+class ServerKeys
+{
+public:
+    using KeyHeard = std::function<bool(const ServerKey& key, bool synthetic)>;
+    using FocusCame = std::function<void(quint32 window)>;
+
+    // True when it listens (the platform is X).
+    static bool listen(KeyHeard key, FocusCame focusIn);
+
+    // Sends the key again, to the program's own window: Qt gives it to the
+    // window that has the focus when it reads it back.
+    static bool sendAgain(const ServerKey& key, const QWindow& to);
+};
 
 } // namespace stelvane

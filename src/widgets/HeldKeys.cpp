@@ -150,6 +150,7 @@ bool HeldKeys::dropsPress(const QKeyEvent& key)
     m_scanCode = scanCode;
     m_pressedAt = key.timestamp();
     m_pressSeen = true;
+    m_lastRepeat = repeat;
     QWidget* here = keyWindow();
     const bool seenBefore = m_keys.contains(scanCode);
     Key& held = m_keys[scanCode];
@@ -198,6 +199,24 @@ void HeldKeys::focusMoved()
             it->down = false;
     }
     m_dropping = false;
+}
+
+void HeldKeys::downBeforeTheFocusCame(quint32 scanCode)
+{
+    Key& held = m_keys[scanCode];
+    if (held.down)
+        return;
+    held.window = nullptr;
+    held.down = true;
+}
+
+void HeldKeys::forget(quint32 scanCode)
+{
+    m_keys.remove(scanCode);
+    if (scanCode == m_scanCode) {
+        m_pressSeen = false;
+        m_dropping = false;
+    }
 }
 
 void HeldKeys::released(const QKeyEvent& key)

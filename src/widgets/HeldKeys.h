@@ -43,6 +43,16 @@ public:
 
     // The focus went to another window (or left the program).
     void focusMoved();
+    // A key found down as the focus came in from another program: its
+    // repeats act nowhere, as if it went down in another window.
+    void downBeforeTheFocusCame(quint32 scanCode);
+    // The key's next press is the user's, whatever was noted of it: a press
+    // typed ahead and sent again.
+    void forget(quint32 scanCode);
+
+    // Whether the press last seen is a repeat of a held key (one that
+    // moves or types goes on), whatever Qt's flag says.
+    bool lastPressRepeats() const { return m_lastRepeat; }
 
     void released(const QKeyEvent& key);
 
@@ -69,6 +79,7 @@ private:
     bool m_pressSeen = false;
     quint64 m_releasedAt = 0;
     bool m_dropping = false;
+    bool m_lastRepeat = false;
 };
 
 } // namespace stelvane

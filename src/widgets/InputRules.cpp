@@ -3,12 +3,16 @@
 #include "platform/KeyRepeat.h"
 #include "widgets/DefaultButton.h"
 #include "widgets/HeldKeys.h"
+#include "widgets/TypeAhead.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcutEvent>
+#include <QTimer>
 #include <QWindow>
+#include <optional>
 
 namespace stelvane {
 
@@ -18,19 +22,54 @@ class InputRules : public QObject
 {
 public:
     explicit InputRules(QCoreApplication& app)
-        : QObject(&app), m_heldKeys(askForRepeatsWithoutReleases()
-                                        ? HeldKeys(HeldKeys::Repeats::WithoutReleases, keyDownNow)
-                                        : HeldKeys())
+        : QObject(&app), m_withoutReleases(askForRepeatsWithoutReleases()),
+          m_heldKeys(m_withoutReleases ? HeldKeys(HeldKeys::Repeats::WithoutReleases, keyDownNow)
+                                       : HeldKeys())
     {
         app.installEventFilter(this);
-        if (auto* gui = qobject_cast<QGuiApplication*>(&app))
-            connect(gui, &QGuiApplication::focusWindowChanged, this,
-                    [this] { m_heldKeys.focusMoved(); });
+        auto* gui = qobject_cast<QGuiApplication*>(&app);
+        if (!gui)
+            return;
+        m_focusWindow = QGuiApplication::focusWindow();
+        connect(gui, &QGuiApplication::focusWindowChanged, this, &InputRules::focusMoved);
+        // The record of keys typed ahead counts on a held key's repeats
+        // coming without releases.
+        if (m_withoutReleases &&
+            ServerKeys::listen(
+                [this](const ServerKey& key, bool synthetic) { return fromServer(key, synthetic); },
+                [this](quint32 window) { m_typeAhead->focusIn(window); }))
+            m_typeAhead.emplace();
+        // A focus that never reaches a window that takes keys lets the keys
+        // held for it go on.
+        m_releaseHeld.setSingleShot(true);
+        m_releaseHeld.setInterval(500);
+        connect(&m_releaseHeld, &QTimer::timeout, this, [this] {
+            if (QWindow* focus = QGuiApplication::focusWindow(); focus && m_typeAhead)
+                sendAgain(m_typeAhead->takeHeld(), *focus);
+        });
+        // A press lost on a closed box goes to the window under it once Qt
+        // has made that the focus window and no box blocks it, which may
+        // come with no news from the X server (the focus was there before).
+        m_sendLost.setInterval(20);
+        connect(&m_sendLost, &QTimer::timeout, this, [this] {
+            QWindow* focus = QGuiApplication::focusWindow();
+            if (!m_typeAhead || !m_typeAhead->anyLost() || m_lookingForFocus.hasExpired(5000)) {
+                m_sendLost.stop();
+            } else if (focus && takesKeys(*focus)) {
+                m_sendLost.stop();
+                sendAgain(m_typeAhead->takeWaiting(), *focus);
+            }
+        });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (m_typeAhead && watched->isWindowType() && isKey(event->type()) &&
+            reachedWindow(*static_cast<QWindow*>(watched), *static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
         switch (event->type()) {
         case QEvent::ShortcutOverride:
             // Qt looks for a shortcut or access key before the press reaches
@@ -46,12 +85,19 @@ protected:
                    clickedAtOnce(watched, *static_cast<QShortcutEvent*>(event));
         case QEvent::KeyRelease:
             m_heldKeys.released(*static_cast<QKeyEvent*>(event));
-            return false;
+            // Every release is the key coming up: Qt flags one a press
+            // follows at the same moment, and a button takes no click from it.
+            return m_withoutReleases && unflagged(watched, *static_cast<QKeyEvent*>(event));
         case QEvent::KeyPress:
             if (m_heldKeys.dropsPress(*static_cast<QKeyEvent*>(event))) {
                 event->accept();
                 return true;
             }
+            // A press after a release at the same moment is the user's
+            // next one (Space pressed twice in no time clicks twice).
+            if (m_withoutReleases && !m_heldKeys.lastPressRepeats() &&
+                unflagged(watched, *static_cast<QKeyEvent*>(event)))
+                return true;
             break;
         default:
             return false;
@@ -93,6 +139,146 @@ protected:
     }
 
 private:
+    static bool isKey(QEvent::Type type)
+    {
+        return type == QEvent::ShortcutOverride || type == QEvent::KeyPress ||
+               type == QEvent::KeyRelease;
+    }
+
+    // A window a modal box blocks, as Qt decides it for the box's own
+    // application-wide blocking: every window but the box and those it owns.
+    static bool takesKeys(const QWindow& window)
+    {
+        if (!window.isVisible())
+            return false;
+        const QWindow* box = QGuiApplication::modalWindow();
+        for (const QWindow* w = &window; box && w; w = w->transientParent())
+            if (w == box)
+                return true;
+        return !box;
+    }
+
+    // Notes where the key Qt reads went; true when it must go no further
+    // (a window that takes no keys was given it: it is sent again, later).
+    bool reachedWindow(QWindow& window, const QKeyEvent& key)
+    {
+        if (key.nativeScanCode() == 0)
+            return false;
+        // Qt offers a press to the shortcuts first, then hands it over:
+        // two sightings of one press, which a second press of the key at
+        // the same moment would otherwise match.
+        const bool offeredBefore = key.type() == QEvent::KeyPress && m_offered &&
+                                   m_offered->first == key.nativeScanCode() &&
+                                   m_offered->second == key.timestamp();
+        m_offered.reset();
+        if (key.type() == QEvent::ShortcutOverride)
+            m_offered.emplace(key.nativeScanCode(), key.timestamp());
+        const bool takes = takesKeys(window);
+        if (offeredBefore)
+            return !takes;
+        const bool press = key.type() != QEvent::KeyRelease;
+        if (takes) {
+            m_typeAhead->received(press, key.nativeScanCode(), key.timestamp());
+            return false;
+        }
+        m_typeAhead->lost(press, key.nativeScanCode(), key.timestamp());
+        lookForFocus();
+        return true;
+    }
+
+    bool fromServer(const ServerKey& key, bool synthetic)
+    {
+        switch (m_typeAhead->heard(key, synthetic)) {
+        case TypeAhead::Heard::Read:
+            return false;
+        case TypeAhead::Heard::SendAgainNow:
+            if (QWindow* focus = QGuiApplication::focusWindow()) {
+                sendAgain({key}, *focus);
+                return true;
+            }
+            return false;
+        case TypeAhead::Heard::Held:
+            if (!m_releaseHeld.isActive())
+                m_releaseHeld.start();
+            return true;
+        }
+        return false;
+    }
+
+    void focusMoved(QWindow* window)
+    {
+        const bool fromAnotherProgram = !m_focusWindow && window;
+        m_focusWindow = window;
+        m_heldKeys.focusMoved();
+        // A key the user holds down as the focus comes in was pressed for
+        // another program: it acts nowhere here. Alt held after Alt+Tab
+        // still goes with a fresh letter.
+        if (fromAnotherProgram && m_withoutReleases) {
+            if (const std::optional<std::bitset<256>> down = keysDownNow()) {
+                for (quint32 code = 0; code < down->size(); ++code)
+                    if ((*down)[code] && !(m_typeAhead && m_typeAhead->waiting(code)))
+                        m_heldKeys.downBeforeTheFocusCame(code);
+            }
+        }
+        if (!m_typeAhead)
+            return;
+        if (!window || !takesKeys(*window)) {
+            lookForFocus();
+            return;
+        }
+        m_releaseHeld.stop();
+        sendAgain(m_typeAhead->focusArrived(static_cast<quint32>(window->winId())), *window);
+    }
+
+    void lookForFocus()
+    {
+        if (!m_typeAhead->anyLost() || m_sendLost.isActive())
+            return;
+        m_lookingForFocus.start();
+        m_sendLost.start();
+    }
+
+    void sendAgain(const std::vector<ServerKey>& keys, const QWindow& window)
+    {
+        if (keys.empty())
+            return;
+        const std::optional<std::bitset<256>> down = keysDownNow();
+        std::size_t sent = 0;
+        const auto send = [&](const ServerKey& key) {
+            if (ServerKeys::sendAgain(key, window))
+                ++sent;
+        };
+        for (const ServerKey& key : keys) {
+            if (!key.press) {
+                send(key);
+                continue;
+            }
+            // The press was never taken for one: its next press is new.
+            m_heldKeys.forget(key.code);
+            send(key);
+            // Its release went where the press was lost; let up since, the
+            // key comes up here too.
+            if (down && key.code < down->size() && !(*down)[key.code])
+                send(releaseOf(key));
+        }
+        m_typeAhead->sent(sent);
+    }
+
+    // The key event again without Qt's repeat flag, to the same control;
+    // false when it has none.
+    static bool unflagged(QObject* watched, QKeyEvent& key)
+    {
+        if (!watched->isWidgetType() || !key.isAutoRepeat() || key.nativeScanCode() == 0)
+            return false;
+        QKeyEvent plain(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                        key.nativeVirtualKey(), key.nativeModifiers(), key.text(), false,
+                        key.count());
+        plain.setTimestamp(key.timestamp());
+        QCoreApplication::sendEvent(watched, &plain);
+        key.setAccepted(plain.isAccepted());
+        return true;
+    }
+
     // Qt's button answers its access key by showing itself pressed for
     // 100 ms and clicking then, and it takes no press of the key while it
     // shows itself pressed: a second press within those 100 ms is lost, and
@@ -126,7 +312,15 @@ private:
                !key.text().isEmpty() && key.text().front().isPrint();
     }
 
+    const bool m_withoutReleases;
     HeldKeys m_heldKeys;
+    std::optional<TypeAhead> m_typeAhead;
+    QTimer m_releaseHeld;
+    QTimer m_sendLost;
+    QElapsedTimer m_lookingForFocus;
+    QPointer<QWindow> m_focusWindow;
+    // The press last offered to the shortcuts: scan code and moment.
+    std::optional<std::pair<quint32, quint64>> m_offered;
 };
 
 } // namespace

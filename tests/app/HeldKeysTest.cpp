@@ -17,6 +17,7 @@
 #include "platform/RecordSet.h"
 #include "support/ListOnTelescope.h"
 #include "support/UserCatalogFixture.h"
+#include "support/WhenModal.h"
 #include "support/WindowManager.h"
 #include "telescope/QuickGotoBar.h"
 
@@ -283,7 +284,8 @@ const std::vector<HeldKeyCase>& heldKeyCases()
         {"EnterOnTheEditorsDelete", "Return",
          [](T& t) -> Count {
              EditList* editor = t.openEditor();
-             EXPECT_TRUE(test::focusOn(editor->findChild<QPushButton*>(QStringLiteral("cmdDelete"))));
+             EXPECT_TRUE(
+                 test::focusOn(editor->findChild<QPushButton*>(QStringLiteral("cmdDelete"))));
              return [&t] { return t.questions.asked + (kEntries - t.storedEntries()); };
          },
          1},
@@ -296,7 +298,8 @@ const std::vector<HeldKeyCase>& heldKeyCases()
                  return [] { return -1; };
              auto count = std::make_shared<int>(0);
              hand->showHelp = [count] { ++*count; };
-             EXPECT_TRUE(test::focusOn(hand->findChild<QLineEdit*>(QStringLiteral("txtSearchMessier"))));
+             EXPECT_TRUE(
+                 test::focusOn(hand->findChild<QLineEdit*>(QStringLiteral("txtSearchMessier"))));
              return [count] { return *count; };
          },
          1},
@@ -503,23 +506,190 @@ TEST_F(EveryPress, AltQThreeTimesSendsThreeQuickGoTo)
 }
 
 // Two presses a program makes with no time between them (an on-screen
-// keyboard, a remote session) are two presses.
-TEST_F(EveryPress, EnterTwiceWithNoDelayActsTwice)
+// keyboard, a remote session) are two presses: Enter and Space alike.
+TEST_F(EveryPress, EnterOrSpaceTwiceWithNoDelayActsTwice)
 {
     auto* observed = list->findChild<QPushButton*>(QStringLiteral("cmdObserved"));
     ASSERT_TRUE(test::focusOn(observed));
     const std::function<int()> presses = pressesOf(observed);
     // The program busy while they come, as it finds them all waiting: Qt
     // then sees each release with the press after it, at one moment.
-    const auto pressWhileBusy = [](int times) {
+    const auto pressWhileBusy = [](const char* key, int times) {
         test::settle();
-        EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), keyPresses(0, "Return", times)), 0);
+        EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), keyPresses(0, key, times)), 0);
         test::settle();
     };
-    pressWhileBusy(2);
-    EXPECT_EQ(presses(), 2);
-    pressWhileBusy(5);
-    EXPECT_EQ(presses(), 7);
+    int expected = 0;
+    for (const char* key : {"Return", "space"}) {
+        SCOPED_TRACE(key);
+        pressWhileBusy(key, 2);
+        EXPECT_EQ(presses(), expected += 2);
+        pressWhileBusy(key, 5);
+        EXPECT_EQ(presses(), expected += 5);
+    }
+}
+
+// Keys typed ahead go to the window that has the focus once the key before
+// them has been handled: a box a key opens takes the keys typed after it,
+// however soon, and the window under a closed box takes those typed after
+// the key that closed it. The program's boxes are shown, as to the user.
+class TypedAhead : public EveryPress
+{
+protected:
+    Messenger& windowMessages() override { return shownBoxes; }
+
+    // Every entry below the minimum altitude: each GoTo asks first.
+    void alertOnEveryGoTo()
+    {
+        state.Setup.UseAltLimit = true;
+        state.Setup.MinAltLimit = 91;
+    }
+
+    // No message box is left open: waits a while for one to close.
+    static bool noBoxLeftOpen()
+    {
+        const auto openBox = [] {
+            return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        };
+        const bool closed = QTest::qWaitFor([&] { return !openBox(); }, 3000);
+        while (QMessageBox* box = openBox())
+            box->reject();
+        return closed;
+    }
+
+    // Shows each question and notes its answer.
+    class AnsweringMessenger : public DialogMessenger
+    {
+    public:
+        QList<bool> answers;
+
+    protected:
+        bool question(const QString& title, const QString& text, Icon icon) override
+        {
+            answers << DialogMessenger::question(title, text, icon);
+            return answers.back();
+        }
+    };
+
+    AnsweringMessenger shownBoxes;
+};
+
+struct TypedAheadCase
+{
+    const char* name;
+    const char* keys; // xdotool's names, typed in turn
+    int delayMs;
+    bool quickGoTo; // else the list window's GoTo
+    int goTos;
+};
+
+void PrintTo(const TypedAheadCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class TypedAheadAnswers : public TypedAhead, public ::testing::WithParamInterface<TypedAheadCase>
+{};
+
+// Each GoTo asks with the Altitude Alert, and Enter answers it; the second
+// pair comes during the first GoTo's pause, the Enter after the Alt+G that
+// opens the second alert.
+TEST_P(TypedAheadAnswers, EveryAlertTheKeysOpenIsAnswered)
+{
+    const TypedAheadCase& row = GetParam();
+    alertOnEveryGoTo();
+    if (row.quickGoTo) {
+        auto* hours =
+            window->quickGotoBar()->findChild<QLineEdit*>(QStringLiteral("txtGotoRAHour"));
+        ASSERT_NE(hours, nullptr);
+        hours->setText(QStringLiteral("6"));
+        ASSERT_TRUE(test::focusOn(hours));
+    } else {
+        ASSERT_TRUE(test::focusOn(list->grdDataGrid()));
+    }
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"),
+                          QString::number(row.delayMs)};
+    arguments << QString::fromLatin1(row.keys).split(u' ');
+    EXPECT_EQ(goTosAfter(arguments, row.goTos), row.goTos);
+    EXPECT_TRUE(noBoxLeftOpen());
+}
+
+const TypedAheadCase kTypedAheadCases[] = {
+    {"TwoGoToAt80Ms", "alt+g Return alt+g Return", 80, false, 2},
+    {"ThreeGoToAt80Ms", "alt+g Return alt+g Return alt+g Return", 80, false, 3},
+    {"TwoQuickGoToAt80Ms", "alt+q Return alt+q Return", 80, true, 2},
+    {"TwoGoToAtOnce", "alt+g Return alt+g Return", 0, false, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(AltitudeAlerts, TypedAheadAnswers, ::testing::ValuesIn(kTypedAheadCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// D&elete in the list editor asks; the Enter typed with it answers.
+TEST_F(TypedAhead, AltEThenEnterAtOnceAnswersTheEditorsQuestion)
+{
+    const QString userCatalog = userCatalogPath(state.Setup.DataFolder);
+    ASSERT_TRUE(QDir().mkpath(state.Setup.DataFolder));
+    test::writeUserCatalog(userCatalog, 3);
+    EditList editor(EditListContext{*list, state, window->sky(), shownBoxes,
+                                    dir.filePath(QStringLiteral("Stelvane.mdb")), userCatalog,
+                                    nullptr, dir.filePath(QStringLiteral("Filter.ini"))},
+                    window.get());
+    editor.show();
+    ASSERT_TRUE(test::focusOn(editor.findChild<QTableView*>()));
+    ASSERT_TRUE(test::waitForKeys(editor));
+    pressWithXdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"),
+                      QStringLiteral("alt+e"), QStringLiteral("Return")});
+    EXPECT_TRUE(noBoxLeftOpen());
+    EXPECT_EQ(shownBoxes.answers, QList<bool>{true});
+}
+
+// About over the list window, whose GoTo has the focus: the first Enter
+// closes About, the second presses GoTo.
+TEST_F(TypedAhead, EnterTwiceAtOnceClosesAboutThenPressesGoTo)
+{
+    ASSERT_TRUE(test::focusOn(list->findChild<QPushButton*>(QStringLiteral("cmdGoto"))));
+    bool pressed = false;
+    // Typed while About's own loop runs on; About is gone once it returns.
+    test::WhenModal<> about([&](QDialog& box) {
+        ASSERT_TRUE(test::waitForKeys(box));
+        pressed = QProcess::startDetached(QStringLiteral("xdotool"), keyPresses(0, "Return", 2));
+    });
+    about.shownFor = 300;
+    window->action(QStringLiteral("mnuAbout"))->trigger();
+    EXPECT_TRUE(pressed);
+    (void)QTest::qWaitFor([&] { return goToCommands() >= 1; }, 5000);
+    test::settle(1000);
+    EXPECT_EQ(goToCommands(), 1) << simulator.receivedBytes().toStdString();
+    EXPECT_TRUE(noBoxLeftOpen());
+}
+
+// Enter held down in another program, then the focus moved to the list
+// window, its GoTo focused: the key's repeats act nowhere.
+TEST_F(TypedAhead, AKeyHeldBeforeTheFocusCameDoesNotAct)
+{
+    auto* goTo = list->findChild<QPushButton*>(QStringLiteral("cmdGoto"));
+    ASSERT_TRUE(test::focusOn(goTo));
+    QProcess other;
+    other.start(QStringLiteral("xmessage"), {QStringLiteral("another program")});
+    ASSERT_TRUE(other.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeWindow(); }, 5000))
+        << "the other program never took the focus";
+    test::settle();
+    ASSERT_EQ(xdotool("keydown", "Return"), 0);
+    test::settle(600);
+    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                 QString::number(window->winId())}),
+              0);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 5000));
+    test::settle(1000);
+    xdotool("keyup", "Return");
+    test::settle(500);
+    other.kill();
+    other.waitForFinished();
+    EXPECT_EQ(goToCommands(), 0);
+    EXPECT_EQ(goTo->window(), QApplication::activeWindow());
 }
 
 } // namespace

@@ -31,7 +31,7 @@ protected:
         writeListTemplate(listPath);
         insertEntries(listPath, entries);
 
-        window = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), messages);
+        window = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), windowMessages());
         window->showSetup = [](QWidget*) {};
         window->load();
         state.Setup.CommPort = simulator.devicePath();
@@ -39,6 +39,10 @@ protected:
         window->pickExistingListFile = [this](QWidget*, const QString&, const QString&,
                                               const QString&) { return listPath; };
     }
+
+    // Where the main window's messages and questions go: recorded and
+    // answered yes, unless a test shows them.
+    virtual Messenger& windowMessages() { return messages; }
 
     // Opens the list inside the main window, the only window there.
     void openList()

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/KeyRepeat.h"
+
+#include <bitset>
+#include <deque>
+#include <vector>
+
+namespace stelvane {
+
+// Keys typed ahead go to the window that has the focus once the key before
+// them has been handled, as on the desktop the program was made for. Qt
+// addresses every key it reads to the window that has the focus at that
+// moment, and drops a key whose window a box has blocked since, or that has
+// closed: the second of "Alt+G Return Alt+G Return" typed during a GoTo's
+// pause opens a box, and the Return pressed after it never answers it.
+//
+// The record here notes each key the X server sends, strikes off those a
+// window that takes keys received, and finds the presses lost on the way:
+// those passed over by a later key that was received, those a hidden window
+// was given, and those still unreceived when the focus reached a window of
+// the program after them. Once the focus is in a window that takes keys,
+// the lost presses are sent again, in the order they were pressed; a key
+// typed while they are on their way waits behind them. Repeats of a key
+// held down are never sent again: they go nowhere, as where no box opened.
+class TypeAhead
+{
+public:
+    // What becomes of a key the X server sent.
+    enum class Heard
+    {
+        // Qt reads it now.
+        Read,
+        // Taken from Qt and to be sent again at once, behind the keys on
+        // their way.
+        SendAgainNow,
+        // Taken from Qt until the window the focus went to has it.
+        Held,
+    };
+
+    Heard heard(const ServerKey& key, bool synthetic);
+    // A window of the program, by its id, was given the focus.
+    void focusIn(quint32 window);
+
+    // A window that takes keys received the key.
+    void received(bool press, quint32 code, quint64 time);
+    // A window that takes no keys (hidden, closing) was given the key.
+    void lost(bool press, quint32 code, quint64 time);
+
+    // The focus is in a window that takes keys, the window of that id: the
+    // presses to send again, then the keys held meanwhile, in order.
+    std::vector<ServerKey> focusArrived(quint32 window);
+    // The presses known lost and the keys held, for the window that has
+    // the focus now and takes keys.
+    std::vector<ServerKey> takeWaiting();
+    // The keys held, when the focus never reached a window that takes keys.
+    std::vector<ServerKey> takeHeld();
+    bool anyLost() const;
+
+    // Whether the key's press is one waiting to be sent again.
+    bool waiting(quint32 code) const;
+    bool holding() const { return m_holding; }
+
+    // Each key sent again is on its way until Qt reads it back.
+    void sent(std::size_t keys) { m_onTheirWay += keys; }
+
+private:
+    enum class State
+    {
+        Unreceived,
+        Lost,
+        Held,
+        FocusIn,
+    };
+    struct Entry
+    {
+        ServerKey key;
+        State state;
+        bool repeat = false;
+        // Of a focus-in.
+        quint32 window = 0;
+    };
+
+    // The place of the first unreceived entry of the key, or the size.
+    std::size_t find(bool press, quint32 code, quint64 time) const;
+    // Entries before `end` that Qt handled without a window receiving
+    // them: lost presses wait to be sent again, the rest are done with.
+    // Returns where the entry at `end` stands now.
+    std::size_t passedOver(std::size_t end);
+    std::vector<ServerKey> take(bool lostToo);
+
+    std::deque<Entry> m_entries;
+    std::bitset<256> m_down;
+    std::size_t m_onTheirWay = 0;
+    bool m_holding = false;
+};
+
+} // namespace stelvane
