@@ -47,6 +47,12 @@ public:
             if (QWindow* focus = QGuiApplication::focusWindow(); focus && m_typeAhead)
                 sendAgain(m_typeAhead->takeHeld(), *focus);
         });
+        m_onTheirWay.setSingleShot(true);
+        m_onTheirWay.setInterval(1000);
+        connect(&m_onTheirWay, &QTimer::timeout, this, [this] {
+            if (m_typeAhead)
+                m_typeAhead->noneOnTheirWay();
+        });
         // A press lost on a closed box goes to the window under it once Qt
         // has made that the focus window and no box blocks it, which may
         // come with no news from the X server (the focus was there before).
@@ -262,6 +268,7 @@ private:
                 send(releaseOf(key));
         }
         m_typeAhead->sent(sent);
+        m_onTheirWay.start();
     }
 
     // The key event again without Qt's repeat flag, to the same control;
@@ -317,6 +324,7 @@ private:
     std::optional<TypeAhead> m_typeAhead;
     QTimer m_releaseHeld;
     QTimer m_sendLost;
+    QTimer m_onTheirWay;
     QElapsedTimer m_lookingForFocus;
     QPointer<QWindow> m_focusWindow;
     // The press last offered to the shortcuts: scan code and moment.

@@ -63,6 +63,9 @@ public:
 
     // Each key sent again is on its way until Qt reads it back.
     void sent(std::size_t keys) { m_onTheirWay += keys; }
+    // Those long on their way never come (their window went): keys go to
+    // Qt directly again.
+    void noneOnTheirWay() { m_onTheirWay = 0; }
 
 private:
     enum class State
