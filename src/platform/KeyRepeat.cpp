@@ -1,7 +1,5 @@
 #include "platform/KeyRepeat.h"
 
-#include <QAbstractEventDispatcher>
-#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QWindow>
 #include <cstdlib>
@@ -28,44 +26,6 @@ xcb_connection_t* xcbConnection()
 
 // The server marks an event one client sent another.
 constexpr quint8 kSentEvent = 0x80;
-
-class ServerKeyFilter : public QAbstractNativeEventFilter
-{
-public:
-    ServerKeyFilter(ServerKeys::KeyHeard key, ServerKeys::FocusCame focusIn)
-        : m_key(std::move(key)), m_focusIn(std::move(focusIn))
-    {}
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        const quint8 type = event->response_type & ~kSentEvent;
-        if (type == XCB_FOCUS_IN) {
-            // Those the pointer alone brings say nothing of where keys go.
-            const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
-            if (focus->detail != XCB_NOTIFY_DETAIL_POINTER && focus->mode != XCB_NOTIFY_MODE_GRAB &&
-                focus->mode != XCB_NOTIFY_MODE_UNGRAB)
-                m_focusIn(focus->event);
-            return false;
-        }
-        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
-            return false;
-        const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-        ServerKey heard;
-        heard.press = type == XCB_KEY_PRESS;
-        heard.code = key->detail;
-        heard.time = key->time;
-        static_assert(sizeof(xcb_key_press_event_t) == sizeof(heard.bytes));
-        std::memcpy(heard.bytes.data(), key, sizeof(xcb_key_press_event_t));
-        return m_key(heard, (event->response_type & kSentEvent) != 0);
-    }
-
-private:
-    ServerKeys::KeyHeard m_key;
-    ServerKeys::FocusCame m_focusIn;
-};
 
 } // namespace
 
@@ -114,16 +74,44 @@ ServerKey releaseOf(const ServerKey& press)
     return release;
 }
 
-bool ServerKeys::listen(KeyHeard key, FocusCame focusIn)
+ServerKeys::ServerKeys(KeyHeard key, FocusCame focusIn)
+    : m_key(std::move(key)), m_focusIn(std::move(focusIn))
+{}
+
+std::unique_ptr<ServerKeys> ServerKeys::listen(KeyHeard key, FocusCame focusIn)
 {
-    auto* dispatcher = QAbstractEventDispatcher::instance();
-    if (!xcbConnection() || !dispatcher)
+    if (!xcbConnection() || !qApp)
+        return nullptr;
+    std::unique_ptr<ServerKeys> keys(new ServerKeys(std::move(key), std::move(focusIn)));
+    qApp->installNativeEventFilter(keys.get());
+    return keys;
+}
+
+bool ServerKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
         return false;
-    // Lives as long as the program: the dispatcher holds no ownership.
-    static std::unique_ptr<ServerKeyFilter> filter;
-    filter = std::make_unique<ServerKeyFilter>(std::move(key), std::move(focusIn));
-    qApp->installNativeEventFilter(filter.get());
-    return true;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const quint8 type = event->response_type & ~kSentEvent;
+    if (type == XCB_FOCUS_IN) {
+        // Those the pointer alone brings, or a grab, say nothing of where
+        // the keys go.
+        const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+        if (focus->detail != XCB_NOTIFY_DETAIL_POINTER && focus->mode != XCB_NOTIFY_MODE_GRAB &&
+            focus->mode != XCB_NOTIFY_MODE_UNGRAB)
+            m_focusIn(focus->event);
+        return false;
+    }
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+        return false;
+    const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    ServerKey heard;
+    heard.press = type == XCB_KEY_PRESS;
+    heard.code = key->detail;
+    heard.time = key->time;
+    static_assert(sizeof(xcb_key_press_event_t) == sizeof(heard.bytes));
+    std::memcpy(heard.bytes.data(), key, sizeof(xcb_key_press_event_t));
+    return m_key(heard, (event->response_type & kSentEvent) != 0);
 }
 
 bool ServerKeys::sendAgain(const ServerKey& key, const QWindow& to)

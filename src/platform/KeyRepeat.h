@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QtGlobal>
 #include <array>
 #include <bitset>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWindow;
@@ -43,19 +45,27 @@ ServerKey releaseOf(const ServerKey& press);
 // Qt reads it. `key` is told of each key event: the server's own (synthetic
 // false) and those sent again by the program (true); it returns true to
 // keep the event from Qt. `focusIn` is told when a window of the program is
-// given the focus, with the window's id. Nothing is heard where the platform is not X.
-class ServerKeys
+// given the focus, with the window's id. It listens while it lives.
+class ServerKeys final : public QAbstractNativeEventFilter
 {
 public:
     using KeyHeard = std::function<bool(const ServerKey& key, bool synthetic)>;
     using FocusCame = std::function<void(quint32 window)>;
 
-    // True when it listens (the platform is X).
-    static bool listen(KeyHeard key, FocusCame focusIn);
+    // Nothing where the platform is not X.
+    static std::unique_ptr<ServerKeys> listen(KeyHeard key, FocusCame focusIn);
 
     // Sends the key again, to the program's own window: Qt gives it to the
     // window that has the focus when it reads it back.
     static bool sendAgain(const ServerKey& key, const QWindow& to);
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    ServerKeys(KeyHeard key, FocusCame focusIn);
+
+    KeyHeard m_key;
+    FocusCame m_focusIn;
 };
 
 } // namespace stelvane

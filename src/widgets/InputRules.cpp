@@ -12,6 +12,8 @@
 #include <QShortcutEvent>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace stelvane {
@@ -30,40 +32,45 @@ public:
         auto* gui = qobject_cast<QGuiApplication*>(&app);
         if (!gui)
             return;
-        m_focusWindow = QGuiApplication::focusWindow();
+        m_focusLeftTheProgram = !QGuiApplication::focusWindow();
         connect(gui, &QGuiApplication::focusWindowChanged, this, &InputRules::focusMoved);
         // The record of keys typed ahead counts on a held key's repeats
         // coming without releases.
-        if (m_withoutReleases &&
-            ServerKeys::listen(
+        if (m_withoutReleases) {
+            m_serverKeys = ServerKeys::listen(
                 [this](const ServerKey& key, bool synthetic) { return fromServer(key, synthetic); },
-                [this](quint32 window) { m_typeAhead->focusIn(window); }))
-            m_typeAhead.emplace();
-        // A focus that never reaches a window that takes keys lets the keys
-        // held for it go on.
+                [this](quint32 window) { focusIn(window); });
+            if (m_serverKeys)
+                m_typeAhead.emplace();
+        }
         m_releaseHeld.setSingleShot(true);
-        m_releaseHeld.setInterval(500);
+        m_releaseHeld.setInterval(kHoldAtMostMs);
         connect(&m_releaseHeld, &QTimer::timeout, this, [this] {
-            if (QWindow* focus = QGuiApplication::focusWindow(); focus && m_typeAhead)
-                sendAgain(m_typeAhead->takeHeld(), *focus);
+            QWindow* focus = QGuiApplication::focusWindow();
+            if (!focus)
+                return;
+            sendAgain(takesKeys(*focus) ? m_typeAhead->takeWaiting() : m_typeAhead->takeHeld(),
+                      *focus);
         });
         m_onTheirWay.setSingleShot(true);
-        m_onTheirWay.setInterval(1000);
-        connect(&m_onTheirWay, &QTimer::timeout, this, [this] {
-            if (m_typeAhead)
-                m_typeAhead->noneOnTheirWay();
-        });
+        m_onTheirWay.setInterval(kOnTheirWayAtMostMs);
+        connect(&m_onTheirWay, &QTimer::timeout, this,
+                [this] { m_typeAhead->giveUpThoseOnTheirWay(); });
         // A press lost on a closed box goes to the window under it once Qt
         // has made that the focus window and no box blocks it, which may
         // come with no news from the X server (the focus was there before).
-        m_sendLost.setInterval(20);
+        m_sendLost.setInterval(kLookForFocusEveryMs);
         connect(&m_sendLost, &QTimer::timeout, this, [this] {
             QWindow* focus = QGuiApplication::focusWindow();
-            if (!m_typeAhead || !m_typeAhead->anyLost() || m_lookingForFocus.hasExpired(5000)) {
+            if (!m_typeAhead->anyLost()) {
                 m_sendLost.stop();
             } else if (focus && takesKeys(*focus)) {
                 m_sendLost.stop();
                 sendAgain(m_typeAhead->takeWaiting(), *focus);
+            } else if (m_lookingForFocus.hasExpired(kLookForFocusAtMostMs)) {
+                // Keys meant for a window long gone act nowhere later.
+                m_sendLost.stop();
+                m_typeAhead->forgetLost();
             }
         });
     }
@@ -71,6 +78,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (m_typeAhead && (event->type() == QEvent::WindowBlocked ||
+                            (event->type() == QEvent::Hide && isWindow(*watched))))
+            m_typeAhead->windowsChanged();
         if (m_typeAhead && watched->isWindowType() && isKey(event->type()) &&
             reachedWindow(*static_cast<QWindow*>(watched), *static_cast<QKeyEvent*>(event))) {
             event->accept();
@@ -145,6 +155,22 @@ protected:
     }
 
 private:
+    // How long keys typed after a focus-in wait for the window it brings.
+    static constexpr int kHoldAtMostMs = 500;
+    // How long a key sent again may take to come back (its window may go).
+    static constexpr int kOnTheirWayAtMostMs = 1000;
+    // How often, and how long, lost presses look for a window to go to.
+    static constexpr int kLookForFocusEveryMs = 20;
+    static constexpr int kLookForFocusAtMostMs = 5000;
+
+    static bool isWindow(const QObject& object)
+    {
+        if (object.isWindowType())
+            return true;
+        const auto* widget = qobject_cast<const QWidget*>(&object);
+        return widget && widget->isWindow();
+    }
+
     static bool isKey(QEvent::Type type)
     {
         return type == QEvent::ShortcutOverride || type == QEvent::KeyPress ||
@@ -185,6 +211,7 @@ private:
         const bool press = key.type() != QEvent::KeyRelease;
         if (takes) {
             m_typeAhead->received(press, key.nativeScanCode(), key.timestamp());
+            lookForFocus();
             return false;
         }
         m_typeAhead->lost(press, key.nativeScanCode(), key.timestamp());
@@ -199,7 +226,7 @@ private:
             return false;
         case TypeAhead::Heard::SendAgainNow:
             if (QWindow* focus = QGuiApplication::focusWindow()) {
-                sendAgain({key}, *focus);
+                sendAgain({TypeAhead::Again{key, false}}, *focus);
                 return true;
             }
             return false;
@@ -213,19 +240,23 @@ private:
 
     void focusMoved(QWindow* window)
     {
-        const bool fromAnotherProgram = !m_focusWindow && window;
-        m_focusWindow = window;
+        const bool fromAnotherProgram = m_focusLeftTheProgram && window;
+        // Qt names no focus window a while after the focus left the
+        // program; a window of its own that closes clears it silently.
+        m_focusLeftTheProgram = !window;
         m_heldKeys.focusMoved();
         // A key the user holds down as the focus comes in was pressed for
         // another program: it acts nowhere here. Alt held after Alt+Tab
-        // still goes with a fresh letter.
+        // still goes with a fresh letter. A key whose press the server sent
+        // the program is its own.
         if (fromAnotherProgram && m_withoutReleases) {
-            if (const std::optional<std::bitset<256>> down = keysDownNow()) {
-                for (quint32 code = 0; code < down->size(); ++code)
-                    if ((*down)[code] && !(m_typeAhead && m_typeAhead->waiting(code)))
-                        m_heldKeys.downBeforeTheFocusCame(code);
-            }
+            const std::optional<std::bitset<256>> down =
+                m_typeAhead ? m_downAtFocusIn : keysDownNow();
+            for (quint32 code = 0; down && code < down->size(); ++code)
+                if ((*down)[code])
+                    m_heldKeys.downBeforeTheFocusCame(code);
         }
+        m_downAtFocusIn.reset();
         if (!m_typeAhead)
             return;
         if (!window || !takesKeys(*window)) {
@@ -236,6 +267,23 @@ private:
         sendAgain(m_typeAhead->focusArrived(static_cast<quint32>(window->winId())), *window);
     }
 
+    // The server gives a window of the program the focus: the keys down
+    // then whose presses went to another program are read as the server
+    // sends the focus-in, before any key after it.
+    void focusIn(quint32 window)
+    {
+        if (m_focusLeftTheProgram) {
+            m_downAtFocusIn = keysDownNow();
+            for (quint32 code = 0; m_downAtFocusIn && code < m_downAtFocusIn->size(); ++code) {
+                if (m_typeAhead->pressHeard(code))
+                    m_downAtFocusIn->reset(code);
+                else if ((*m_downAtFocusIn)[code])
+                    m_typeAhead->downElsewhere(code);
+            }
+        }
+        m_typeAhead->focusIn(window);
+    }
+
     void lookForFocus()
     {
         if (!m_typeAhead->anyLost() || m_sendLost.isActive())
@@ -244,7 +292,7 @@ private:
         m_sendLost.start();
     }
 
-    void sendAgain(const std::vector<ServerKey>& keys, const QWindow& window)
+    void sendAgain(const std::vector<TypeAhead::Again>& keys, const QWindow& window)
     {
         if (keys.empty())
             return;
@@ -254,8 +302,9 @@ private:
             if (ServerKeys::sendAgain(key, window))
                 ++sent;
         };
-        for (const ServerKey& key : keys) {
-            if (!key.press) {
+        for (auto it = keys.begin(); it != keys.end(); ++it) {
+            const ServerKey& key = it->key;
+            if (!it->lost) {
                 send(key);
                 continue;
             }
@@ -263,12 +312,16 @@ private:
             m_heldKeys.forget(key.code);
             send(key);
             // Its release went where the press was lost; let up since, the
-            // key comes up here too.
-            if (down && key.code < down->size() && !(*down)[key.code])
+            // key comes up here too, unless its release is among these.
+            const bool releaseFollows = std::any_of(std::next(it), keys.end(), [&](const auto& k) {
+                return !k.key.press && k.key.code == key.code;
+            });
+            if (!releaseFollows && down && key.code < down->size() && !(*down)[key.code])
                 send(releaseOf(key));
         }
+        if (!m_typeAhead->anyOnTheirWay())
+            m_onTheirWay.start();
         m_typeAhead->sent(sent);
-        m_onTheirWay.start();
     }
 
     // The key event again without Qt's repeat flag, to the same control;
@@ -321,12 +374,14 @@ private:
 
     const bool m_withoutReleases;
     HeldKeys m_heldKeys;
+    std::unique_ptr<ServerKeys> m_serverKeys;
     std::optional<TypeAhead> m_typeAhead;
     QTimer m_releaseHeld;
     QTimer m_sendLost;
     QTimer m_onTheirWay;
     QElapsedTimer m_lookingForFocus;
-    QPointer<QWindow> m_focusWindow;
+    bool m_focusLeftTheProgram = true;
+    std::optional<std::bitset<256>> m_downAtFocusIn;
     // The press last offered to the shortcuts: scan code and moment.
     std::optional<std::pair<quint32, quint64>> m_offered;
 };

@@ -7,6 +7,7 @@ namespace stelvane {
 TypeAhead::Heard TypeAhead::heard(const ServerKey& key, bool synthetic)
 {
     Entry entry{key, State::Unreceived};
+    entry.windowChanges = m_windowChanges;
     if (synthetic) {
         // One sent again (it was no repeat), or another program's.
         if (m_onTheirWay > 0)
@@ -17,27 +18,38 @@ TypeAhead::Heard TypeAhead::heard(const ServerKey& key, bool synthetic)
         entry.repeat = key.press && m_down[key.code];
         m_down[key.code] = key.press;
     }
-    Heard heard = Heard::Read;
-    if (!synthetic && m_holding) {
-        entry.state = State::Held;
-        heard = Heard::Held;
-    } else if (!synthetic && m_onTheirWay > 0) {
-        // Its copy is read back after those before it; nothing is noted
-        // here until then.
-        return Heard::SendAgainNow;
+    if (synthetic) {
+        m_entries.push_back(entry);
+        return Heard::Read;
     }
+    if (m_holding) {
+        entry.state = State::Held;
+        m_entries.push_back(entry);
+        return Heard::Held;
+    }
+    // Its copy is read back after those on their way and noted then.
+    if (m_onTheirWay > 0)
+        return Heard::SendAgainNow;
     m_entries.push_back(entry);
-    return heard;
+    return Heard::Read;
+}
+
+bool TypeAhead::mayBeLost(const Entry& entry) const
+{
+    return entry.key.press && !entry.repeat && entry.windowChanges != m_windowChanges;
 }
 
 void TypeAhead::focusIn(quint32 window)
 {
-    // A press still unreceived may be lost on a window the box blocks:
-    // keys after this one wait until it is known.
-    const bool pressUnsettled = std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) {
-        return e.key.press && !e.repeat && (e.state == State::Unreceived || e.state == State::Lost);
-    });
-    m_entries.push_back(Entry{ServerKey{}, State::FocusIn, false, window});
+    // A press unreceived after a window changed may be lost on a window a
+    // box blocks: keys after this focus-in wait until that is known.
+    const bool pressUnsettled =
+        std::any_of(m_entries.begin(), m_entries.end(), [this](const Entry& e) {
+            return e.state == State::Lost || (e.state == State::Unreceived && mayBeLost(e));
+        });
+    Entry focus{ServerKey{}, State::FocusIn};
+    focus.window = window;
+    m_entries.push_back(focus);
     if (pressUnsettled)
         m_holding = true;
 }
@@ -53,11 +65,12 @@ std::size_t TypeAhead::find(bool press, quint32 code, quint64 time) const
 
 std::size_t TypeAhead::passedOver(std::size_t end)
 {
-    // Qt handles the keys in the order the server sent them.
+    // Qt handles the keys in the order it reads them (it holds them all
+    // back while it repaints alone, and hands them over in turn later).
     std::size_t i = 0;
     while (i < end) {
         Entry& entry = m_entries[i];
-        if (entry.state == State::Unreceived && entry.key.press && !entry.repeat) {
+        if (entry.state == State::Unreceived && mayBeLost(entry)) {
             entry.state = State::Lost;
             ++i;
         } else if (entry.state == State::Unreceived || entry.state == State::FocusIn) {
@@ -91,7 +104,7 @@ void TypeAhead::lost(bool press, quint32 code, quint64 time)
         m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-std::vector<ServerKey> TypeAhead::focusArrived(quint32 window)
+std::vector<TypeAhead::Again> TypeAhead::focusArrived(quint32 window)
 {
     // Qt makes the window active when it reads the server's focus-in, after
     // every key the server sent before it.
@@ -104,9 +117,19 @@ std::vector<ServerKey> TypeAhead::focusArrived(quint32 window)
     return take(true);
 }
 
-std::vector<ServerKey> TypeAhead::takeWaiting()
+std::vector<TypeAhead::Again> TypeAhead::takeWaiting()
 {
     return take(true);
+}
+
+std::vector<TypeAhead::Again> TypeAhead::takeHeld()
+{
+    return take(false);
+}
+
+void TypeAhead::forgetLost()
+{
+    std::erase_if(m_entries, [](const Entry& e) { return e.state == State::Lost; });
 }
 
 bool TypeAhead::anyLost() const
@@ -115,17 +138,13 @@ bool TypeAhead::anyLost() const
                        [](const Entry& e) { return e.state == State::Lost; });
 }
 
-std::vector<ServerKey> TypeAhead::takeHeld()
+std::vector<TypeAhead::Again> TypeAhead::take(bool lostToo)
 {
-    return take(false);
-}
-
-std::vector<ServerKey> TypeAhead::take(bool lostToo)
-{
-    std::vector<ServerKey> keys;
+    std::vector<Again> keys;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it->state == State::Held || (lostToo && it->state == State::Lost)) {
-            keys.push_back(it->key);
+        const bool lost = it->state == State::Lost;
+        if (it->state == State::Held || (lostToo && lost)) {
+            keys.push_back(Again{it->key, lost});
             it = m_entries.erase(it);
         } else {
             ++it;
@@ -133,13 +152,6 @@ std::vector<ServerKey> TypeAhead::take(bool lostToo)
     }
     m_holding = false;
     return keys;
-}
-
-bool TypeAhead::waiting(quint32 code) const
-{
-    return std::any_of(m_entries.begin(), m_entries.end(), [code](const Entry& e) {
-        return e.state == State::Lost && e.key.code == code;
-    });
 }
 
 } // namespace stelvane

@@ -26,15 +26,22 @@ ServerKey key(bool press, quint32 code, quint64 time)
 
 // What happens to the keys, step by step: "P36@1" the server sends a press
 // of code 36 at moment 1 ("R" a release); "got P36@1" a window that takes
-// keys received it, "lost P36@1" a hidden window was given it; "focus-in" /
-// "focus-in other" the server gave the focus to the box / another window
-// of the program; "arrived" the focus reached the box in Qt.
-std::string sentText(const std::vector<ServerKey>& keys)
+// keys received it, "lost P36@1" a hidden window was given it; "changed" a
+// box blocked a window, or a window was hidden; "focus-in" / "focus-in
+// other" the server gave the focus to the box / another window of the
+// program; "arrived" the focus reached the box in Qt; "gone" the focus left
+// the program or never found a window for the lost keys.
+// The keys to send again: a lost press as "P36@5", a key held meanwhile,
+// sent as it is, in brackets.
+std::string sentText(const std::vector<TypeAhead::Again>& keys)
 {
     std::string text;
-    for (const ServerKey& k : keys)
-        text += (text.empty() ? "" : " ") + std::string(k.press ? "P" : "R") +
-                std::to_string(k.code) + "@" + std::to_string(k.time);
+    for (const TypeAhead::Again& again : keys) {
+        const ServerKey& k = again.key;
+        const std::string one = std::string(k.press ? "P" : "R") + std::to_string(k.code) + "@" +
+                                std::to_string(k.time);
+        text += (text.empty() ? "" : " ") + (again.lost ? one : "(" + one + ")");
+    }
     return text;
 }
 
@@ -69,6 +76,10 @@ TEST_P(TypeAheadCases, SendsAgainOnlyThePressesLostInOrder)
             typeAhead.focusIn(kBox);
         } else if (step == "focus-in other") {
             typeAhead.focusIn(kOther);
+        } else if (step == "changed") {
+            typeAhead.windowsChanged();
+        } else if (step == "gone") {
+            typeAhead.forgetLost();
         } else if (step == "arrived") {
             sent += sentText(typeAhead.focusArrived(kBox));
         } else if (step.rfind("got ", 0) == 0) {
@@ -88,26 +99,34 @@ const Case kCases[] = {
     // Alt+G opens a box; the Enter after it was addressed to the window
     // the box blocks.
     {"EnterAfterTheKeyThatOpenedABox",
-     {"P64@1", "P42@2", "R42@3", "R64@4", "P36@5", "R36@6", "got P64@1", "got P42@2", "focus-in",
-      "arrived"},
+     {"P64@1", "P42@2", "R42@3", "R64@4", "P36@5", "R36@6", "got P64@1", "got P42@2", "changed",
+      "focus-in", "arrived"},
      "P36@5"},
-    {"EveryKeyReceived", {"P36@1", "R36@2", "got P36@1", "got R36@2", "focus-in", "arrived"}, ""},
+    {"EveryKeyReceived",
+     {"P36@1", "R36@2", "got P36@1", "got R36@2", "changed", "focus-in", "arrived"},
+     ""},
     // Held down before the box opened: its repeats go nowhere.
     {"RepeatsOfAHeldKey",
-     {"P36@1", "P36@2", "P36@3", "R36@4", "got P36@1", "focus-in", "arrived"},
+     {"P36@1", "P36@2", "P36@3", "R36@4", "got P36@1", "changed", "focus-in", "arrived"},
      ""},
     // Passed over by a key the box received: lost, whatever focus-in comes.
-    {"PassedOverByALaterKey", {"P36@1", "P38@2", "got P38@2", "arrived"}, "P36@1"},
+    {"PassedOverByALaterKey", {"P36@1", "P38@2", "changed", "got P38@2", "arrived"}, "P36@1"},
+    // Passed over with no window changed: the input method took it (a dead
+    // key), and it is not typed twice.
+    {"TakenByTheInputMethod", {"P36@1", "P38@2", "got P38@2", "changed", "arrived"}, ""},
     // Two presses at one moment: the first received, the second given to
     // the closed box.
     {"SecondPressAtTheSameMoment",
-     {"P36@1", "R36@1", "P36@1", "R36@1", "got P36@1", "lost R36@1", "lost P36@1", "arrived"},
+     {"P36@1", "R36@1", "P36@1", "R36@1", "got P36@1", "changed", "lost R36@1", "lost P36@1",
+      "arrived"},
      "P36@1"},
     // Keys the server sent after the focus-in are not settled by it.
-    {"AfterTheFocusIn", {"P38@1", "got P38@1", "focus-in", "P36@2", "arrived"}, ""},
+    {"AfterTheFocusIn", {"P38@1", "got P38@1", "changed", "focus-in", "P36@2", "arrived"}, ""},
     // The focus went to another window of the program: its focus-in says
     // nothing of the keys before the box's.
-    {"FocusInOfAnotherWindow", {"P36@1", "focus-in other", "arrived"}, ""},
+    {"FocusInOfAnotherWindow", {"P36@1", "changed", "focus-in other", "arrived"}, ""},
+    // Lost presses for a window long gone act nowhere later.
+    {"ForgottenWhenTheFocusLeft", {"P36@1", "changed", "lost P36@1", "gone", "arrived"}, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, TypeAheadCases, ::testing::ValuesIn(kCases),
@@ -119,16 +138,22 @@ TEST(TypeAhead, KeysTypedMeanwhileWaitBehindTheLostOnes)
 {
     TypeAhead typeAhead;
     EXPECT_EQ(typeAhead.heard(key(true, 36, 1), false), TypeAhead::Heard::Read);
+    typeAhead.windowsChanged();
     typeAhead.focusIn(kBox);
     EXPECT_TRUE(typeAhead.holding());
     EXPECT_EQ(typeAhead.heard(key(true, 38, 2), false), TypeAhead::Heard::Held);
-    EXPECT_EQ(sentText(typeAhead.focusArrived(kBox)), "P36@1 P38@2");
+    EXPECT_EQ(sentText(typeAhead.focusArrived(kBox)), "P36@1 (P38@2)");
     EXPECT_FALSE(typeAhead.holding());
     typeAhead.sent(2);
     EXPECT_EQ(typeAhead.heard(key(true, 39, 3), false), TypeAhead::Heard::SendAgainNow);
     EXPECT_EQ(typeAhead.heard(key(true, 36, 1), true), TypeAhead::Heard::Read);
     EXPECT_EQ(typeAhead.heard(key(true, 38, 2), true), TypeAhead::Heard::Read);
     EXPECT_EQ(typeAhead.heard(key(true, 40, 4), false), TypeAhead::Heard::Read);
+    // Copies that never come back stop holding keys up.
+    typeAhead.sent(1);
+    EXPECT_EQ(typeAhead.heard(key(true, 41, 5), false), TypeAhead::Heard::SendAgainNow);
+    typeAhead.giveUpThoseOnTheirWay();
+    EXPECT_EQ(typeAhead.heard(key(true, 42, 6), false), TypeAhead::Heard::Read);
 }
 
 } // namespace
