@@ -2,7 +2,7 @@
 
 #include "platform/Messenger.h"
 #include "platform/RtfText.h"
-#include "widgets/ControlPlaces.h"
+#include "platform/WindowPlace.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

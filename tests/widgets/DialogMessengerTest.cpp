@@ -95,7 +95,7 @@ TEST(DialogMessengerTest, ABoxBelongsToTheWindowTheUserWorksIn)
 // A box raised at start-up, before the main window shows (a bad settings
 // file), centres on the screen as every other box centres on its window,
 // not on where the hidden main window will be. Offscreen, and once more
-// under a window manager.
+// under a window manager, frame and all.
 TEST(DialogMessengerTest, WindowManagerABoxBeforeTheMainWindowShowsCentresOnTheScreen)
 {
     QWidget main;
@@ -109,7 +109,8 @@ TEST(DialogMessengerTest, WindowManagerABoxBeforeTheMainWindowShowsCentresOnTheS
     test::WhenModal<QMessageBox> look(
         [&](QMessageBox& box) {
             parent = box.parentWidget();
-            shown = box.geometry();
+            shown = test::underWindowManager() ? test::frameOnScreen(box).value_or(QRect())
+                                               : box.geometry();
             screen = box.screen()->availableGeometry();
             box.button(QMessageBox::Ok)->click();
         },
@@ -120,7 +121,8 @@ TEST(DialogMessengerTest, WindowManagerABoxBeforeTheMainWindowShowsCentresOnTheS
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(parent, nullptr);
     const QPoint offCentre = shown.center() - screen.center();
-    EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
+    EXPECT_LE(std::abs(offCentre.x()), 2) << offCentre.x() << "," << offCentre.y();
+    EXPECT_LE(std::abs(offCentre.y()), 2) << offCentre.x() << "," << offCentre.y();
 }
 
 // A box asked for without a title ("Not Found.") shows none on the screen,
