@@ -4,6 +4,7 @@
 #include "platform/EventWait.h"
 #include "platform/Messenger.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlace.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -270,12 +271,14 @@ void runExport(ExportKind kind, ListWindow& list, Messenger& messages, QWidget* 
     const QString listPath = list.txtDataSource();
     const HeldListWindow held(list);
     ExportDialog dialog(kind, parent);
+    centreOverOwner(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The dialog is gone; let the windows beneath repaint before the work.
     letWindowsRepaint(250);
 
     ExportWaitForm wait(kind, parent);
+    centreOverOwner(wait);
     wait.show();
     if (ListWindow* shown = held.get())
         shown->refresh();
@@ -303,6 +306,7 @@ void runExport(ExportKind kind, ListWindow& list, Messenger& messages, QWidget* 
     }
     wait.hide();
     ExportCompleteBox box(result->files.size() > 1, parent);
+    centreOverOwner(box);
     box.exec();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/EventWait.h"
 #include "platform/Messenger.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlace.h"
 #include "transfer/Imports.h"
 #include "transfer/ListObjects.h"
 #include "widgets/FileDialogs.h"
@@ -66,6 +67,7 @@ ImportFilePicker importFileDialog()
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         fitFileColumns(dialog);
+        centreOverOwner(dialog);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
 }
