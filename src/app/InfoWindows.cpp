@@ -182,6 +182,7 @@ void showLicenseWindow(const QString& rtfPath, Messenger& messages, QWidget* par
 {
     LicenseWindow window(parent);
     window.load(rtfPath, messages);
+    centreOnScreen(window, parent);
     window.exec();
 }
 

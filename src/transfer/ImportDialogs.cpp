@@ -190,6 +190,7 @@ bool runCsvImport(CsvImportTarget target, const QString& targetPath, ProgramStat
     dialog.setObjectName(target == CsvImportTarget::CurrentList
                              ? QStringLiteral("frmImportCurrent")
                              : QStringLiteral("frmImportUserList"));
+    centreOnScreen(dialog, parent);
     // The dialog stays on the screen, saying it works, until the message.
     dialog.setImport([&] {
         state.ImportHasHeader = dialog.hasHeader();
@@ -217,6 +218,7 @@ bool runTourImport(const QString& listPath, ProgramState& state, Messenger& mess
     if (file.isEmpty())
         return false;
     TourImportWindow window(parent);
+    centreOnScreen(window, parent);
     // The label is on the screen before the import holds the program.
     paintOnScreen(&window);
     Status failed;
