@@ -11,9 +11,9 @@ namespace stelvane {
 // taken to frame it as it framed the window it opens over. Each places a
 // window that has not been shown yet, at the size its layout gives it (a
 // box that works its size out only as it shows places itself in its show
-// event). Qt's own
-// placing guesses the frames from other windows of the program, and over
-// a maximised window without side borders it takes a made-up one.
+// event). Qt's own placing guesses the frames from other windows of the
+// program, and over a maximised window without side borders it takes a
+// made-up one.
 
 // Centred on the available area of the window's screen; owner, when
 // given, is the window whose frame the window's is taken to be like.
