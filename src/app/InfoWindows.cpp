@@ -2,7 +2,7 @@
 
 #include "platform/Messenger.h"
 #include "platform/RtfText.h"
-#include "widgets/ControlPlaces.h"
+#include "platform/WindowPlace.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -182,6 +182,7 @@ void showLicenseWindow(const QString& rtfPath, Messenger& messages, QWidget* par
 {
     LicenseWindow window(parent);
     window.load(rtfPath, messages);
+    centreOnScreen(window, parent);
     window.exec();
 }
 

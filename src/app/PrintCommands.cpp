@@ -2,6 +2,7 @@
 
 #include "listwindow/ListWindow.h"
 #include "platform/Messenger.h"
+#include "platform/WindowPlace.h"
 #include "printing/AlignStars.h"
 #include "printing/PrintDialogs.h"
 #include "widgets/MdiChildSizing.h"
@@ -36,6 +37,7 @@ void PrintCommands::printActiveList()
         return;
     }
     PrintOptions dialog(m_context, *list, m_area->window());
+    centreOverOwner(dialog);
     dialog.exec();
 }
 

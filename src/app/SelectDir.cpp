@@ -1,6 +1,7 @@
 #include "app/SelectDir.h"
 
 #include "platform/Messenger.h"
+#include "platform/WindowPlace.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -188,6 +189,8 @@ void SelectDir::showDriveOf(const QString& path)
 std::optional<QString> pickFolder(const QString& startFolder, Messenger& messages, QWidget* parent)
 {
     SelectDir dialog(startFolder, messages, parent);
+    // On the screen, wherever the window that opened it stands.
+    centreOnScreen(dialog, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.folder();

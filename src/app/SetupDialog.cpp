@@ -5,9 +5,9 @@
 #include "platform/NumberRules.h"
 #include "platform/SelectOnFocus.h"
 #include "platform/SerialLink.h"
+#include "platform/WindowPlace.h"
 #include "sky/SkyChart.h"
 #include "ui_SetupDialog.h"
-#include "widgets/ControlPlaces.h"
 #include "widgets/NightPalette.h"
 
 #include <QCompleter>

@@ -1,6 +1,7 @@
 #include "UserDateDialog.h"
 
 #include "platform/Twips.h"
+#include "platform/WindowPlace.h"
 #include "widgets/ProgramStyle.h"
 
 #include <QAbstractItemView>
@@ -98,10 +99,6 @@ UserDateDialog::UserDateDialog(const QDateTime& userDate, QWidget* parent)
     setWindowTitle(QStringLiteral("Select Date and Time for Chart"));
     setModal(true);
     setFixedSize(twips::toPixels(4275, this), twips::toPixels(2445, this));
-    // Centred on the window that opened it, also a child window inside the
-    // main window, where a dialog would centre on the main window.
-    if (parent)
-        move(parent->mapToGlobal(parent->rect().center()) - rect().center());
 
     m_date = new DayCalendar(this);
     m_date->setObjectName(QStringLiteral("PickDate"));
@@ -180,6 +177,10 @@ bool changeUserDate(QDateTime& userDate, QWidget* parent)
 {
     const QDateTime before = userDate;
     UserDateDialog dialog(userDate, parent);
+    // Centred on the window that opened it, also a child window inside the
+    // main window, where a dialog would centre on the main window.
+    if (parent)
+        centreOn(dialog, *parent);
     if (dialog.exec() == QDialog::Accepted)
         userDate = dialog.chosen();
     return userDate != before;

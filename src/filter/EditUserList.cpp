@@ -5,6 +5,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/Messenger.h"
 #include "platform/SelectOnFocus.h"
+#include "platform/WindowPlace.h"
 #include "widgets/KeyPreview.h"
 #include "widgets/TypingLimit.h"
 
@@ -327,6 +328,7 @@ void EditUserList::search()
     if (!stored(m_editor.storeCurrent()))
         return;
     SearchUser dialog(m_editor, m_state, m_messages, this);
+    centreOverOwner(dialog);
     dialog.exec();
 }
 
@@ -455,6 +457,9 @@ void runEditUserList(const QString& userCatalogPath, ProgramState& state, Messen
         return;
     }
     EditUserList editor(catalog.value(), state, messages, parent);
+    // On the window that opened it, also a window inside the main window.
+    if (parent)
+        centreOn(editor, *parent);
     editor.exec();
     restoreDefaultCursor();
 }

@@ -11,6 +11,7 @@
 #include "platform/RecordSet.h"
 #include "platform/RecordSetModel.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlace.h"
 #include "sky/SkyChart.h"
 #include "telescope/ScopeControl.h"
 #include "widgets/ControlPlaces.h"
@@ -387,6 +388,7 @@ void ObservingListWindow::clearGoMarks()
         m_services.showClearGoto();
     } else {
         ClearGoto dialog(m_state, this);
+        centreOverOwner(dialog);
         dialog.exec();
     }
     Status failed;

@@ -1,12 +1,12 @@
 #include "platform/DialogMessenger.h"
 
 #include "platform/WindowFrame.h"
+#include "platform/WindowPlace.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLayout>
 #include <QMessageBox>
-#include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
 
@@ -42,8 +42,8 @@ QMessageBox::Icon boxIcon(Messenger::Icon icon)
 
 // The program's message box. It takes its size only as it shows, from its
 // text and buttons, and no less than its whole title needs beside the
-// window manager's buttons. One without an owner centres itself on the
-// screen once it has that final size.
+// window manager's buttons. It centres itself over its owner, or on the
+// screen when it has none, once it has that final size.
 class MessageBox : public QMessageBox
 {
 public:
@@ -66,10 +66,9 @@ protected:
         // A box asked for with no title ("Not Found.") shows none, rather
         // than the program's name that the window system puts there.
         keepTitleEmpty(*this);
-        if (parentWidget() || event->spontaneous())
-            return;
-        if (const QScreen* shownOn = screen())
-            move(shownOn->availableGeometry().center() - rect().center());
+        // Placed once its size is final, before it maps.
+        if (!event->spontaneous())
+            centreOverOwner(*this);
     }
 };
 

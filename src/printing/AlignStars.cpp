@@ -8,9 +8,9 @@
 #include "platform/Messenger.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlace.h"
 #include "sky/SkyChart.h"
 #include "sky/SkyComputations.h"
-#include "widgets/ControlPlaces.h"
 #include "widgets/KeyPreview.h"
 
 #include <QCheckBox>

@@ -6,6 +6,7 @@
 #include "platform/EventWait.h"
 #include "platform/Messenger.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlace.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -65,6 +66,7 @@ void PrintingWait::showEvent(QShowEvent* event)
 void PrintingWait::run(QWidget* parent, Job job)
 {
     PrintingWait wait(std::move(job), parent);
+    centreOverOwner(wait);
     wait.exec();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/Database.h"
 #include "platform/Messenger.h"
+#include "platform/WindowPlace.h"
 #include "sky/SkyComputations.h"
 #include "widgets/FileDialogs.h"
 
@@ -29,6 +30,7 @@ QString PrintContext::askPdfFile(QWidget* parent, const QString& suggested)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     fitFileColumns(dialog);
+    centreOverOwner(dialog);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 

@@ -4,6 +4,8 @@
 #include "platform/EventWait.h"
 #include "platform/Messenger.h"
 #include "platform/Twips.h"
+#include "platform/WindowFrame.h"
+#include "platform/WindowPlace.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -65,11 +67,12 @@ void fitText(QLabel* box)
 }
 
 // Widens the window until every one-line label shows its whole text (the
-// system's font may be wider than the one the window was drawn for); the
-// other controls keep their place in the middle.
+// system's font may be wider than the one the window was drawn for) and the
+// window manager its whole title; the other controls keep their place in
+// the middle.
 void widenToLabels(QWidget* window)
 {
-    int grow = 0;
+    int grow = widthForTitle(*window) - window->width();
     const auto labels = window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     for (const QLabel* label : labels)
         if (!label->wordWrap())
@@ -159,13 +162,22 @@ ExportDialog::ExportDialog(ExportKind kind, QWidget* parent)
         place(text, 120, 240, 2895, 855);
     else
         place(text, 120, 120, 2895, height - 300);
-    fitText(text);
 
     QPushButton* ok = button(this, "OKButton", QStringLiteral("OK"));
     ok->setDefault(true);
     place(ok, 3120, 240, 1215, 375);
     QPushButton* cancel = button(this, "CancelButton", QStringLiteral("Cancel"));
     place(cancel, 3120, 720, 1215, 375);
+
+    // Wide enough for the window manager to show the whole title ("Export
+    // to Planetarium for Palm"): the text widens, the buttons stay beside it.
+    if (const int grow = widthForTitle(*this) - width(); grow > 0) {
+        setFixedSize(width() + grow, this->height());
+        text->resize(text->width() + grow, text->height());
+        for (QPushButton* b : {ok, cancel})
+            b->move(b->x() + grow, b->y());
+    }
+    fitText(text);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -270,12 +282,14 @@ void runExport(ExportKind kind, ListWindow& list, Messenger& messages, QWidget* 
     const QString listPath = list.txtDataSource();
     const HeldListWindow held(list);
     ExportDialog dialog(kind, parent);
+    centreOverOwner(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The dialog is gone; let the windows beneath repaint before the work.
     letWindowsRepaint(250);
 
     ExportWaitForm wait(kind, parent);
+    centreOverOwner(wait);
     wait.show();
     if (ListWindow* shown = held.get())
         shown->refresh();
@@ -303,6 +317,7 @@ void runExport(ExportKind kind, ListWindow& list, Messenger& messages, QWidget* 
     }
     wait.hide();
     ExportCompleteBox box(result->files.size() > 1, parent);
+    centreOverOwner(box);
     box.exec();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/EventWait.h"
 #include "platform/Messenger.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlace.h"
 #include "transfer/Imports.h"
 #include "transfer/ListObjects.h"
 #include "widgets/FileDialogs.h"
@@ -66,6 +67,7 @@ ImportFilePicker importFileDialog()
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         fitFileColumns(dialog);
+        centreOverOwner(dialog);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
 }
@@ -188,6 +190,7 @@ bool runCsvImport(CsvImportTarget target, const QString& targetPath, ProgramStat
     dialog.setObjectName(target == CsvImportTarget::CurrentList
                              ? QStringLiteral("frmImportCurrent")
                              : QStringLiteral("frmImportUserList"));
+    centreOnScreen(dialog, parent);
     // The dialog stays on the screen, saying it works, until the message.
     dialog.setImport([&] {
         state.ImportHasHeader = dialog.hasHeader();
@@ -215,6 +218,7 @@ bool runTourImport(const QString& listPath, ProgramState& state, Messenger& mess
     if (file.isEmpty())
         return false;
     TourImportWindow window(parent);
+    centreOnScreen(window, parent);
     // The label is on the screen before the import holds the program.
     paintOnScreen(&window);
     Status failed;

@@ -1,11 +1,9 @@
 #include "widgets/ControlPlaces.h"
 
 #include "platform/Twips.h"
-#include "platform/WindowFrame.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -89,54 +87,6 @@ int placeControlRows(QWidget& container, std::span<const ControlPlace> places,
         p.control->setGeometry(p.rect);
     }
     return right;
-}
-
-namespace {
-
-// The frame around a shown window (none offscreen, none for no window).
-QMargins frameOf(const QWidget* window)
-{
-    return window ? shownFrame(*window).value_or(QMargins()) : QMargins();
-}
-
-} // namespace
-
-void centreOnScreen(QWidget& window, const QWidget* owner)
-{
-    const QScreen* screen = window.screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize outer = window.size().grownBy(frameOf(owner ? owner->window() : nullptr));
-    // Before the window is shown, a move places the top left of its frame.
-    window.move(area.left() + (area.width() - outer.width()) / 2,
-                area.top() + (area.height() - outer.height()) / 2);
-}
-
-void centreOn(QWidget& window, const QWidget& over)
-{
-    const QSize outer = window.size().grownBy(frameOf(over.window()));
-    const QPoint centre = over.mapToGlobal(QPoint(over.width() / 2, over.height() / 2));
-    window.move(centre - QPoint(outer.width() / 2, outer.height() / 2));
-}
-
-void centreOverOwner(QWidget& dialog)
-{
-    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
-    if (!owner || !owner->isVisible()) {
-        centreOnScreen(dialog);
-        return;
-    }
-    const QRect over = owner->geometry().marginsAdded(frameOf(owner));
-    // Asked before the dialog is mapped; a desktop that does not answer
-    // frames it as it framed the owner.
-    const QMargins frame =
-        frameToCome(dialog, std::chrono::milliseconds(100)).value_or(frameOf(owner));
-    const QSize outer = dialog.size().grownBy(frame);
-    const QPoint corner = over.center() - QPoint(outer.width() / 2, outer.height() / 2);
-    // The dialog itself is placed, not its frame: it lands where it is put
-    // whether or not the window manager has told Qt of the frame.
-    dialog.setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), dialog.size()));
 }
 
 } // namespace stelvane

@@ -46,20 +46,4 @@ struct RowRule
 int placeControlRows(QWidget& container, std::span<const ControlPlace> places,
                      std::optional<RowRule> rule = std::nullopt);
 
-// Places a window that has not been shown yet so that it opens centred on
-// its screen's available area, frame and all. The frame the window manager
-// will add is taken to be that of owner's window when that one is shown.
-void centreOnScreen(QWidget& window, const QWidget* owner = nullptr);
-// Places a window that has not been shown yet so that it opens centred on
-// over (which may be a child window inside the main window), frame and
-// all; the frame is taken to be that of over's window.
-void centreOn(QWidget& window, const QWidget& over);
-// Places a dialog that has not been shown yet so that it opens centred over
-// its owner's window, both frames and all as the screen shows them; on the
-// screen when its owner is not shown. The dialog's frame is the one the
-// window manager says it will get. (Qt's own placing guesses that frame
-// from other windows of the program, and over a maximised window without
-// side borders takes a made-up one.)
-void centreOverOwner(QWidget& dialog);
-
 } // namespace stelvane

@@ -1,5 +1,7 @@
 #include "widgets/FileDialogs.h"
 
+#include "platform/WindowPlace.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QFileSystemModel>
@@ -223,6 +225,7 @@ QString pickFile(QWidget* owner, QFileDialog::AcceptMode mode, const QString& ca
     if (!remembered.isEmpty())
         dialog.selectFile(remembered);
     fitFileColumns(dialog);
+    centreOverOwner(dialog);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 

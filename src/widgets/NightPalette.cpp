@@ -1,5 +1,6 @@
 #include "widgets/NightPalette.h"
 
+#include "platform/WindowPlace.h"
 #include "widgets/ProgramStyle.h"
 
 #include <QAbstractButton>
@@ -257,6 +258,7 @@ std::optional<QColor> pickColour(const QColor& initial, QWidget* owner)
 {
     std::optional<DarkEmptyCustomColors> dark(std::in_place);
     QColorDialog dialog(initial, owner);
+    centreOverOwner(dialog);
     const bool chosen = dialog.exec() == QDialog::Accepted;
     dark.reset(); // before the dialog stores the custom colours
     if (!chosen || !dialog.selectedColor().isValid())

@@ -7,6 +7,7 @@
 #include "support/ModalClicker.h"
 #include "support/RecordingMessenger.h"
 #include "support/ScreenGrab.h"
+#include "support/TitleOnScreen.h"
 #include "transfer/ExportDialogs.h"
 #include "transfer/ImportDialogs.h"
 #include "transfer/Imports.h"
@@ -17,6 +18,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace stelvane::test {
 namespace {
@@ -203,6 +206,27 @@ TEST_F(TransferDialogsTest, TheWaitFormShowsItsLabelWhileTheFileIsWritten)
         EXPECT_TRUE(seen == painted) << "the screen shows the label while the work blocks";
     }
     EXPECT_TRUE(messages.messages.empty());
+}
+
+// The window manager shows the whole title of every export dialog and
+// completion box beside its title bar's buttons ("Export to Planetarium for
+// Palm" is wider than the dialog was drawn).
+TEST_F(TransferDialogsTest, WindowManagerTheExportBoxesShowTheirWholeTitles)
+{
+    STELVANE_REQUIRE_WINDOW_MANAGER();
+    std::vector<std::unique_ptr<QDialog>> boxes;
+    for (const ExportKind kind :
+         {ExportKind::Tour, ExportKind::Palm, ExportKind::PocketStvl, ExportKind::Csv})
+        boxes.push_back(std::make_unique<ExportDialog>(kind));
+    for (const bool several : {false, true})
+        boxes.push_back(std::make_unique<ExportCompleteBox>(several));
+    for (const std::unique_ptr<QDialog>& box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        EXPECT_TRUE(showsWholeTitle(*box));
+        box->close();
+    }
 }
 
 TEST_F(TransferDialogsTest, AReadOnlyExportFileIsRefusedWithTheErrorBox)

@@ -2,28 +2,21 @@
 // icon, and which window is active after them.
 #include "platform/DialogMessenger.h"
 
+#include "support/TitleOnScreen.h"
 #include "support/WhenModal.h"
 #include "support/WindowManager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QGuiApplication>
-#include <QHash>
-#include <QImage>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
-#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
-#include <optional>
 
 using namespace stelvane;
 
@@ -95,7 +88,7 @@ TEST(DialogMessengerTest, ABoxBelongsToTheWindowTheUserWorksIn)
 // A box raised at start-up, before the main window shows (a bad settings
 // file), centres on the screen as every other box centres on its window,
 // not on where the hidden main window will be. Offscreen, and once more
-// under a window manager.
+// under a window manager, frame and all.
 TEST(DialogMessengerTest, WindowManagerABoxBeforeTheMainWindowShowsCentresOnTheScreen)
 {
     QWidget main;
@@ -109,7 +102,8 @@ TEST(DialogMessengerTest, WindowManagerABoxBeforeTheMainWindowShowsCentresOnTheS
     test::WhenModal<QMessageBox> look(
         [&](QMessageBox& box) {
             parent = box.parentWidget();
-            shown = box.geometry();
+            shown = test::underWindowManager() ? test::frameOnScreen(box).value_or(QRect())
+                                               : box.geometry();
             screen = box.screen()->availableGeometry();
             box.button(QMessageBox::Ok)->click();
         },
@@ -120,7 +114,8 @@ TEST(DialogMessengerTest, WindowManagerABoxBeforeTheMainWindowShowsCentresOnTheS
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(parent, nullptr);
     const QPoint offCentre = shown.center() - screen.center();
-    EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
+    EXPECT_LE(std::abs(offCentre.x()), 2) << offCentre.x() << "," << offCentre.y();
+    EXPECT_LE(std::abs(offCentre.y()), 2) << offCentre.x() << "," << offCentre.y();
 }
 
 // A box asked for without a title ("Not Found.") shows none on the screen,
@@ -147,101 +142,6 @@ TEST(DialogMessengerTest, WindowManagerABoxWithoutATitleShowsNone)
     }
 }
 
-// Where openbox shows a window's title: the label window inside the title
-// bar of the frame it put around the window, read from the X server's
-// window tree (the title bar is the frame's child with the most children,
-// the label the largest of those). Nothing where no such window is found.
-std::optional<QRect> titleLabelOnScreen(const QWidget& window)
-{
-    const auto run = [](const QStringList& args) {
-        QProcess process;
-        process.start(QStringLiteral("xwininfo"), args);
-        process.waitForFinished(3000);
-        return QString::fromLocal8Bit(process.readAllStandardOutput());
-    };
-    const QRegularExpression parentLine(QStringLiteral("Parent window id: (0x[0-9a-f]+)"));
-    const QString frame = parentLine
-                              .match(run({QStringLiteral("-children"), QStringLiteral("-id"),
-                                          QString::number(window.winId())}))
-                              .captured(1);
-    if (frame.isEmpty())
-        return std::nullopt;
-    struct Node
-    {
-        int depth;
-        QRect onScreen;
-        int children = 0;
-    };
-    QList<Node> nodes;
-    const QRegularExpression line(QStringLiteral(
-        "^(\\s*)0x[0-9a-f]+ .*\\s(\\d+)x(\\d+)\\+-?\\d+\\+-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)"));
-    for (const QString& text :
-         run({QStringLiteral("-tree"), QStringLiteral("-id"), frame}).split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = line.match(text);
-        if (!m.hasMatch())
-            continue;
-        const int depth = int(m.captured(1).size());
-        for (qsizetype i = nodes.size() - 1; i >= 0; --i)
-            if (nodes[i].depth < depth) {
-                ++nodes[i].children;
-                break;
-            }
-        nodes.append({depth, QRect(m.captured(4).toInt(), m.captured(5).toInt(),
-                                   m.captured(2).toInt(), m.captured(3).toInt())});
-    }
-    if (nodes.isEmpty())
-        return std::nullopt;
-    const int top = std::min_element(nodes.begin(), nodes.end(), [](const Node& a, const Node& b) {
-                        return a.depth < b.depth;
-                    })->depth;
-    qsizetype bar = -1;
-    for (qsizetype i = 0; i < nodes.size(); ++i)
-        if (nodes[i].depth == top && (bar < 0 || nodes[i].children > nodes[bar].children))
-            bar = i;
-    std::optional<QRect> label;
-    for (qsizetype i = bar + 1; i < nodes.size() && nodes[i].depth > top; ++i) {
-        const QRect r = nodes[i].onScreen;
-        if (!label || r.width() * r.height() > label->width() * label->height())
-            label = r;
-    }
-    return label;
-}
-
-// How wide the text drawn in a place of the screen is: the columns holding
-// a pixel that stands out from its row's background (the row's commonest
-// colour), from the first to the last.
-int inkWidth(const QRect& place)
-{
-    const QImage image = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, place.x(), place.y(), place.width(), place.height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    int first = image.width();
-    int last = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        QHash<QRgb, int> seen;
-        for (int x = 0; x < image.width(); ++x)
-            ++seen[image.pixel(x, y)];
-        QRgb background = 0;
-        int most = 0;
-        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-            if (it.value() > most) {
-                most = it.value();
-                background = it.key();
-            }
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (std::max({std::abs(qRed(p) - qRed(background)),
-                          std::abs(qGreen(p) - qGreen(background)),
-                          std::abs(qBlue(p) - qBlue(background))}) >= 80) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-        }
-    }
-    return last < first ? 0 : last - first + 1;
-}
-
 // A box with a short text (the Setup dialog's "Overflow - 6") is still wide
 // enough for the window manager to show its whole title beside its buttons:
 // the title takes as much room on the screen as on a box widened far
@@ -260,29 +160,16 @@ TEST(DialogMessengerTest, WindowManagerABoxShowsItsWholeTitle)
     } cases[] = {{"Stelvane", "Overflow - 6"}, {"Altitude Alert!", "Go?"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        int shown = -1;
-        int whole = -1;
-        int width = 0;
-        int widened = 0;
+        ::testing::AssertionResult whole = ::testing::AssertionFailure() << "no box";
         test::WhenModal<QMessageBox> measure(
             [&](QMessageBox& box) {
-                test::settle(500);
-                width = box.width();
-                if (const std::optional<QRect> label = titleLabelOnScreen(box))
-                    shown = inkWidth(*label);
-                box.setFixedWidth(600);
-                test::settle(500);
-                widened = box.width();
-                if (const std::optional<QRect> label = titleLabelOnScreen(box))
-                    whole = inkWidth(*label);
+                whole = test::showsWholeTitle(box);
                 box.button(QMessageBox::Ok)->click();
             },
             50);
         messages.inform(QString::fromLatin1(c.title), QString::fromLatin1(c.text),
                         Messenger::Icon::Critical);
-        ASSERT_EQ(widened, 600);
-        ASSERT_GT(whole, 20) << "no title found on the screen";
-        EXPECT_GE(shown, whole - 1) << "a box " << width << " px wide";
+        EXPECT_TRUE(whole);
     }
 }
 
