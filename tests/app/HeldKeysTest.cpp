@@ -16,6 +16,7 @@
 #include "platform/DialogMessenger.h"
 #include "platform/RecordSet.h"
 #include "support/ListOnTelescope.h"
+#include "support/QtSettingsApart.h"
 #include "support/UserCatalogFixture.h"
 #include "support/WindowManager.h"
 #include "telescope/QuickGotoBar.h"
@@ -132,6 +133,9 @@ public:
 
     CountingMessenger questions;
     std::unique_ptr<EditList> editor;
+    // File > New List's dialog stores its folders for every Qt program of
+    // the user; here it stores them for the test alone.
+    test::QtSettingsApart qtSettings;
 };
 
 int xdotool(const char* action, const char* key)
@@ -283,7 +287,8 @@ const std::vector<HeldKeyCase>& heldKeyCases()
         {"EnterOnTheEditorsDelete", "Return",
          [](T& t) -> Count {
              EditList* editor = t.openEditor();
-             EXPECT_TRUE(test::focusOn(editor->findChild<QPushButton*>(QStringLiteral("cmdDelete"))));
+             EXPECT_TRUE(
+                 test::focusOn(editor->findChild<QPushButton*>(QStringLiteral("cmdDelete"))));
              return [&t] { return t.questions.asked + (kEntries - t.storedEntries()); };
          },
          1},
@@ -296,7 +301,8 @@ const std::vector<HeldKeyCase>& heldKeyCases()
                  return [] { return -1; };
              auto count = std::make_shared<int>(0);
              hand->showHelp = [count] { ++*count; };
-             EXPECT_TRUE(test::focusOn(hand->findChild<QLineEdit*>(QStringLiteral("txtSearchMessier"))));
+             EXPECT_TRUE(
+                 test::focusOn(hand->findChild<QLineEdit*>(QStringLiteral("txtSearchMessier"))));
              return [count] { return *count; };
          },
          1},
