@@ -397,7 +397,7 @@ void StelvaneMain::exitProgram()
     if (m_nightPalette)
         m_nightPalette->restore();
     m_exiting = true;
-    QApplication::exit(0);
+    Q_EMIT programEnds();
 }
 
 ListWindow* StelvaneMain::activeListWindow() const
@@ -446,7 +446,7 @@ void StelvaneMain::closeEvent(QCloseEvent* event)
         m_nightPalette->restore();
     if (m_help)
         m_help->close();
-    QApplication::exit(0);
+    Q_EMIT programEnds();
 }
 
 } // namespace stelvane

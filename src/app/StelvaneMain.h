@@ -124,6 +124,11 @@ Q_SIGNALS:
     void recentListRequested(int index);
     // Setup changed a setting while it is open or at its OK.
     void setupChanged();
+    // The user left the program, by Exit or by closing this window. Whoever
+    // runs the program's event loop ends it: QApplication::exit called
+    // outside the application's own loop would also end every loop begun
+    // after it, modal dialogs' included, as soon as it began.
+    void programEnds();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -24,6 +24,8 @@ int main(int argc, char* argv[])
     stelvane::ProgramState state;
     stelvane::StelvaneMain window(state, stelvane::ProgramFolder::forRunningProgram(), messages);
     messages.setParent(&window);
+    QObject::connect(&window, &stelvane::StelvaneMain::programEnds, &app,
+                     [] { QApplication::exit(0); });
     window.load();
     window.showMaximized();
     window.quickGotoBar()->firstField()->setFocus();

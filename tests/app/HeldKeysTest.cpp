@@ -16,6 +16,7 @@
 #include "platform/DialogMessenger.h"
 #include "platform/RecordSet.h"
 #include "support/ListOnTelescope.h"
+#include "support/QtSettingsApart.h"
 #include "support/UserCatalogFixture.h"
 #include "support/WhenModal.h"
 #include "support/WindowManager.h"
@@ -133,6 +134,9 @@ public:
 
     CountingMessenger questions;
     std::unique_ptr<EditList> editor;
+    // File > New List's dialog stores its folders for every Qt program of
+    // the user; here it stores them for the test alone.
+    test::QtSettingsApart qtSettings;
 };
 
 int xdotool(const char* action, const char* key)

@@ -6,17 +6,21 @@
 #include "support/ModalClicker.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessenger.h"
+#include "support/WhenModal.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -288,6 +292,42 @@ TEST_F(MainWindowTest, ClosingTheWindowClosesTheListsFirstButExitDoesNot)
     window->mdiArea()->addSubWindow(new RecordingChild(&closed, QStringLiteral("two")))->show();
     EXPECT_TRUE(window->close());
     EXPECT_EQ(closed.size(), 2);
+}
+
+// Exit, the menu item, and the main window's close box each end the loop
+// the program runs in, once; a dialog opened later in the same process
+// still waits for its user.
+TEST_F(MainWindowTest, LeavingTheProgramEndsItsLoopAndNoLaterOne)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(StelvaneMain&)> leave;
+    } ways[] = {
+        {"Exit", [](StelvaneMain& w) { w.exitProgram(); }},
+        {"menu item", [](StelvaneMain& w) { w.action(QStringLiteral("mnuExit"))->trigger(); }},
+        {"close box", [](StelvaneMain& w) { w.close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto window = makeWindow();
+        window->show();
+        QEventLoop programLoop;
+        int ended = 0;
+        QObject::connect(window.get(), &StelvaneMain::programEnds, &programLoop, [&] {
+            ++ended;
+            programLoop.exit(7);
+        });
+        QTimer::singleShot(0, window.get(), [&] { way.leave(*window); });
+        EXPECT_EQ(programLoop.exec(), 7);
+        EXPECT_EQ(ended, 1);
+
+        QDialog later;
+        test::WhenModal<QDialog> accept([](QDialog& dialog) { dialog.accept(); });
+        accept.shownFor = 50;
+        EXPECT_EQ(later.exec(), QDialog::Accepted);
+        EXPECT_TRUE(accept.acted());
+    }
 }
 
 TEST_F(MainWindowTest, RedScreenTogglesTheProgramsOwnPalette)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/QtSettingsApart.h"
 #include "support/WhenModal.h"
 
 #include <QAbstractItemView>
@@ -9,7 +10,6 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <functional>
@@ -29,13 +29,7 @@ constexpr int kFileDate = 3;
 class FileDialogFolder
 {
 public:
-    FileDialogFolder()
-    {
-        EXPECT_TRUE(folder.isValid());
-        EXPECT_TRUE(settings.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    }
+    FileDialogFolder() { EXPECT_TRUE(folder.isValid()); }
 
     QString add(const QString& name, const QByteArray& contents) const
     {
@@ -48,7 +42,7 @@ public:
     QString path() const { return folder.path(); }
 
     QTemporaryDir folder;
-    QTemporaryDir settings;
+    QtSettingsApart settings;
 };
 
 // Lets what a file dialog does after an event (its refit, the sizes it

@@ -3,6 +3,7 @@
 // child window's menu bar corner and system menu), dialog buttons, the colour
 // dialog's custom colours and the help page's tables. Offscreen each window is rendered; under a
 // window manager the screen is read.
+#include "support/QtSettingsApart.h"
 #include "support/ScreenGrab.h"
 #include "support/WhenModal.h"
 #include "support/WindowManager.h"
@@ -148,6 +149,9 @@ protected:
         toggle();
     }
 
+    // The colour and file dialogs store what they remember for every Qt
+    // program of the user; here they store it for the test alone.
+    test::QtSettingsApart qtSettings;
     NightPalette palette{*qApp};
     int m_flashTime = 0;
 };
