@@ -2,9 +2,11 @@
 
 #include "platform/WindowFrame.h"
 
+#include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 
 namespace stelvane {
@@ -35,8 +37,21 @@ void centreFramed(QWidget& window, QPoint centre, const QWidget* likeWindow)
     const QMargins frame = frameToCome(window, std::chrono::milliseconds(100))
                                .value_or(frameOf(likeWindow ? likeWindow->window() : nullptr));
     const QSize outer = window.size().grownBy(frame);
-    const QPoint corner = centre - QPoint(outer.width() / 2, outer.height() / 2);
-    window.setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window.size()));
+    QRect framed(centre - QPoint(outer.width() / 2, outer.height() / 2), outer);
+    // Over a window near the edge of the screen, or partly off it, the box
+    // stays whole on the screen; one larger than the screen keeps its title
+    // bar and top left corner on it.
+    const QScreen* screen = QGuiApplication::screenAt(centre);
+    if (!screen)
+        screen = window.screen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        framed.moveRight(std::min(framed.right(), area.right()));
+        framed.moveBottom(std::min(framed.bottom(), area.bottom()));
+        framed.moveLeft(std::max(framed.left(), area.left()));
+        framed.moveTop(std::max(framed.top(), area.top()));
+    }
+    window.setGeometry(QRect(framed.topLeft() + QPoint(frame.left(), frame.top()), window.size()));
 }
 
 } // namespace
