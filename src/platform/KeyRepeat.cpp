@@ -109,6 +109,7 @@ bool ServerKeys::nativeEventFilter(const QByteArray& eventType, void* message, q
     heard.press = type == XCB_KEY_PRESS;
     heard.code = key->detail;
     heard.time = key->time;
+    heard.window = key->event;
     static_assert(sizeof(xcb_key_press_event_t) == sizeof(heard.bytes));
     std::memcpy(heard.bytes.data(), key, sizeof(xcb_key_press_event_t));
     return m_key(heard, (event->response_type & kSentEvent) != 0);

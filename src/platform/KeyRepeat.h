@@ -34,6 +34,8 @@ struct ServerKey
     bool press = true;
     quint32 code = 0;
     quint64 time = 0;
+    // The window the server sent it to.
+    quint32 window = 0;
     // The event as the server sent it (an xcb key event).
     std::array<char, 32> bytes{};
 };

@@ -171,6 +171,16 @@ private:
         return widget && widget->isWindow();
     }
 
+    // Whether a window of the program has that X window id now; Qt drops
+    // the keys sent to one it has destroyed.
+    static bool isOurWindow(quint32 id)
+    {
+        const QWindowList windows = QGuiApplication::allWindows();
+        return std::any_of(windows.begin(), windows.end(), [id](const QWindow* w) {
+            return w->handle() && static_cast<quint32>(w->winId()) == id;
+        });
+    }
+
     static bool isKey(QEvent::Type type)
     {
         return type == QEvent::ShortcutOverride || type == QEvent::KeyPress ||
@@ -221,7 +231,7 @@ private:
 
     bool fromServer(const ServerKey& key, bool synthetic)
     {
-        switch (m_typeAhead->heard(key, synthetic)) {
+        switch (m_typeAhead->heard(key, synthetic, !synthetic && !isOurWindow(key.window))) {
         case TypeAhead::Heard::Read:
             return false;
         case TypeAhead::Heard::SendAgainNow:

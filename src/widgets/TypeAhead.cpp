@@ -4,7 +4,7 @@
 
 namespace stelvane {
 
-TypeAhead::Heard TypeAhead::heard(const ServerKey& key, bool synthetic)
+TypeAhead::Heard TypeAhead::heard(const ServerKey& key, bool synthetic, bool windowGone)
 {
     Entry entry{key, State::Unreceived};
     entry.windowChanges = m_windowChanges;
@@ -30,6 +30,9 @@ TypeAhead::Heard TypeAhead::heard(const ServerKey& key, bool synthetic)
     // Its copy is read back after those on their way and noted then.
     if (m_onTheirWay > 0)
         return Heard::SendAgainNow;
+    // Sent to a box that has closed since: no window will have it.
+    if (windowGone && key.press && !entry.repeat)
+        entry.state = State::Lost;
     m_entries.push_back(entry);
     return Heard::Read;
 }

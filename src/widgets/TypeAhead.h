@@ -50,7 +50,8 @@ public:
         bool lost = false;
     };
 
-    Heard heard(const ServerKey& key, bool synthetic);
+    // windowGone: the window the server sent it to is gone (Qt drops it).
+    Heard heard(const ServerKey& key, bool synthetic, bool windowGone = false);
     // A window of the program, by its id, was given the focus.
     void focusIn(quint32 window);
     // A window was blocked by a box, or hidden: the keys already heard may

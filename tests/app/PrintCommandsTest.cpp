@@ -120,8 +120,9 @@ TEST_F(PrintCommandsTest, TheChartDateDialogOpensCentredOnTheAlignmentWindow)
     window.action(QStringLiteral("mnuAlignStars"))->trigger();
     AlignStars* align = window.printCommands()->alignStars();
     ASSERT_NE(align, nullptr);
-    // Away from the middle of the main window, where a dialog centres itself.
-    window.mdiArea()->activeSubWindow()->move(500, 300);
+    // Away from the middle of the main window, where a dialog centres itself,
+    // and where the dialog still fits on the (offscreen: 800 by 600) screen.
+    window.mdiArea()->activeSubWindow()->move(100, 50);
     QCoreApplication::processEvents();
 
     QPoint dialogCentre;
@@ -184,8 +185,9 @@ TEST_F(PrintCommandsTest, WindowManagerThePrintDialogOpensCentredOnTheAlignmentW
     window.action(QStringLiteral("mnuAlignStars"))->trigger();
     AlignStars* align = window.printCommands()->alignStars();
     ASSERT_NE(align, nullptr);
-    // Away from the middle of the main window, where a dialog centres itself.
-    window.mdiArea()->activeSubWindow()->move(500, 300);
+    // Away from the middle of the main window, where a dialog centres itself,
+    // and where the dialog still fits on the (offscreen: 800 by 600) screen.
+    window.mdiArea()->activeSubWindow()->move(100, 50);
     QCoreApplication::processEvents();
 
     align->button(QStringLiteral("cmdPrint"))->click();
