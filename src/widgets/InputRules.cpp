@@ -171,6 +171,18 @@ private:
         return widget && widget->isWindow();
     }
 
+    // Where Qt sends the key it reads now: to the window it last knew the
+    // focus in, which a box may block already (the server moves the focus
+    // to the box only a moment later); nowhere when the server sent it to a
+    // box Qt has destroyed since.
+    static TypeAhead::Bound boundFor(const ServerKey& key, bool synthetic)
+    {
+        if (!synthetic && !isOurWindow(key.window))
+            return TypeAhead::Bound::Gone;
+        const QWindow* focus = QGuiApplication::focusWindow();
+        return focus && !takesKeys(*focus) ? TypeAhead::Bound::Blocked : TypeAhead::Bound::Taken;
+    }
+
     // Whether a window of the program has that X window id now; Qt drops
     // the keys sent to one it has destroyed.
     static bool isOurWindow(quint32 id)
@@ -231,8 +243,11 @@ private:
 
     bool fromServer(const ServerKey& key, bool synthetic)
     {
-        switch (m_typeAhead->heard(key, synthetic, !synthetic && !isOurWindow(key.window))) {
+        switch (m_typeAhead->heard(key, synthetic, boundFor(key, synthetic))) {
         case TypeAhead::Heard::Read:
+            // One sent to a closed box is lost already; the focus may have
+            // come to the window under it before.
+            lookForFocus();
             return false;
         case TypeAhead::Heard::SendAgainNow:
             if (QWindow* focus = QGuiApplication::focusWindow()) {

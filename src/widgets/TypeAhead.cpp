@@ -4,10 +4,11 @@
 
 namespace stelvane {
 
-TypeAhead::Heard TypeAhead::heard(const ServerKey& key, bool synthetic, bool windowGone)
+TypeAhead::Heard TypeAhead::heard(const ServerKey& key, bool synthetic, Bound bound)
 {
     Entry entry{key, State::Unreceived};
     entry.windowChanges = m_windowChanges;
+    entry.blocked = bound == Bound::Blocked;
     if (synthetic) {
         // One sent again (it was no repeat), or another program's.
         if (m_onTheirWay > 0)
@@ -31,7 +32,7 @@ TypeAhead::Heard TypeAhead::heard(const ServerKey& key, bool synthetic, bool win
     if (m_onTheirWay > 0)
         return Heard::SendAgainNow;
     // Sent to a box that has closed since: no window will have it.
-    if (windowGone && key.press && !entry.repeat)
+    if (bound == Bound::Gone && key.press && !entry.repeat)
         entry.state = State::Lost;
     m_entries.push_back(entry);
     return Heard::Read;
@@ -39,7 +40,8 @@ TypeAhead::Heard TypeAhead::heard(const ServerKey& key, bool synthetic, bool win
 
 bool TypeAhead::mayBeLost(const Entry& entry) const
 {
-    return entry.key.press && !entry.repeat && entry.windowChanges != m_windowChanges;
+    return entry.key.press && !entry.repeat &&
+           (entry.blocked || entry.windowChanges != m_windowChanges);
 }
 
 void TypeAhead::focusIn(quint32 window)

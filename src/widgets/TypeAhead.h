@@ -50,8 +50,17 @@ public:
         bool lost = false;
     };
 
-    // windowGone: the window the server sent it to is gone (Qt drops it).
-    Heard heard(const ServerKey& key, bool synthetic, bool windowGone = false);
+    // Where Qt sends a key it reads now.
+    enum class Bound
+    {
+        // To a window that takes keys.
+        Taken,
+        // To a window a box blocks now: Qt drops it.
+        Blocked,
+        // To a box that has closed: Qt drops it.
+        Gone,
+    };
+    Heard heard(const ServerKey& key, bool synthetic, Bound bound = Bound::Taken);
     // A window of the program, by its id, was given the focus.
     void focusIn(quint32 window);
     // A window was blocked by a box, or hidden: the keys already heard may
@@ -110,6 +119,8 @@ private:
         quint32 window = 0;
         // The windows changed this often when it came.
         unsigned windowChanges = 0;
+        // Qt was to send it to a window a box blocked.
+        bool blocked = false;
     };
 
     bool mayBeLost(const Entry& entry) const;

@@ -27,7 +27,8 @@ ServerKey key(bool press, quint32 code, quint64 time)
 // What happens to the keys, step by step: "P36@1" the server sends a press
 // of code 36 at moment 1 ("R" a release); "got P36@1" a window that takes
 // keys received it, "lost P36@1" a hidden window was given it; "to-closed
-// P36@1" the server sent it to a box Qt has destroyed since; "changed" a
+// P36@1" the server sent it to a box Qt has destroyed since, "to-blocked
+// P36@1" heard while a box already blocks the focus window; "changed" a
 // box blocked a window, or a window was hidden; "focus-in" / "focus-in
 // other" the server gave the focus to the box / another window of the
 // program; "arrived" the focus reached the box in Qt; "gone" the focus left
@@ -78,7 +79,11 @@ TEST_P(TypeAheadCases, SendsAgainOnlyThePressesLostInOrder)
         } else if (step == "focus-in other") {
             typeAhead.focusIn(kOther);
         } else if (step.rfind("to-closed ", 0) == 0) {
-            EXPECT_EQ(typeAhead.heard(parse(step.substr(10)), false, true), TypeAhead::Heard::Read);
+            EXPECT_EQ(typeAhead.heard(parse(step.substr(10)), false, TypeAhead::Bound::Gone),
+                      TypeAhead::Heard::Read);
+        } else if (step.rfind("to-blocked ", 0) == 0) {
+            EXPECT_EQ(typeAhead.heard(parse(step.substr(11)), false, TypeAhead::Bound::Blocked),
+                      TypeAhead::Heard::Read);
         } else if (step == "changed") {
             typeAhead.windowsChanged();
         } else if (step == "gone") {
@@ -128,6 +133,12 @@ const Case kCases[] = {
      {"P36@1", "R36@1", "got P36@1", "got R36@1", "changed", "to-closed P36@2", "to-closed R36@3",
       "focus-in", "arrived"},
      "P36@2"},
+    // Read while the box already blocks the window Qt sends it to, before
+    // the server moves the focus to the box.
+    {"HeardAfterTheBoxOpened",
+     {"P64@1", "P42@2", "got P64@1", "got P42@2", "changed", "to-blocked P36@3", "to-blocked R36@4",
+      "focus-in", "arrived"},
+     "P36@3"},
     // Keys the server sent after the focus-in are not settled by it.
     {"AfterTheFocusIn", {"P38@1", "got P38@1", "changed", "focus-in", "P36@2", "arrived"}, ""},
     // The focus went to another window of the program: its focus-in says
