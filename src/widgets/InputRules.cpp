@@ -177,20 +177,21 @@ private:
     // box Qt has destroyed since.
     static TypeAhead::Bound boundFor(const ServerKey& key, bool synthetic)
     {
-        if (!synthetic && !isOurWindow(key.window))
+        if (!synthetic && !windowOf(key.window))
             return TypeAhead::Bound::Gone;
         const QWindow* focus = QGuiApplication::focusWindow();
         return focus && !takesKeys(*focus) ? TypeAhead::Bound::Blocked : TypeAhead::Bound::Taken;
     }
 
-    // Whether a window of the program has that X window id now; Qt drops
-    // the keys sent to one it has destroyed.
-    static bool isOurWindow(quint32 id)
+    // The window of the program that has that X window id now; none when
+    // Qt has destroyed it (and drops the keys sent to it).
+    static QWindow* windowOf(quint32 id)
     {
         const QWindowList windows = QGuiApplication::allWindows();
-        return std::any_of(windows.begin(), windows.end(), [id](const QWindow* w) {
+        const auto it = std::find_if(windows.begin(), windows.end(), [id](const QWindow* w) {
             return w->handle() && static_cast<quint32>(w->winId()) == id;
         });
+        return it == windows.end() ? nullptr : *it;
     }
 
     static bool isKey(QEvent::Type type)
@@ -293,12 +294,16 @@ private:
     }
 
     // The server gives a window of the program the focus: the keys down
-    // then whose presses went to another program are read as the server
-    // sends the focus-in, before any key after it.
+    // then are read as the server sends the focus-in, before any key after
+    // it. Those whose presses went to another program act nowhere; those
+    // whose releases went to another window meanwhile are up.
     void focusIn(quint32 window)
     {
+        const std::optional<std::bitset<256>> down = keysDownNow();
+        if (down)
+            m_typeAhead->focusCame(*down);
         if (m_focusLeftTheProgram) {
-            m_downAtFocusIn = keysDownNow();
+            m_downAtFocusIn = down;
             for (quint32 code = 0; m_downAtFocusIn && code < m_downAtFocusIn->size(); ++code) {
                 if (m_typeAhead->pressHeard(code))
                     m_downAtFocusIn->reset(code);
@@ -306,7 +311,21 @@ private:
                     m_typeAhead->downElsewhere(code);
             }
         }
-        m_typeAhead->focusIn(window);
+        // Qt focuses a box it opens itself, often before the server moves
+        // the focus: then Qt's own news of it has come already.
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (focus && focus->handle() && static_cast<quint32>(focus->winId()) == window &&
+            takesKeys(*focus)) {
+            m_releaseHeld.stop();
+            sendAgain(m_typeAhead->focusInWhereQtHasIt(window,
+                                                       [](quint32 id) {
+                                                           const QWindow* w = windowOf(id);
+                                                           return w && takesKeys(*w);
+                                                       }),
+                      *focus);
+        } else {
+            m_typeAhead->focusIn(window);
+        }
     }
 
     void lookForFocus()

@@ -59,6 +59,20 @@ void TypeAhead::focusIn(quint32 window)
         m_holding = true;
 }
 
+std::vector<TypeAhead::Again>
+TypeAhead::focusInWhereQtHasIt(quint32 window, const std::function<bool(quint32)>& takesKeys)
+{
+    // Until Qt reads the server's focus-in, it addresses each key to the
+    // window the server sent it to; a copy sent again now is read after the
+    // focus-in, and goes to the window that has the focus.
+    for (Entry& entry : m_entries)
+        if (entry.state == State::Unreceived && mayBeLost(entry) && entry.key.window != window &&
+            !takesKeys(entry.key.window))
+            entry.state = State::Lost;
+    focusIn(window);
+    return take(true);
+}
+
 std::size_t TypeAhead::find(bool press, quint32 code, quint64 time) const
 {
     const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {

@@ -4,6 +4,7 @@
 
 #include <bitset>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace stelvane {
@@ -63,6 +64,14 @@ public:
     Heard heard(const ServerKey& key, bool synthetic, Bound bound = Bound::Taken);
     // A window of the program, by its id, was given the focus.
     void focusIn(quint32 window);
+    // The server gives the focus to the window of that id that Qt has
+    // already made the focus window (a box Qt focuses as it opens it): no
+    // news of the focus comes from Qt then. The presses the server sent
+    // before it to windows that take no keys now (`takesKeys`, by id) are
+    // lost there, whether Qt has dropped them already or drops them yet;
+    // returns those to send again and the keys held, in order.
+    std::vector<Again> focusInWhereQtHasIt(quint32 window,
+                                           const std::function<bool(quint32)>& takesKeys);
     // A window was blocked by a box, or hidden: the keys already heard may
     // never reach the window they were meant for.
     void windowsChanged() { ++m_windowChanges; }
@@ -87,6 +96,10 @@ public:
     bool holding() const { return m_holding; }
     // Whether the server sent the program the press of a key now down.
     bool pressHeard(quint32 code) const { return code < m_down.size() && m_down[code]; }
+    // The server gave a window of the program the focus: a key taken for
+    // down that is up now came up while the server sent its keys to
+    // another window (the window manager's, as it moved the focus).
+    void focusCame(const std::bitset<256>& downNow) { m_down &= downNow; }
     // A key held down as the focus came from another program: its presses
     // here are repeats.
     void downElsewhere(quint32 code)

@@ -31,8 +31,11 @@ ServerKey key(bool press, quint32 code, quint64 time)
 // P36@1" heard while a box already blocks the focus window; "changed" a
 // box blocked a window, or a window was hidden; "focus-in" / "focus-in
 // other" the server gave the focus to the box / another window of the
-// program; "arrived" the focus reached the box in Qt; "gone" the focus left
-// the program or never found a window for the lost keys.
+// program; "arrived" the focus reached the box in Qt; "focus-in after" the
+// server gave the box the focus after Qt had; "gone" the focus left the
+// program or never found a window for the lost keys; "focus back" the focus
+// came back to the program with no key down. A key sent to the box
+// itself is marked ">7"; the rest went to the window the box blocks.
 // The keys to send again: a lost press as "P36@5", a key held meanwhile,
 // sent as it is, in brackets.
 std::string sentText(const std::vector<TypeAhead::Again>& keys)
@@ -71,11 +74,20 @@ TEST_P(TypeAheadCases, SendsAgainOnlyThePressesLostInOrder)
         SCOPED_TRACE(step);
         const auto parse = [](const std::string& text) {
             const auto at = text.find('@');
-            return key(text[0] == 'P', static_cast<quint32>(std::stoul(text.substr(1, at - 1))),
-                       std::stoull(text.substr(at + 1)));
+            const auto to = text.find('>');
+            ServerKey k =
+                key(text[0] == 'P', static_cast<quint32>(std::stoul(text.substr(1, at - 1))),
+                    std::stoull(text.substr(at + 1, to - at - 1)));
+            if (to != std::string::npos)
+                k.window = static_cast<quint32>(std::stoul(text.substr(to + 1)));
+            return k;
         };
         if (step == "focus-in") {
             typeAhead.focusIn(kBox);
+        } else if (step == "focus-in after") {
+            // Only the box takes keys: it blocks the window the rest went to.
+            sent += sentText(
+                typeAhead.focusInWhereQtHasIt(kBox, [](quint32 id) { return id == kBox; }));
         } else if (step == "focus-in other") {
             typeAhead.focusIn(kOther);
         } else if (step.rfind("to-closed ", 0) == 0) {
@@ -84,6 +96,8 @@ TEST_P(TypeAheadCases, SendsAgainOnlyThePressesLostInOrder)
         } else if (step.rfind("to-blocked ", 0) == 0) {
             EXPECT_EQ(typeAhead.heard(parse(step.substr(11)), false, TypeAhead::Bound::Blocked),
                       TypeAhead::Heard::Read);
+        } else if (step == "focus back") {
+            typeAhead.focusCame({});
         } else if (step == "changed") {
             typeAhead.windowsChanged();
         } else if (step == "gone") {
@@ -144,6 +158,21 @@ const Case kCases[] = {
     // The focus went to another window of the program: its focus-in says
     // nothing of the keys before the box's.
     {"FocusInOfAnotherWindow", {"P36@1", "changed", "focus-in other", "arrived"}, ""},
+    // Qt focused the box as it opened it; the keys the server sent before
+    // its focus-in went to the window the box blocks, the Enter included.
+    {"QtFocusedTheBoxFirst",
+     {"P64@1", "P42@2", "R42@3", "R64@4", "P36@5", "R36@6", "got P64@1", "got P42@2", "changed",
+      "arrived", "focus-in after"},
+     "P36@5"},
+    // Sent to the box itself: the box has it, or will.
+    {"SentToTheBoxBeforeItsFocusIn",
+     {"P64@1", "got P64@1", "changed", "arrived", "P36@2>7", "focus-in after", "got P36@2"},
+     ""},
+    // The release of the first Enter went to another window while the focus
+    // moved: the second Enter is a press of its own, no repeat.
+    {"ReleaseSentElsewhere",
+     {"P36@1", "got P36@1", "focus back", "P36@2", "changed", "focus-in", "arrived"},
+     "P36@2"},
     // Lost presses for a window long gone act nowhere later.
     {"ForgottenWhenTheFocusLeft", {"P36@1", "changed", "lost P36@1", "gone", "arrived"}, ""},
 };
