@@ -632,7 +632,8 @@ TEST_P(TypedAheadAnswers, EveryAlertTheKeysOpenIsAnswered)
     arguments << keys;
     const int goTos = goTosAfter(arguments, row.goTos);
     const bool closed = noBoxLeftOpen();
-    if (serverPresses < static_cast<int>(keys.join(u'+').count(u'+')) + keys.size())
+    // "alt+g" is two presses.
+    if (serverPresses < static_cast<int>(QString::fromLatin1(row.keys).count(u'+')) + keys.size())
         GTEST_SKIP() << "the window manager gave a key to no window of the program";
     EXPECT_EQ(goTos, row.goTos);
     EXPECT_TRUE(closed);
