@@ -314,8 +314,7 @@ private:
         // Qt focuses a box it opens itself, often before the server moves
         // the focus: then Qt's own news of it has come already.
         QWindow* focus = QGuiApplication::focusWindow();
-        if (focus && focus->handle() && static_cast<quint32>(focus->winId()) == window &&
-            takesKeys(*focus)) {
+        if (focus && focus == windowOf(window) && takesKeys(*focus)) {
             m_releaseHeld.stop();
             sendAgain(m_typeAhead->focusInWhereQtHasIt(window,
                                                        [](quint32 id) {
