@@ -210,15 +210,6 @@ void HeldKeys::downBeforeTheFocusCame(quint32 scanCode)
     held.down = true;
 }
 
-void HeldKeys::forget(quint32 scanCode)
-{
-    m_keys.remove(scanCode);
-    if (scanCode == m_scanCode) {
-        m_pressSeen = false;
-        m_dropping = false;
-    }
-}
-
 void HeldKeys::released(const QKeyEvent& key)
 {
     if (!fromWindowSystem(key))

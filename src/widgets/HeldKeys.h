@@ -46,9 +46,6 @@ public:
     // A key found down as the focus came in from another program: its
     // repeats act nowhere, as if it went down in another window.
     void downBeforeTheFocusCame(quint32 scanCode);
-    // The key's next press is the user's, whatever was noted of it: a press
-    // typed ahead and sent again.
-    void forget(quint32 scanCode);
 
     // Whether the press last seen is a repeat of a held key (one that
     // moves or types goes on), whatever Qt's flag says.

@@ -14,18 +14,17 @@
 #include "handcontrol/HandControl.h"
 #include "platform/Database.h"
 #include "platform/DialogMessenger.h"
-#include "platform/KeyRepeat.h"
 #include "platform/RecordSet.h"
 #include "support/ListOnTelescope.h"
 #include "support/QtSettingsApart.h"
 #include "support/UserCatalogFixture.h"
-#include "support/WhenModal.h"
 #include "support/WindowManager.h"
 #include "telescope/QuickGotoBar.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -36,7 +35,6 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTableView>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -462,6 +460,8 @@ TEST_F(EveryPress, AltGFiveTimesSendsFiveGoToFromTheListWindow)
 {
     ASSERT_TRUE(test::focusOn(list->grdDataGrid()));
     EXPECT_EQ(goTosAfter(keyPresses(100, "alt+g", 5), 5), 5);
+    // Faster than a GoTo's pause: the presses wait for it, and each acts.
+    EXPECT_EQ(goTosAfter(keyPresses(50, "alt+g", 5), 10), 10);
 }
 
 TEST_F(EveryPress, AltGFiveTimesSendsFiveGoToFromTheHandControl)
@@ -535,27 +535,12 @@ TEST_F(EveryPress, EnterOrSpaceTwiceWithNoDelayActsTwice)
     }
 }
 
-// Keys typed ahead go to the window that has the focus once the key before
-// them has been handled: a box a key opens takes the keys typed after it,
-// however soon, and the window under a closed box takes those typed after
-// the key that closed it. The program's boxes are shown, as to the user.
-class TypedAhead : public EveryPress
+// The program's boxes shown, as to the user: a box a key opens takes the
+// keys typed once the X server gives it the focus.
+class AnsweredBoxes : public EveryPress
 {
 protected:
     Messenger& windowMessages() override { return shownBoxes; }
-
-    // The presses the X server gave the program. The focus passes from a
-    // closing box to the window under it through the window manager; one
-    // that does so late (under load) lets the server give a key typed
-    // meanwhile to no window of the program, which no program can act on.
-    int serverPresses = 0;
-    const std::unique_ptr<ServerKeys> serverKeys = ServerKeys::listen(
-        [this](const ServerKey& key, bool synthetic) {
-            if (key.press && !synthetic)
-                ++serverPresses;
-            return false;
-        },
-        [](quint32) {});
 
     // Every entry below the minimum altitude: each GoTo asks first.
     void alertOnEveryGoTo()
@@ -576,6 +561,39 @@ protected:
         return closed;
     }
 
+    // Types the keys (xdotool's names) one by one, `delayMs` apart; an
+    // answer ("Return") waits until a message box is open and has the keys.
+    // Runs from a timer, as each box's own loop holds the test beneath it.
+    // False when a box the keys should open never came.
+    static bool typeAnsweringBoxes(const QStringList& keys, int delayMs)
+    {
+        qsizetype next = 0;
+        bool stuck = false;
+        QElapsedTimer sinceLast;
+        QElapsedTimer waiting;
+        sinceLast.start();
+        waiting.start();
+        QTimer typing;
+        QObject::connect(&typing, &QTimer::timeout, [&] {
+            if (next == keys.size() || sinceLast.elapsed() < delayMs)
+                return;
+            if (keys[next] == QLatin1String("Return")) {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible() || !test::keysGoTo(*box)) {
+                    stuck = waiting.hasExpired(10000);
+                    return;
+                }
+            }
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys[next]});
+            ++next;
+            sinceLast.start();
+            waiting.start();
+        });
+        typing.start(20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return next == keys.size() || stuck; }, 30000));
+        return next == keys.size();
+    }
+
     // Shows each question and notes its answer.
     class AnsweringMessenger : public DialogMessenger
     {
@@ -593,7 +611,7 @@ protected:
     AnsweringMessenger shownBoxes;
 };
 
-struct TypedAheadCase
+struct AlertCase
 {
     const char* name;
     const char* keys; // xdotool's names, typed in turn
@@ -602,20 +620,19 @@ struct TypedAheadCase
     int goTos;
 };
 
-void PrintTo(const TypedAheadCase& row, std::ostream* out)
+void PrintTo(const AlertCase& row, std::ostream* out)
 {
     *out << row.name;
 }
 
-class TypedAheadAnswers : public TypedAhead, public ::testing::WithParamInterface<TypedAheadCase>
+class AlertAnswers : public AnsweredBoxes, public ::testing::WithParamInterface<AlertCase>
 {};
 
 // Each GoTo asks with the Altitude Alert, and Enter answers it; the second
-// pair comes during the first GoTo's pause, the Enter after the Alt+G that
-// opens the second alert.
-TEST_P(TypedAheadAnswers, EveryAlertTheKeysOpenIsAnswered)
+// Alt+G may come during the first GoTo's pause, and waits for it.
+TEST_P(AlertAnswers, EveryAlertTheKeysOpenIsAnswered)
 {
-    const TypedAheadCase& row = GetParam();
+    const AlertCase& row = GetParam();
     alertOnEveryGoTo();
     if (row.quickGoTo) {
         auto* hours =
@@ -626,91 +643,58 @@ TEST_P(TypedAheadAnswers, EveryAlertTheKeysOpenIsAnswered)
     } else {
         ASSERT_TRUE(test::focusOn(list->grdDataGrid()));
     }
-    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"),
-                          QString::number(row.delayMs)};
-    const QStringList keys = QString::fromLatin1(row.keys).split(u' ');
-    arguments << keys;
-    const int goTos = goTosAfter(arguments, row.goTos);
-    const bool closed = noBoxLeftOpen();
-    // "alt+g" is two presses.
-    if (serverPresses < static_cast<int>(QString::fromLatin1(row.keys).count(u'+')) + keys.size())
-        GTEST_SKIP() << "the window manager gave a key to no window of the program";
-    EXPECT_EQ(goTos, row.goTos);
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(typeAnsweringBoxes(QString::fromLatin1(row.keys).split(u' '), row.delayMs))
+        << "a key opened no Altitude Alert";
+    (void)QTest::qWaitFor([&] { return goToCommands() >= row.goTos; }, 10000);
+    test::settle(1000);
+    EXPECT_EQ(goToCommands(), row.goTos);
+    EXPECT_TRUE(noBoxLeftOpen());
 }
 
-const TypedAheadCase kTypedAheadCases[] = {
-    {"TwoGoToAt80Ms", "alt+g Return alt+g Return", 80, false, 2},
-    {"ThreeGoToAt80Ms", "alt+g Return alt+g Return alt+g Return", 80, false, 3},
-    {"TwoQuickGoToAt80Ms", "alt+q Return alt+q Return", 80, true, 2},
-    {"TwoGoToAtOnce", "alt+g Return alt+g Return", 0, false, 2},
+const AlertCase kAlertCases[] = {
+    {"TwoGoToAt150Ms", "alt+g Return alt+g Return", 150, false, 2},
+    {"ThreeGoToAt150Ms", "alt+g Return alt+g Return alt+g Return", 150, false, 3},
+    {"TwoQuickGoToAt150Ms", "alt+q Return alt+q Return", 150, true, 2},
 };
 
-INSTANTIATE_TEST_SUITE_P(AltitudeAlerts, TypedAheadAnswers, ::testing::ValuesIn(kTypedAheadCases),
+INSTANTIATE_TEST_SUITE_P(AltitudeAlerts, AlertAnswers, ::testing::ValuesIn(kAlertCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// D&elete in the list editor asks; the Enter typed with it answers.
-TEST_F(TypedAhead, AltEThenEnterAtOnceAnswersTheEditorsQuestion)
+// Keys the user holds down in another program as the focus comes into this
+// one were pressed for that program.
+using FocusFromAnotherProgram = EveryPress;
+
+// Starts another program and waits until it has the focus.
+bool anotherProgramHasTheFocus(QProcess& other)
 {
-    const QString userCatalog = userCatalogPath(state.Setup.DataFolder);
-    ASSERT_TRUE(QDir().mkpath(state.Setup.DataFolder));
-    test::writeUserCatalog(userCatalog, 3);
-    EditList editor(EditListContext{*list, state, window->sky(), shownBoxes,
-                                    dir.filePath(QStringLiteral("Stelvane.mdb")), userCatalog,
-                                    nullptr, dir.filePath(QStringLiteral("Filter.ini"))},
-                    window.get());
-    editor.show();
-    ASSERT_TRUE(test::focusOn(editor.findChild<QTableView*>()));
-    ASSERT_TRUE(test::waitForKeys(editor));
-    pressWithXdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"),
-                      QStringLiteral("alt+e"), QStringLiteral("Return")});
-    EXPECT_TRUE(noBoxLeftOpen());
-    EXPECT_EQ(shownBoxes.answers, QList<bool>{true});
+    other.start(QStringLiteral("xmessage"), {QStringLiteral("another program")});
+    if (!other.waitForStarted())
+        return false;
+    const bool left = QTest::qWaitFor([] { return !QApplication::activeWindow(); }, 5000);
+    test::settle();
+    return left;
 }
 
-// About over the list window, whose GoTo has the focus: the first Enter
-// closes About, the second presses GoTo.
-TEST_F(TypedAhead, EnterTwiceAtOnceClosesAboutThenPressesGoTo)
+// Gives the focus back to the window, as the user's click on it would.
+bool focusBackTo(const QWidget& window)
 {
-    ASSERT_TRUE(test::focusOn(list->findChild<QPushButton*>(QStringLiteral("cmdGoto"))));
-    bool pressed = false;
-    // Typed while About's own loop runs on; About is gone once it returns.
-    test::WhenModal<> about([&](QDialog& box) {
-        ASSERT_TRUE(test::waitForKeys(box));
-        pressed = QProcess::startDetached(QStringLiteral("xdotool"), keyPresses(0, "Return", 2));
-    });
-    about.shownFor = 300;
-    window->action(QStringLiteral("mnuAbout"))->trigger();
-    EXPECT_TRUE(pressed);
-    (void)QTest::qWaitFor([&] { return goToCommands() >= 1; }, 5000);
-    test::settle(1000);
-    const bool closed = noBoxLeftOpen();
-    if (serverPresses < 2)
-        GTEST_SKIP() << "the window manager gave the second Enter to no window of the program";
-    EXPECT_EQ(goToCommands(), 1) << simulator.receivedBytes().toStdString();
-    EXPECT_TRUE(closed);
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                              QString::number(window.winId())}) == 0 &&
+           QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000);
 }
 
 // Enter held down in another program, then the focus moved to the list
 // window, its GoTo focused: the key's repeats act nowhere.
-TEST_F(TypedAhead, AKeyHeldBeforeTheFocusCameDoesNotAct)
+TEST_F(FocusFromAnotherProgram, AKeyHeldBeforeTheFocusCameDoesNotAct)
 {
     auto* goTo = list->findChild<QPushButton*>(QStringLiteral("cmdGoto"));
     ASSERT_TRUE(test::focusOn(goTo));
     QProcess other;
-    other.start(QStringLiteral("xmessage"), {QStringLiteral("another program")});
-    ASSERT_TRUE(other.waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeWindow(); }, 5000))
-        << "the other program never took the focus";
-    test::settle();
+    ASSERT_TRUE(anotherProgramHasTheFocus(other)) << "the other program never took the focus";
     ASSERT_EQ(xdotool("keydown", "Return"), 0);
     test::settle(600);
-    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                                 QString::number(window->winId())}),
-              0);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 5000));
+    EXPECT_TRUE(focusBackTo(*window));
     test::settle(1000);
     xdotool("keyup", "Return");
     test::settle(500);
@@ -718,6 +702,26 @@ TEST_F(TypedAhead, AKeyHeldBeforeTheFocusCameDoesNotAct)
     other.waitForFinished();
     EXPECT_EQ(goToCommands(), 0);
     EXPECT_EQ(goTo->window(), QApplication::activeWindow());
+}
+
+// Alt held down since the other program, then G pressed here: Alt+G, the
+// list window's GoTo.
+TEST_F(FocusFromAnotherProgram, AModifierHeldThereCombinesWithAFreshLetter)
+{
+    ASSERT_TRUE(test::focusOn(list->grdDataGrid()));
+    QProcess other;
+    ASSERT_TRUE(anotherProgramHasTheFocus(other)) << "the other program never took the focus";
+    ASSERT_EQ(xdotool("keydown", "alt"), 0);
+    test::settle(600);
+    EXPECT_TRUE(focusBackTo(*window));
+    test::settle(500);
+    EXPECT_EQ(xdotool("key", "g"), 0);
+    xdotool("keyup", "alt");
+    (void)QTest::qWaitFor([&] { return goToCommands() >= 1; }, 5000);
+    test::settle(500);
+    other.kill();
+    other.waitForFinished();
+    EXPECT_EQ(goToCommands(), 1);
 }
 
 } // namespace

@@ -193,6 +193,24 @@ TEST_F(HeldKeysWithoutReleases, AKeyLetUpWhileTheFocusMovedIsUpAfterwards)
     EXPECT_TRUE(send(kEnter, {P, 2000}));
 }
 
+// Keys found down as the focus came in from another program went down for
+// that program: their repeats act nowhere here, not even typing in a box,
+// until they have been let up. A fresh key pressed meanwhile (a letter with
+// the Alt held since Alt+Tab) acts.
+TEST_F(HeldKeysWithoutReleases, AKeyDownBeforeTheFocusCameActsOnlyOnceLetUp)
+{
+    constexpr quint32 kAlt = 64;
+    ASSERT_NO_FATAL_FAILURE(first.activate(first.box));
+    serverDown.insert(kLetter.scanCode);
+    serverDown.insert(kAlt);
+    heldKeys.focusMoved();
+    heldKeys.downBeforeTheFocusCame(kLetter.scanCode);
+    heldKeys.downBeforeTheFocusCame(kAlt);
+    EXPECT_EQ(acting(kLetter, {{P, 1500}, {P, 1530}, {R, 1600}}), 0);
+    EXPECT_EQ(acting(kEnter, {{P, 1700}, {R, 1750}}), 1);
+    EXPECT_EQ(acting(kLetter, {{P, 2000}, {R, 2100}}), 1);
+}
+
 // Where the repeats are guessed (no X server to ask), a flagged repeat is
 // kept out of a window that came forward while the key was held all the
 // same.
