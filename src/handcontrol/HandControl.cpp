@@ -429,25 +429,42 @@ void HandControl::showSelectedObject(bool fromTimer)
     const Records* records = shown ? shown->records() : nullptr;
     m_panel->showCurrent(records);
     panelBox(13)->clear();
-    if (!records || !records->hasCurrent()) {
+    const std::optional<ShownObject> object = shownObject();
+    // Another object shown, by the user or the program, may report again.
+    if (!fromTimer && object != m_reportedObject)
+        m_reportedObject.reset();
+    if (!object) {
         // Nothing to mark on an empty page.
         m_chart->drawObjectMarker(std::nullopt);
         return;
     }
     const SkyPosition position = positionOf(*this);
     const bool valid = sky::coordinates(position).has_value();
-    // A tick leaves an object with broken coordinates alone, so that no box
-    // comes up every minute.
-    if (fromTimer && !valid) {
+    // An object with broken coordinates reports once while it stays the one
+    // shown: a tick leaves it alone, so that no box comes up every minute,
+    // and so does the activation that follows the closing of its box, which
+    // would otherwise bring the box back at once, for ever.
+    if (!valid && (fromTimer || object == m_reportedObject)) {
         m_chart->drawObjectMarker(std::nullopt);
         return;
     }
+    if (!valid)
+        m_reportedObject = object; // before the box, whose closing activates the window
     const double altitude = m_context.sky.AltitudeNow(position);
     panelBox(13)->setText(numbers::boxForm(altitude));
     std::optional<sky::Horizontal> marker;
     if (valid && altitude > 0)
         marker = sky::Horizontal{altitude, m_context.sky.AzimuthNow(position)};
     m_chart->drawObjectMarker(marker);
+}
+
+std::optional<HandControl::ShownObject> HandControl::shownObject() const
+{
+    const CatalogPage* shown = shownPage();
+    const Records* records = shown ? shown->records() : nullptr;
+    if (!records || !records->hasCurrent())
+        return std::nullopt;
+    return ShownObject{shown->catalog(), records->bookmark()};
 }
 
 void HandControl::focusShownPage()
@@ -465,6 +482,7 @@ void HandControl::gotoSelected()
         return;
     const SkyPosition position = positionOf(*this);
     if (!sky::coordinates(position)) {
+        m_reportedObject = shownObject();
         reportInvalidCoordinates(m_context.messages);
         return;
     }
@@ -510,8 +528,11 @@ void HandControl::editUserObjects()
     repaint();
     if (Status failed = page(Catalog::User)->requery())
         m_context.messages.showError(*failed);
-    if (shownPage() == page(Catalog::User))
+    if (shownPage() == page(Catalog::User)) {
+        // The user's objects are read afresh: one still broken says so again.
+        m_reportedObject.reset();
         showSelectedObject();
+    }
 }
 
 void HandControl::cycleTab(int step)

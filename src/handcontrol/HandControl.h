@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QKeyEvent;
@@ -117,6 +118,15 @@ private:
     bool rebuild();
     void drawSkyMap();
     void showSelectedObject(bool fromTimer = false);
+    // An object by its catalog and its row's rowid, which a requery keeps.
+    struct ShownObject
+    {
+        Catalog catalog;
+        qint64 rowid;
+        bool operator==(const ShownObject&) const = default;
+    };
+    // The current object of the shown page; none on an empty page.
+    std::optional<ShownObject> shownObject() const;
     void focusShownPage();
     void layoutControls();
     bool handleKey(const QKeyEvent& press);
@@ -128,6 +138,10 @@ private:
     bool m_firstActivation = true;
     bool m_filterShown = false; // what lblFilter said at the last layout
     bool m_inTick = false;
+    // The object whose broken coordinates were last reported, while it is
+    // the one shown: closing the box activates this window again, and the
+    // activation must not report the same object once more.
+    std::optional<ShownObject> m_reportedObject;
     DefaultButton m_defaultButton;
 
     SkyChart* m_chart = nullptr;

@@ -17,6 +17,7 @@
 #include "support/FilterDialogPlacement.h"
 #include "support/FixtureDatabase.h"
 #include "support/FrameChecks.h"
+#include "support/ModalClicker.h"
 #include "support/RecordingMessenger.h"
 #include "support/TabHeaders.h"
 #include "support/TelescopeSimulator.h"
@@ -27,6 +28,7 @@
 #include "widgets/TabRows.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -34,6 +36,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -45,6 +49,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -76,6 +81,22 @@ FixtureObject at(const char* category, int number, const QString& name, double r
             (dec - std::floor(dec)) * 60.0};
 }
 
+// The program's own boxes, counted. Past a few it only counts, so that a
+// box that keeps coming back ends the test instead of holding it for ever.
+class CountedBoxes : public DialogMessenger
+{
+public:
+    void inform(const QString& title, const QString& text, Icon icon) override
+    {
+        texts << text;
+        if (texts.size() <= 6)
+            DialogMessenger::inform(title, text, icon);
+    }
+    std::string shown() const { return texts.join('|').toStdString(); }
+
+    QStringList texts;
+};
+
 class HandControlTest : public ::testing::Test
 {
 protected:
@@ -89,14 +110,33 @@ protected:
         state.Setup.MyTimeZone = 9;
         state.Setup.UseAltLimit = false;
         state.Setup.CommPort = simulator.devicePath();
-        sky = std::make_unique<SkyComputations>(
-            state, messages, [this] { return now; }, [] { return QTimeZone::utc(); });
+        skyReportsTo(messages);
         links.replyWait = std::chrono::milliseconds(300);
     }
 
     void addRows(const QString& table, const std::vector<FixtureObject>& rows)
     {
         insertCatalogRows(catalogPath, table, rows);
+    }
+
+    // The boxes of the altitude and azimuth computations (before open()).
+    void skyReportsTo(Messenger& boxes)
+    {
+        sky = std::make_unique<SkyComputations>(
+            state, boxes, [this] { return now; }, [] { return QTimeZone::utc(); });
+    }
+
+    // The user objects "Broken", whose declination is no number, as another
+    // program may write one, and "Fine" after it.
+    void addBrokenAndFineUserObjects()
+    {
+        runStatements(catalogPath,
+                      {"insert into UserObjects (Category, ObjectNum, Name, Type, Constellation, "
+                       "Magnitude, Info, RAHour, RAMinute, DecSign, DecDeg, DecMinute) values "
+                       "('USR', '2', 'Broken', 'Galaxy', 'Leo', '9', 'i', 5, 30, '+', -1e999, 0)"});
+        FixtureObject fine = at("USR", 3, "Fine", 3, 40);
+        fine.objectNum = QStringLiteral("3");
+        addRows("UserObjects", {fine});
     }
 
     void open(QWidget* mainWindow = nullptr)
@@ -176,6 +216,7 @@ protected:
     QDateTime now{QDate(2026, 3, 20), QTime(22, 0)};
     ProgramState state;
     RecordingMessenger messages;
+    CountedBoxes shownBoxes;               // for the tests that show real boxes
     Messenger* windowMessages = &messages; // the hand control's boxes
     std::unique_ptr<SkyComputations> sky;
     TelescopeSimulator simulator;
@@ -854,6 +895,67 @@ TEST_F(HandControlTest, AnObjectAddedThroughTheUserPagesEditShowsAtOnce)
     EXPECT_EQ(window->panelBox(3)->text(), "My comet");
 }
 
+// An object with broken coordinates reports when it becomes current or is
+// sent, and not again while it stays current. Its boxes are real ones,
+// answered with OK; then the window is active again, as a window manager
+// makes it when the box closes (the offscreen platform does not), and that
+// activation shows the object anew.
+TEST_F(HandControlTest, AnObjectWithBrokenCoordinatesReportsOnceEachTimeItBecomesCurrent)
+{
+    addRows("MessierObjects", {at("Messier", 1, "Crab", 5.5, 22)});
+    addBrokenAndFineUserObjects();
+    skyReportsTo(shownBoxes);
+    windowMessages = &shownBoxes;
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ModalClicker user; // OK on every box that comes
+    const auto activeAgain = [&] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::qWait(300); // time for a box to come back
+    };
+    const std::string once = "Invalid Coordinates";
+
+    window->tabs()->setCurrentIndex(5);
+    ASSERT_EQ(window->panelBox(3)->text(), "Broken");
+    activeAgain();
+    EXPECT_EQ(shownBoxes.shown(), once);
+    EXPECT_EQ(user.titles.join('|').toStdString(), "Error");
+    EXPECT_EQ(window->panelBox(13)->text(), "");
+    EXPECT_FALSE(window->chart()->markerVisible());
+
+    // The user moves on; back on the object, it reports once more.
+    QTableView* grid = page(Catalog::User).grid();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(window->panelBox(3)->text(), "Fine");
+    EXPECT_NE(window->panelBox(13)->text(), "");
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(window->panelBox(3)->text(), "Broken");
+    activeAgain();
+    EXPECT_EQ(shownBoxes.shown(), once + '|' + once);
+
+    // GoTo on it reports again and sends nothing.
+    click("cmdGoto");
+    activeAgain();
+    EXPECT_EQ(shownBoxes.shown(), once + '|' + once + '|' + once);
+    EXPECT_FALSE(simulator.waitForReceived(1, std::chrono::milliseconds(100)));
+
+    // Back from the user-catalog editor the objects are read afresh, and
+    // one still broken says so again.
+    window->runUserEditor = [] {};
+    click("cmdEditUser");
+    activeAgain();
+    EXPECT_EQ(shownBoxes.texts.size(), 4);
+
+    window->tabs()->setCurrentIndex(0);
+    activeAgain();
+    EXPECT_EQ(window->panelBox(3)->text(), "Crab");
+    EXPECT_EQ(shownBoxes.texts.size(), 4);
+}
+
 // The same window on a real X server with openbox, driven through the X
 // server as a user drives it.
 class HandControlWindowTest : public HandControlTest
@@ -1039,6 +1141,93 @@ TEST_F(HandControlWindowTest, QuickGoToReadsTheDecimalCommaAndRefusesAnOverflow)
     EXPECT_EQ(owner, window.get());
     EXPECT_FALSE(simulator.waitForReceived(1, std::chrono::milliseconds(300)));
     EXPECT_EQ(hours->text(), "1e400");
+}
+
+// Answers every message box with Return, as the user does: once the window
+// manager has given the box the keys, which takes a moment (a box answered
+// sooner closes before the window under it was ever inactive). The key goes
+// out without waiting here, so that a box that comes at once, inside the
+// closing of the last, is answered too.
+class ReturnOnEveryBox
+{
+public:
+    ReturnOnEveryBox()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+        m_timer.start(50);
+    }
+
+    int answered = 0;
+
+private:
+    void look()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (box == m_pressedFor) {
+            if (m_pressedAt.hasExpired(3000))
+                box->reject(); // never left hanging if the key went astray
+            return;
+        }
+        if (!keysGoTo(*box))
+            return;
+        m_pressedFor = box;
+        m_pressedAt.start();
+        ++answered;
+        QProcess::startDetached(QStringLiteral("xdotool"),
+                                {QStringLiteral("key"), QStringLiteral("Return")});
+    }
+
+    QTimer m_timer;
+    QPointer<QMessageBox> m_pressedFor;
+    QElapsedTimer m_pressedAt;
+};
+
+// The box of an object with broken coordinates as the user meets it: its
+// closing activates the hand control again.
+class HandControlBrokenObjectWindowTest : public HandControlWindowTest
+{};
+
+TEST_F(HandControlBrokenObjectWindowTest, AfterOKNoBoxComesBackAndTheUserMovesOn)
+{
+    addRows("MessierObjects", {at("Messier", 1, "Crab", 5.5, 22)});
+    addBrokenAndFineUserObjects();
+    shownBoxes.setParent(&mainWindow);
+    skyReportsTo(shownBoxes);
+    windowMessages = &shownBoxes;
+    openActive();
+    ReturnOnEveryBox user;
+    // The window is active again after a box, and a box that comes back
+    // comes at once.
+    const auto answered = [&](int count) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return user.answered >= count; }, 10000));
+        EXPECT_TRUE(isActiveSoon(window.get()));
+        settle(1000);
+        EXPECT_EQ(user.answered, count);
+    };
+
+    // The User Supplied page, whose current object is the broken one.
+    pressKeys({"ctrl+shift+Tab", "ctrl+shift+Tab", "ctrl+shift+Tab"});
+    ASSERT_EQ(window->tabs()->currentIndex(), 5);
+    EXPECT_EQ(window->panelBox(3)->text(), "Broken");
+    answered(1);
+    EXPECT_EQ(shownBoxes.shown(), "Invalid Coordinates");
+
+    // Another row, then back with Up: the broken object says so once more.
+    QTableView* grid = page(Catalog::User).grid();
+    clickAt(grid->viewport(), grid->visualRect(grid->model()->index(1, 2)).center());
+    EXPECT_EQ(window->panelBox(3)->text(), "Fine");
+    EXPECT_EQ(user.answered, 1);
+    pressKeys({"Up"});
+    EXPECT_EQ(window->panelBox(3)->text(), "Broken");
+    answered(2);
+
+    // Another page.
+    pressKeys({"ctrl+Tab"});
+    EXPECT_EQ(window->tabs()->currentIndex(), 6);
+    EXPECT_TRUE(isActiveSoon(window.get()));
+    EXPECT_EQ(shownBoxes.texts.size(), 2);
 }
 
 } // namespace
