@@ -19,7 +19,8 @@
 namespace stelvane::test {
 
 // A program folder with a list of the given entries and a user catalog of
-// three objects, the main window shown on it; File > Open picks the list.
+// three objects, the main window shown on it; File > Open picks the list
+// (its own dialog kept aside).
 struct MainWindowOnList : public ::testing::Test
 {
     void showMainWindow(const std::vector<Entry>& entries)
@@ -34,6 +35,7 @@ struct MainWindowOnList : public ::testing::Test
         main->load();
         ASSERT_TRUE(QDir().mkpath(state.Setup.DataFolder));
         writeUserCatalog(userCatalogPath(state.Setup.DataFolder), 3);
+        programsOpenDialog = main->pickExistingListFile;
         main->pickExistingListFile = [this](QWidget*, const QString&, const QString&,
                                             const QString&) { return listPath; };
         main->resize(1200, 900);
@@ -55,6 +57,8 @@ struct MainWindowOnList : public ::testing::Test
 
     QTemporaryDir dir;
     QString listPath;
+    // File > Open's own dialog, for a test that types into it.
+    StelvaneMain::ListFilePicker programsOpenDialog;
     ProgramState state;
     RecordingMessenger messages;
     std::unique_ptr<StelvaneMain> main;
