@@ -624,6 +624,48 @@ TEST_P(TypedIntoBoxesOfSetup, TheSiteAndFolderTypedIntoEachBoxAreStored)
     expectTheSiteStored();
 }
 
+// The same typed in one go from the first box, Tab taking the typing from
+// box to box as a person fills in a form: each box gets the whole of its
+// text, also when its first key comes with the Tab that brings the focus.
+TEST_P(TypedIntoBoxesOfSetup, TheSiteAndFolderTypedFromBoxToBoxWithTabAreStored)
+{
+    QString keys;
+    for (const SiteBox& site : kSite)
+        keys += QString(site.tabs, QLatin1Char('\t')) + typed(site);
+    Steps steps;
+    ASSERT_NO_FATAL_FAILURE(fromTheMenu(steps, "mnuTools", "alt+t", "s"));
+    dialogTakesKeys(steps, setup);
+    clickInto(steps, box(kSite[0]));
+    steps.then(
+        "the first box has the focus and Setup the keys",
+        [&] { return xdotool.done() && box(kSite[0])()->hasFocus() && test::keysGoTo(*setup); },
+        [&] {
+            keysSeen.watch(setup, true);
+            xdotool.start({QStringLiteral("type"), QStringLiteral("--delay"), delayText(),
+                           QStringLiteral("--"), keys});
+        });
+    const auto allTyped = [&] {
+        return std::all_of(std::begin(kSite), std::end(kSite),
+                           [&](const SiteBox& site) { return box(site)()->text() == typed(site); });
+    };
+    steps.then(
+        "the typing arrives",
+        [&] { return !setup || (xdotool.done() && (allTyped() || xdotool.sinceDone() > 2000)); },
+        [&] {
+            ASSERT_TRUE(setup) << "Setup closed while the site was typed";
+            for (const SiteBox& site : kSite) {
+                EXPECT_EQ(box(site)()->text().toStdString(), typed(site).toStdString()) << site.box;
+            }
+        });
+    steps.then(
+        "after the typing", [&] { return xdotool.done(); }, press({QStringLiteral("Return")}));
+    closes(steps, setup);
+    ASSERT_TRUE(steps.run());
+
+    checkTheTyping();
+    expectTheSiteStored();
+}
+
 INSTANTIATE_TEST_SUITE_P(, TypedIntoBoxesOfSetup, ::testing::ValuesIn(kDelaysMs), atDelay);
 
 // The colour typed into the HTML box of the colour dialog that Setup's
