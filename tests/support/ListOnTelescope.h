@@ -11,8 +11,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace stelvane::test {
@@ -32,7 +34,9 @@ protected:
         insertEntries(listPath, entries);
 
         window = std::make_unique<StelvaneMain>(state, ProgramFolder(dir.path()), windowMessages());
-        window->showSetup = [](QWidget*) {};
+        // Setup at the first start would wait for a person; the program's
+        // own stays at hand for the tests that open it from its menu.
+        programSetup = std::exchange(window->showSetup, [](QWidget*) {});
         window->load();
         state.Setup.CommPort = simulator.devicePath();
         state.Setup.UseAltLimit = false;
@@ -59,6 +63,8 @@ protected:
     RecordingMessenger messages;
     TelescopeSimulator simulator;
     std::unique_ptr<StelvaneMain> window;
+    // The main window's own way of showing Setup (its showSetup at start).
+    std::function<void(QWidget*)> programSetup;
     ObservingListWindow* list = nullptr;
 };
 
