@@ -28,13 +28,19 @@ protected:
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             auto* box = static_cast<QLineEdit*>(watched);
             // After the event: the press of a click would otherwise put the
-            // caret over the selection.
-            QTimer::singleShot(0, box, [box, whole = m_selection == FocusSelection::WholeText] {
-                if (whole)
-                    box->selectAll();
-                else
-                    box->setSelection(0, kSelectedLength);
-            });
+            // caret over the selection. Not once the user has typed: keys
+            // typed hard on the Tab that brought the focus come before it,
+            // and the next key would replace what they typed.
+            QTimer::singleShot(
+                0, box,
+                [box, whole = m_selection == FocusSelection::WholeText, before = box->text()] {
+                    if (box->text() != before)
+                        return;
+                    if (whole)
+                        box->selectAll();
+                    else
+                        box->setSelection(0, kSelectedLength);
+                });
         }
         return QObject::eventFilter(watched, event);
     }

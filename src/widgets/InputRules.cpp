@@ -4,9 +4,11 @@
 #include "widgets/DefaultButton.h"
 #include "widgets/HeldKeys.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShortcutEvent>
 #include <QWindow>
 #include <bitset>
@@ -46,7 +48,7 @@ protected:
             }
             return false;
         case QEvent::Shortcut:
-            return m_heldKeys.dropping() ||
+            return m_heldKeys.dropping() || forABlockedWindow(*watched) ||
                    clickedAtOnce(watched, *static_cast<QShortcutEvent*>(event));
         case QEvent::KeyRelease:
             m_heldKeys.released(*static_cast<QKeyEvent*>(event));
@@ -135,6 +137,52 @@ private:
         QCoreApplication::sendEvent(watched, &plain);
         key.setAccepted(plain.isAccepted());
         return true;
+    }
+
+    // Qt matches a shortcut or access key against the window it takes for
+    // the active one before it drops a key for a window a box blocks: in the
+    // moment a box opens, before it is the active window, a second Alt+G
+    // would start a second GoTo behind the first one's Altitude Alert. The
+    // key was pressed before the box had the focus, and is dropped.
+    static bool forABlockedWindow(QObject& receiver)
+    {
+        QList<QObject*> owners{&receiver};
+        if (auto* action = qobject_cast<QAction*>(&receiver))
+            owners = action->associatedObjects();
+        else if (qobject_cast<QShortcut*>(&receiver))
+            owners = {receiver.parent()};
+        bool anyWidget = false;
+        for (QObject* owner : owners) {
+            auto* widget = qobject_cast<QWidget*>(owner);
+            if (!widget)
+                continue;
+            anyWidget = true;
+            if (!blockedByABox(*widget))
+                return false;
+        }
+        return anyWidget;
+    }
+
+    // As Qt blocks windows for a box: every window but the box and those it
+    // owns, or, for a box of one window, that window and those that own it.
+    // A menu not shown stands for the window it opens from.
+    static bool blockedByABox(QWidget& widget)
+    {
+        const QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return false;
+        QWidget* window = widget.window();
+        while (!window->isVisible() && window->parentWidget())
+            window = window->parentWidget()->window();
+        const auto owns = [](const QWidget* owner, const QWidget* owned) {
+            for (const QWidget* w = owned; w; w = w->parentWidget())
+                if (w == owner)
+                    return true;
+            return false;
+        };
+        if (box->windowModality() == Qt::WindowModal)
+            return window != box && owns(window, box);
+        return !owns(box, window);
     }
 
     // Qt's button answers its access key by showing itself pressed for

@@ -1,11 +1,14 @@
 // The program-wide key rules on presses as the window system sends them:
 // with the keyboard's code for the key and the moment of each press, and
 // repeats of a held key that Qt does not always flag.
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -217,6 +220,49 @@ TEST(InputRulesShortcuts, ARepeatOfAnActingKeyIsKeptFromTheShortcuts)
     EXPECT_TRUE(overrideTaken(Qt::Key_Delete, Qt::NoModifier, 119, 3500));
     box->setFocus();
     EXPECT_FALSE(overrideTaken(Qt::Key_Delete, Qt::NoModifier, 119, 4000));
+}
+
+// A shortcut or access key Qt matches for a window that a box has blocked
+// already (in the moment before the box is the active window) does nothing;
+// the box's own still act.
+TEST(InputRulesShortcuts, AShortcutForAWindowABoxBlocksIsDropped)
+{
+    QWidget window;
+    auto* goTo = new QPushButton(QStringLiteral("&GoTo"), &window);
+    auto* menuItem = new QAction(QStringLiteral("&New"), &window);
+    window.addAction(menuItem);
+    int goTos = 0;
+    int news = 0;
+    QObject::connect(goTo, &QPushButton::clicked, [&] { ++goTos; });
+    QObject::connect(menuItem, &QAction::triggered, [&] { ++news; });
+    QDialog box(&window);
+    auto* answer = new QPushButton(QStringLiteral("&Yes"), &box);
+    int answers = 0;
+    QObject::connect(answer, &QPushButton::clicked, [&] { ++answers; });
+    window.show();
+
+    const auto shortcut = [](QObject* receiver, const QKeySequence& key) {
+        QShortcutEvent event(key, 0, false);
+        QApplication::sendEvent(receiver, &event);
+    };
+    shortcut(goTo, QKeySequence(Qt::ALT | Qt::Key_G));
+    shortcut(menuItem, QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(goTos, 1);
+    EXPECT_EQ(news, 1);
+
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &box);
+    shortcut(goTo, QKeySequence(Qt::ALT | Qt::Key_G));
+    shortcut(menuItem, QKeySequence(Qt::CTRL | Qt::Key_N));
+    shortcut(answer, QKeySequence(Qt::ALT | Qt::Key_Y));
+    EXPECT_EQ(goTos, 1);
+    EXPECT_EQ(news, 1);
+    EXPECT_EQ(answers, 1);
+
+    box.hide();
+    shortcut(goTo, QKeySequence(Qt::ALT | Qt::Key_G));
+    EXPECT_EQ(goTos, 2);
 }
 
 } // namespace

@@ -443,6 +443,30 @@ TEST(SelectOnFocusTest, ABoxEnteredByAClickOrTabSelectsItsFirstHundredCharacters
     EXPECT_EQ(box->selectedText().size(), 100);
 }
 
+// Keys typed hard on the Tab, before the program has run on, replace the old
+// value and then go on typing: none of them is selected and typed over.
+TEST(SelectOnFocusTest, KeysTypedAtOnceAfterTheTabArriveWhole)
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* box = new QLineEdit(QStringLiteral("13"), &window);
+    box->move(0, 40);
+    selectTextOnFocus(*box);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    // The first key comes in the same batch as the Tab; the program runs on
+    // before the rest.
+    QTest::keyClicks(box, "1");
+    QTest::qWait(20);
+    QTest::keyClicks(box, "22");
+    EXPECT_EQ(box->text(), "122");
+}
+
 // A stored text longer than the limit is shown whole and can be shortened,
 // never lengthened; a shorter text takes typing up to the limit, and a
 // paste is cut to fit.
