@@ -430,8 +430,9 @@ void HandControl::showSelectedObject(bool fromTimer)
     m_panel->showCurrent(records);
     panelBox(13)->clear();
     const std::optional<ShownObject> object = shownObject();
-    // Another object shown, by the user or the program, may report again.
-    if (!fromTimer && object != m_reportedObject)
+    // Another object shown, by the user, the program or a tick, may report
+    // again.
+    if (object != m_reportedObject)
         m_reportedObject.reset();
     if (!object) {
         // Nothing to mark on an empty page.

@@ -164,8 +164,9 @@ private:
     }
 
     // As Qt blocks windows for a box: every window but the box and those it
-    // owns, or, for a box of one window, that window and those that own it.
-    // A menu not shown stands for the window it opens from.
+    // owns; for a box of one window, only the windows of that window's
+    // family. Pop-ups and tooltips are never blocked; a menu not shown
+    // stands for the window it opens from.
     static bool blockedByABox(QWidget& widget)
     {
         const QWidget* box = QApplication::activeModalWidget();
@@ -174,15 +175,19 @@ private:
         QWidget* window = widget.window();
         while (!window->isVisible() && window->parentWidget())
             window = window->parentWidget()->window();
-        const auto owns = [](const QWidget* owner, const QWidget* owned) {
-            for (const QWidget* w = owned; w; w = w->parentWidget())
-                if (w == owner)
-                    return true;
+        if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
             return false;
+        for (const QWidget* w = window; w; w = w->parentWidget())
+            if (w == box)
+                return false;
+        if (box->windowModality() != Qt::WindowModal)
+            return true;
+        const auto eldest = [](const QWidget* w) {
+            while (w->parentWidget())
+                w = w->parentWidget();
+            return w;
         };
-        if (box->windowModality() == Qt::WindowModal)
-            return window != box && owns(window, box);
-        return !owns(box, window);
+        return eldest(window) == eldest(box);
     }
 
     // Qt's button answers its access key by showing itself pressed for

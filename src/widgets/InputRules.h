@@ -24,6 +24,8 @@ namespace stelvane {
 //   once, however close to the one before and however busy the program
 //   was when it came (the presses held back meanwhile act afterwards, in
 //   turn).
+// - A shortcut or access key of a window a box blocks does nothing, also
+//   in the moment the box opens, before it is the active window.
 // Where the X server can be asked to, it sends a held key's repeats as
 // presses without releases, and a press of a key that is down is a repeat;
 // elsewhere a repeat is known by Qt's flag and by a release at the same

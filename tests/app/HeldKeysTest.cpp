@@ -594,21 +594,7 @@ protected:
         return next == keys.size();
     }
 
-    // Shows each question and notes its answer.
-    class AnsweringMessenger : public DialogMessenger
-    {
-    public:
-        QList<bool> answers;
-
-    protected:
-        bool question(const QString& title, const QString& text, Icon icon) override
-        {
-            answers << DialogMessenger::question(title, text, icon);
-            return answers.back();
-        }
-    };
-
-    AnsweringMessenger shownBoxes;
+    DialogMessenger shownBoxes;
 };
 
 struct AlertCase

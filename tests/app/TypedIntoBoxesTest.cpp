@@ -50,7 +50,6 @@
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -454,6 +453,17 @@ protected:
             [this] { keysSeen.stop(); });
     }
 
+    // Presses the key once the typing is done, and waits until the dialog
+    // has closed.
+    template <typename Dialog>
+    void closeWith(Steps& steps, const char* key, QPointer<Dialog>& dialog)
+    {
+        steps.then(
+            "after the typing", [this] { return xdotool.done(); },
+            press({QString::fromLatin1(key)}));
+        closes(steps, dialog);
+    }
+
     // What typeInto checks once the case has run.
     void checkTheTyping()
     {
@@ -615,9 +625,7 @@ TEST_P(TypedIntoBoxesOfSetup, TheSiteAndFolderTypedIntoEachBoxAreStored)
         clickInto(steps, box(site));
         typeInto(steps, box(site), typed(site));
     }
-    steps.then(
-        "after the typing", [&] { return xdotool.done(); }, press({QStringLiteral("Return")}));
-    closes(steps, setup);
+    closeWith(steps, "Return", setup);
     ASSERT_TRUE(steps.run());
 
     checkTheTyping();
@@ -657,9 +665,7 @@ TEST_P(TypedIntoBoxesOfSetup, TheSiteAndFolderTypedFromBoxToBoxWithTabAreStored)
                 EXPECT_EQ(box(site)()->text().toStdString(), typed(site).toStdString()) << site.box;
             }
         });
-    steps.then(
-        "after the typing", [&] { return xdotool.done(); }, press({QStringLiteral("Return")}));
-    closes(steps, setup);
+    closeWith(steps, "Return", setup);
     ASSERT_TRUE(steps.run());
 
     checkTheTyping();
@@ -704,9 +710,7 @@ TEST_P(TypedIntoBoxes, TheColourDialogTakesTheColourTypedIntoItsHtmlBox)
         return xdotool.done() && box && box->hasFocus() && box->selectedText() == box->text();
     });
     typeInto(steps, html, QStringLiteral("#12ab34"));
-    steps.then(
-        "after the typing", [&] { return xdotool.done(); }, press({QStringLiteral("Return")}));
-    closes(steps, colours);
+    closeWith(steps, "Return", colours);
     dialogTakesKeys(steps, setup);
     steps.then(
         "Setup again", [&] { return true; }, press({QStringLiteral("Escape")}));
@@ -727,9 +731,7 @@ TEST_P(TypedIntoBoxes, PrintListTakesTheCopiesTyped)
                press({QStringLiteral("ctrl+p")}));
     dialogTakesKeys(steps, print);
     typeInto(steps, copies, QStringLiteral("25"));
-    steps.then(
-        "after the typing", [&] { return xdotool.done(); }, press({QStringLiteral("Escape")}));
-    closes(steps, print);
+    closeWith(steps, "Escape", print);
     ASSERT_TRUE(steps.run());
 
     checkTheTyping();
@@ -761,9 +763,7 @@ TEST_P(TypedIntoBoxes, TheAlignmentChartsPrintDialogTakesTheCopiesTyped)
                QApplication::activeWindow() == print && test::keysGoTo(*print);
     });
     typeInto(steps, copies, QStringLiteral("25"), false);
-    steps.then(
-        "after the typing", [&] { return xdotool.done(); }, press({QStringLiteral("Escape")}));
-    closes(steps, print);
+    closeWith(steps, "Escape", print);
     ASSERT_TRUE(steps.run());
 
     checkTheTyping();
@@ -783,9 +783,7 @@ TEST_P(TypedIntoBoxes, TheListEditorsSearchBoxTakesTheTextTyped)
                press({QStringLiteral("alt+e")}));
     dialogTakesKeys(steps, editor);
     typeInto(steps, search, QStringLiteral("Orion Nebula"));
-    steps.then(
-        "after the typing", [&] { return xdotool.done(); }, press({QStringLiteral("alt+c")}));
-    closes(steps, editor);
+    closeWith(steps, "alt+c", editor);
     ASSERT_TRUE(steps.run());
 
     checkTheTyping();
@@ -802,9 +800,7 @@ TEST_P(TypedIntoBoxes, TheUserCatalogEditorStoresTheNameTyped)
     dialogTakesKeys(steps, editor);
     clickInto(steps, name);
     typeInto(steps, name, QStringLiteral("Crab Nebula"));
-    steps.then(
-        "after the typing", [&] { return xdotool.done(); }, press({QStringLiteral("alt+c")}));
-    closes(steps, editor);
+    closeWith(steps, "alt+c", editor);
     ASSERT_TRUE(steps.run());
 
     checkTheTyping();
@@ -871,8 +867,6 @@ TEST_F(TypedIntoTheMainWindow, ABurstOverAnAltitudeAlertLeavesOneAlertAtMostAndN
         const QList<QWidget*> open = openAlerts();
         return open.isEmpty() ? nullptr : open.front();
     };
-    bool escaped = false;
-
     Steps steps;
     steps.then("the list window takes the keys", mainWindowTakesKeys(),
                press({QStringLiteral("alt+g"), QStringLiteral("Return"), QStringLiteral("alt+x")}));
@@ -888,10 +882,8 @@ TEST_F(TypedIntoTheMainWindow, ABurstOverAnAltitudeAlertLeavesOneAlertAtMostAndN
             return !open || (QApplication::activeModalWidget() == open && test::keysGoTo(*open));
         },
         [&] {
-            if (alert()) {
-                escaped = true;
+            if (alert())
                 press({QStringLiteral("Escape")})();
-            }
         });
     steps.then(
         "a second later, the list window takes the keys",
@@ -913,8 +905,6 @@ TEST_F(TypedIntoTheMainWindow, ABurstOverAnAltitudeAlertLeavesOneAlertAtMostAndN
     if (rowBefore >= 0) {
         EXPECT_EQ(row(), rowBefore + 1);
     }
-    std::printf("Altitude alerts shown: %d; one still open after the bursts: %s\n", alerts.shown,
-                escaped ? "yes" : "no");
 }
 
 } // namespace

@@ -58,7 +58,7 @@ QLineEdit* nameBox(QFileDialog& dialog)
 // they are all down and up again. A key that opens a window is up before
 // the name is typed into it: typed while the program handles its events, a
 // name would go into the window while Alt of the key before still held.
-bool pressKeys(const QStringList& keys, int delayMs)
+bool pressAtPace(const QStringList& keys, int delayMs)
 {
     return QProcess::execute(QStringLiteral("xdotool"),
                              QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
@@ -190,7 +190,7 @@ TypedName typeName(QFileDialog& dialog, const QString& text, int delayMs)
         return seen;
     TypingWatch watch(dialog, seen);
     const auto look = [&watch] { watch.look(); };
-    if (!box->text().isEmpty() && !pressKeys({QStringLiteral("ctrl+a")}, delayMs))
+    if (!box->text().isEmpty() && !pressAtPace({QStringLiteral("ctrl+a")}, delayMs))
         return seen;
     typeMeanwhile(text, delayMs, look);
     // Keys typed without a pause may still wait in the queue.
@@ -215,7 +215,7 @@ TypedName typeName(QFileDialog& dialog, const QString& text, int delayMs)
 // open is closed, so the command returns.
 bool closedBy(QWidget& window, const QStringList& keys, int delayMs)
 {
-    pressKeys(keys, delayMs);
+    pressAtPace(keys, delayMs);
     const bool closed = QTest::qWaitFor([&window] { return !window.isVisible(); }, 5000);
     if (!closed)
         window.close();
@@ -431,7 +431,7 @@ TEST_P(TypedIntoFileDialogsOpen, EscapeClosesTheCompletionListThenTheDialog)
             dialog.reject();
             return;
         }
-        pressKeys({QStringLiteral("Escape")}, GetParam());
+        pressAtPace({QStringLiteral("Escape")}, GetParam());
         QLineEdit* box = nameBox(dialog);
         listClosedAlone =
             QTest::qWaitFor([box] { return !box->completer()->popup()->isVisible(); }, 3000) &&
@@ -539,7 +539,7 @@ public:
     {
         test::WhenModal<FilterDialog> filter([&](FilterDialog& dialog) {
             if (test::waitForKeys(dialog)) {
-                pressKeys({QString::fromLatin1(button)}, delayMs);
+                pressAtPace({QString::fromLatin1(button)}, delayMs);
                 typing.waitUntilDone(kCommandMs);
                 const bool back = QTest::qWaitFor(
                     [&dialog] { return QApplication::activeModalWidget() == &dialog; }, 3000);
@@ -551,7 +551,7 @@ public:
         filter.giveUpAfter = kCommandMs;
         test::WhenModal<EditList> editor([&](EditList& dialog) {
             if (test::waitForKeys(dialog)) {
-                pressKeys({QStringLiteral("alt+f")}, delayMs);
+                pressAtPace({QStringLiteral("alt+f")}, delayMs);
                 filter.waitUntilDone(kCommandMs);
             }
             dialog.reject();

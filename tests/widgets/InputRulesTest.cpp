@@ -4,9 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcutEvent>
 #include <QTest>
@@ -223,46 +225,91 @@ TEST(InputRulesShortcuts, ARepeatOfAnActingKeyIsKeptFromTheShortcuts)
 }
 
 // A shortcut or access key Qt matches for a window that a box has blocked
-// already (in the moment before the box is the active window) does nothing;
-// the box's own still act.
-TEST(InputRulesShortcuts, AShortcutForAWindowABoxBlocksIsDropped)
+// already (in the moment before the box is the active window) does nothing,
+// as Qt blocks windows for the box; the box's own, those of a window it
+// owns and those of a pop-up still act.
+class ShortcutsUnderABox : public ::testing::Test
 {
-    QWidget window;
-    auto* goTo = new QPushButton(QStringLiteral("&GoTo"), &window);
-    auto* menuItem = new QAction(QStringLiteral("&New"), &window);
-    window.addAction(menuItem);
-    int goTos = 0;
-    int news = 0;
-    QObject::connect(goTo, &QPushButton::clicked, [&] { ++goTos; });
-    QObject::connect(menuItem, &QAction::triggered, [&] { ++news; });
-    QDialog box(&window);
-    auto* answer = new QPushButton(QStringLiteral("&Yes"), &box);
-    int answers = 0;
-    QObject::connect(answer, &QPushButton::clicked, [&] { ++answers; });
-    window.show();
+protected:
+    // A button of the widget that counts its clicks.
+    QPushButton* button(QWidget* parent)
+    {
+        auto* made = new QPushButton(QStringLiteral("&Act"), parent);
+        QObject::connect(made, &QPushButton::clicked, [this, made] { ++clicks[made]; });
+        return made;
+    }
 
-    const auto shortcut = [](QObject* receiver, const QKeySequence& key) {
-        QShortcutEvent event(key, 0, false);
+    // Whether the shortcut, sent to it, acts.
+    bool acts(QObject* receiver)
+    {
+        const int before = clicks.value(receiver) + triggered;
+        QShortcutEvent event(QKeySequence(Qt::ALT | Qt::Key_A), 0, false);
         QApplication::sendEvent(receiver, &event);
-    };
-    shortcut(goTo, QKeySequence(Qt::ALT | Qt::Key_G));
-    shortcut(menuItem, QKeySequence(Qt::CTRL | Qt::Key_N));
-    EXPECT_EQ(goTos, 1);
-    EXPECT_EQ(news, 1);
+        return clicks.value(receiver) + triggered > before;
+    }
 
+    QHash<QObject*, int> clicks;
+    int triggered = 0;
+    QWidget window;
+    QPushButton* windowsButton = button(&window);
+    // An item of the window's menu, never shown.
+    QAction* menuItem = new QAction(QStringLiteral("&New"), &window);
+    QWidget other;
+    QPushButton* othersButton = button(&other);
+};
+
+TEST_F(ShortcutsUnderABox, AllButTheBoxAndWhatItOwnsAreBlockedByAnApplicationBox)
+{
+    auto* menu = new QMenu(&window);
+    menu->addAction(menuItem);
+    QObject::connect(menuItem, &QAction::triggered, [this] { ++triggered; });
+    window.show();
+    other.show();
+    EXPECT_TRUE(acts(windowsButton));
+    EXPECT_TRUE(acts(menuItem));
+
+    QDialog box(&window);
+    QPushButton* boxsButton = button(&box);
+    QDialog owned(&box);
+    QPushButton* ownedsButton = button(&owned);
+    QWidget popup(nullptr, Qt::Popup);
+    QPushButton* popupsButton = button(&popup);
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
+    owned.show();
     ASSERT_EQ(QApplication::activeModalWidget(), &box);
-    shortcut(goTo, QKeySequence(Qt::ALT | Qt::Key_G));
-    shortcut(menuItem, QKeySequence(Qt::CTRL | Qt::Key_N));
-    shortcut(answer, QKeySequence(Qt::ALT | Qt::Key_Y));
-    EXPECT_EQ(goTos, 1);
-    EXPECT_EQ(news, 1);
-    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(acts(windowsButton));
+    EXPECT_FALSE(acts(menuItem));
+    EXPECT_FALSE(acts(othersButton));
+    EXPECT_TRUE(acts(boxsButton));
+    EXPECT_TRUE(acts(ownedsButton));
+    popup.show();
+    EXPECT_TRUE(acts(popupsButton));
+    popup.hide();
 
+    owned.hide();
     box.hide();
-    shortcut(goTo, QKeySequence(Qt::ALT | Qt::Key_G));
-    EXPECT_EQ(goTos, 2);
+    EXPECT_TRUE(acts(windowsButton));
+    EXPECT_TRUE(acts(menuItem));
+}
+
+TEST_F(ShortcutsUnderABox, OnlyTheWindowsFamilyIsBlockedByABoxOfOneWindow)
+{
+    QDialog sibling(&window);
+    QPushButton* siblingsButton = button(&sibling);
+    window.show();
+    sibling.show();
+    other.show();
+
+    QDialog box(&window);
+    QPushButton* boxsButton = button(&box);
+    box.setWindowModality(Qt::WindowModal);
+    box.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &box);
+    EXPECT_FALSE(acts(windowsButton));
+    EXPECT_FALSE(acts(siblingsButton));
+    EXPECT_TRUE(acts(boxsButton));
+    EXPECT_TRUE(acts(othersButton));
 }
 
 } // namespace

@@ -418,17 +418,26 @@ TEST(DefaultButtonTest, OneButtonHasTheRoleAndEnterClicksItOnlyWhereItIsShown)
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(SelectOnFocusTest, ABoxEnteredByAClickOrTabSelectsItsFirstHundredCharacters)
+// A window with a box before the one that selects its text on focus.
+class SelectOnFocusTest : public ::testing::Test
 {
-    QWidget window;
-    auto* before = new QLineEdit(&window);
-    auto* box = new QLineEdit(QStringLiteral("13"), &window);
-    box->move(0, 40);
-    selectTextOnFocus(*box);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+protected:
+    void SetUp() override
+    {
+        box->move(0, 40);
+        selectTextOnFocus(*box);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
 
+    QWidget window;
+    QLineEdit* before = new QLineEdit(&window);
+    QLineEdit* box = new QLineEdit(QStringLiteral("13"), &window);
+};
+
+TEST_F(SelectOnFocusTest, ABoxEnteredByAClickOrTabSelectsItsFirstHundredCharacters)
+{
     before->setFocus();
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     QTest::qWait(20);
@@ -445,17 +454,8 @@ TEST(SelectOnFocusTest, ABoxEnteredByAClickOrTabSelectsItsFirstHundredCharacters
 
 // Keys typed hard on the Tab, before the program has run on, replace the old
 // value and then go on typing: none of them is selected and typed over.
-TEST(SelectOnFocusTest, KeysTypedAtOnceAfterTheTabArriveWhole)
+TEST_F(SelectOnFocusTest, KeysTypedAtOnceAfterTheTabArriveWhole)
 {
-    QWidget window;
-    auto* before = new QLineEdit(&window);
-    auto* box = new QLineEdit(QStringLiteral("13"), &window);
-    box->move(0, 40);
-    selectTextOnFocus(*box);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-
     before->setFocus();
     QTest::keyClick(before, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), box);
