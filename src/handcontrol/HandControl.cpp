@@ -441,11 +441,17 @@ void HandControl::showSelectedObject(bool fromTimer)
     }
     const SkyPosition position = positionOf(*this);
     const bool valid = sky::coordinates(position).has_value();
+    // Read afresh and placeable, the object reports again should it break
+    // once more.
+    if (valid)
+        m_reportedObject.reset();
     // An object with broken coordinates reports once while it stays the one
     // shown: a tick leaves it alone, so that no box comes up every minute,
     // and so does the activation that follows the closing of its box, which
-    // would otherwise bring the box back at once, for ever.
+    // would otherwise bring the box back at once, for ever. Its altitude
+    // shows as the 0 the computation gives it, with no marker.
     if (!valid && (fromTimer || object == m_reportedObject)) {
+        panelBox(13)->setText(numbers::boxForm(0.0));
         m_chart->drawObjectMarker(std::nullopt);
         return;
     }

@@ -72,7 +72,18 @@ protected:
     }
 };
 
+std::function<QWidget*()>& openerOfClosed()
+{
+    static std::function<QWidget*()> opener;
+    return opener;
+}
+
 } // namespace
+
+void DialogMessenger::setOpenerOfClosed(std::function<QWidget*()> opener)
+{
+    openerOfClosed() = std::move(opener);
+}
 
 QWidget* DialogMessenger::owner() const
 {
@@ -80,6 +91,11 @@ QWidget* DialogMessenger::owner() const
         return modal;
     if (QWidget* active = QApplication::activeWindow())
         return active;
+    // Raised in the handler that closed a dialog, the box belongs to the
+    // window that dialog was over, not to the main window it falls back to.
+    if (const auto& opener = openerOfClosed())
+        if (QWidget* window = opener())
+            return window;
     // A box centres on its owner, so one raised before the main window
     // shows (a bad settings file at start-up) has none: it centres on the
     // screen instead of on where the hidden window will be.

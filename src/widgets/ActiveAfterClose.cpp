@@ -1,9 +1,12 @@
 #include "widgets/ActiveAfterClose.h"
 
+#include "platform/DialogMessenger.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace stelvane {
 
@@ -23,14 +26,44 @@ bool isShown(const QWidget* window)
     return window && window->isVisible() && !window->isMinimized();
 }
 
+// The nearest window of a list that is still shown.
+QWidget* nearestShown(const QList<QPointer<QWidget>>& windows)
+{
+    for (const QPointer<QWidget>& window : windows)
+        if (isShown(window))
+            return window;
+    return nullptr;
+}
+
+// The watcher the message boxes ask.
+const ActiveAfterClose* installed = nullptr;
+
 } // namespace
 
 ActiveAfterClose::ActiveAfterClose(QObject* parent) : QObject(parent)
 {
     QApplication::instance()->installEventFilter(this);
+    // A window of the program active again owns the boxes from then on.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (focused)
+            m_boxOwners.clear();
+    });
+    installed = this;
+    DialogMessenger::setOpenerOfClosed([this] { return openerOfClosed(); });
 }
 
-ActiveAfterClose::~ActiveAfterClose() = default;
+ActiveAfterClose::~ActiveAfterClose()
+{
+    if (installed == this) {
+        installed = nullptr;
+        DialogMessenger::setOpenerOfClosed({});
+    }
+}
+
+QWidget* ActiveAfterClose::openerOfClosed() const
+{
+    return nearestShown(m_boxOwners);
+}
 
 bool ActiveAfterClose::eventFilter(QObject* watched, QEvent* event)
 {
@@ -44,6 +77,7 @@ bool ActiveAfterClose::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::Show) {
         // The new dialog is the window the user works in now.
         m_openers.clear();
+        m_boxOwners.clear();
         return false;
     }
     // Only a dialog that held the keys hands them back: the active window,
@@ -57,6 +91,7 @@ bool ActiveAfterClose::eventFilter(QObject* watched, QEvent* event)
         opener = opener->window();
         m_openers << opener;
     }
+    m_boxOwners = m_openers;
     if (!m_pending) {
         // Once the command that hid it has run on: it may hide the opener too.
         m_pending = true;
@@ -68,18 +103,17 @@ bool ActiveAfterClose::eventFilter(QObject* watched, QEvent* event)
 void ActiveAfterClose::activateOpener()
 {
     m_pending = false;
-    QWidget* target = nullptr;
-    for (const QPointer<QWidget>& opener : std::as_const(m_openers))
-        if (isShown(opener)) {
-            target = opener;
-            break;
-        }
+    QWidget* target = nearestShown(m_openers);
     m_openers.clear();
     // A modal window still open takes the keys from the windows it blocks.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && isShown(modal))
         target = modal;
-    if (target && QApplication::activeWindow() != target)
+    if (!target)
+        return;
+    if (QApplication::activeWindow() != target)
         target->activateWindow();
+    else
+        m_boxOwners.clear(); // active already: no activation is to come
 }
 
 } // namespace stelvane

@@ -15,6 +15,10 @@ namespace stelvane {
 // focus can fall on the window that is being hidden at that moment, and
 // then no window of the program is active: no key works until a click.
 //
+// A box raised in that moment, before any window is active again, belongs
+// to the same window: the watcher names it to the program's message boxes
+// until a window of the program becomes active or another dialog shows.
+//
 // One watcher for the whole program: it looks at every window's showing and
 // hiding. A window shown meanwhile (the next dialog of a command) takes the
 // activation itself, and nothing is changed.
@@ -26,14 +30,22 @@ public:
     explicit ActiveAfterClose(QObject* parent = nullptr);
     ~ActiveAfterClose() override;
 
+    // The window the user was in before the dialog or box closed last: the
+    // nearest still shown of those that opened it. Null once a window has
+    // become active since, or another dialog has shown.
+    QWidget* openerOfClosed() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void activateOpener();
 
-    // The windows that opened the one closed last, nearest first.
+    // The windows that opened the one closed last, nearest first: those
+    // still to activate, and those that own a box raised before a window
+    // is active again.
     QList<QPointer<QWidget>> m_openers;
+    QList<QPointer<QWidget>> m_boxOwners;
     bool m_pending = false;
 };
 

@@ -193,8 +193,8 @@ private:
     // Qt's button answers its access key by showing itself pressed for
     // 100 ms and clicking then, and it takes no press of the key while it
     // shows itself pressed: a second press within those 100 ms is lost, and
-    // so are all but one of the presses held back while the program was
-    // busy (a GoTo's pause) and handled together after it. The button is
+    // so are all but one of the presses that waited while the program was
+    // busy (a GoTo's pause) and are handled together after it. The button is
     // clicked at once instead, one click for every press and in the order
     // of the presses, as Enter clicks it.
     static bool clickedAtOnce(QObject* watched, const QShortcutEvent& shortcut)

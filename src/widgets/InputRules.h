@@ -22,7 +22,7 @@ namespace stelvane {
 //   focus there itself.)
 // - Every press the user makes of an access key, a shortcut or Enter acts
 //   once, however close to the one before and however busy the program
-//   was when it came (the presses held back meanwhile act afterwards, in
+//   was when it came (the presses that waited meanwhile act afterwards, in
 //   turn).
 // - A shortcut or access key of a window a box blocks does nothing, also
 //   in the moment the box opens, before it is the active window.

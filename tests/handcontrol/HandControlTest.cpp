@@ -4,6 +4,7 @@
 
 #include "core/ProgramState.h"
 #include "editor/CatalogPage.h"
+#include "filter/EditUserList.h"
 #include "filter/FilterCriteria.h"
 #include "filter/FilterDialog.h"
 #include "platform/Database.h"
@@ -21,10 +22,12 @@
 #include "support/RecordingMessenger.h"
 #include "support/TabHeaders.h"
 #include "support/TelescopeSimulator.h"
+#include "support/UserCatalogFixture.h"
 #include "support/WhenModal.h"
 #include "support/WindowManager.h"
 #include "telescope/QuickGotoBar.h"
 #include "telescope/ScopeControl.h"
+#include "widgets/ActiveAfterClose.h"
 #include "widgets/TabRows.h"
 
 #include <QApplication>
@@ -144,8 +147,8 @@ protected:
         // The user catalog's table lies in the same fixture file.
         window = std::make_unique<HandControl>(
             HandControlContext{state, *sky, *windowMessages, links, planetarium, catalogPath,
-                               catalogPath, dir.filePath(QStringLiteral("Filter.ini")), mainWindow,
-                               nullptr},
+                               userCatalogPath.isEmpty() ? catalogPath : userCatalogPath,
+                               dir.filePath(QStringLiteral("Filter.ini")), mainWindow, nullptr},
             mainWindow);
         window->setBeep([this] { ++beeps; });
         window->show();
@@ -213,6 +216,7 @@ protected:
 
     QTemporaryDir dir;
     QString catalogPath;
+    QString userCatalogPath; // a file of its own, else the user table in catalogPath
     QDateTime now{QDate(2026, 3, 20), QTime(22, 0)};
     ProgramState state;
     RecordingMessenger messages;
@@ -923,8 +927,15 @@ TEST_F(HandControlTest, AnObjectWithBrokenCoordinatesReportsOnceEachTimeItBecome
     activeAgain();
     EXPECT_EQ(shownBoxes.shown(), once);
     EXPECT_EQ(user.titles.join('|').toStdString(), "Error");
-    EXPECT_EQ(window->panelBox(13)->text(), "");
+    // The altitude the computation gives an unplaceable object, and no
+    // marker, also on the quiet paths: the activation after the box, a tick.
+    EXPECT_EQ(window->panelBox(13)->text(), "0");
     EXPECT_FALSE(window->chart()->markerVisible());
+    window->panelBox(13)->clear();
+    window->tick();
+    EXPECT_EQ(window->panelBox(13)->text(), "0");
+    EXPECT_FALSE(window->chart()->markerVisible());
+    EXPECT_EQ(shownBoxes.shown(), once);
 
     // The user moves on; back on the object, it reports once more.
     QTableView* grid = page(Catalog::User).grid();
@@ -954,6 +965,59 @@ TEST_F(HandControlTest, AnObjectWithBrokenCoordinatesReportsOnceEachTimeItBecome
     activeAgain();
     EXPECT_EQ(window->panelBox(3)->text(), "Crab");
     EXPECT_EQ(shownBoxes.texts.size(), 4);
+}
+
+// The shown object, mended and broken again by another program while it
+// stays shown, is read afresh by the periodic rebuild: broken once more, it
+// reports again at the next activation, though never from a tick.
+TEST_F(HandControlTest, AnObjectMendedThenBrokenAgainWhileShownReportsOnceMore)
+{
+    addBrokenAndFineUserObjects();
+    skyReportsTo(shownBoxes);
+    windowMessages = &shownBoxes;
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ModalClicker user; // OK on every box that comes
+    const auto rebuildFromTheTimer = [&] {
+        for (int tick = 0; tick <= RefreshCycle::kRedrawTicks; ++tick) {
+            window->tick();
+            if (window->refreshCycle().ticks() == 0)
+                return;
+        }
+        FAIL() << "no rebuild";
+    };
+    const auto activated = [&] {
+        window->activate();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+    };
+    const auto setDeclination = [&](const char* degrees) {
+        runStatements(catalogPath, {QStringLiteral("update UserObjects set DecDeg = %1 where "
+                                                   "Name = 'Broken'")
+                                        .arg(QLatin1String(degrees))});
+    };
+
+    window->tabs()->setCurrentIndex(5);
+    activated();
+    ASSERT_EQ(window->panelBox(3)->text(), "Broken");
+    ASSERT_EQ(shownBoxes.texts.size(), 1);
+
+    setDeclination("10");
+    rebuildFromTheTimer();
+    EXPECT_EQ(window->panelBox(3)->text(), "Broken");
+    EXPECT_NE(window->panelBox(13)->text(), "0");
+    activated();
+    EXPECT_EQ(shownBoxes.texts.size(), 1); // placeable: nothing to say
+
+    setDeclination("-1e999");
+    rebuildFromTheTimer();
+    window->tick();
+    EXPECT_EQ(shownBoxes.texts.size(), 1); // the ticks stay quiet
+    EXPECT_EQ(window->panelBox(13)->text(), "0");
+    activated();
+    EXPECT_EQ(shownBoxes.texts.size(), 2);
+    activated();
+    EXPECT_EQ(shownBoxes.texts.size(), 2);
 }
 
 // The same window on a real X server with openbox, driven through the X
@@ -1144,43 +1208,60 @@ TEST_F(HandControlWindowTest, QuickGoToReadsTheDecimalCommaAndRefusesAnOverflow)
 }
 
 // Answers every message box with Return, as the user does: once the window
-// manager has given the box the keys, which takes a moment (a box answered
-// sooner closes before the window under it was ever inactive). The key goes
-// out without waiting here, so that a box that comes at once, inside the
-// closing of the last, is answered too.
+// manager has given the box the keys and the program has seen it become
+// active, which takes a moment (a box answered sooner closes before the
+// window under it was ever inactive; a key pressed in the instant before
+// the program sees the focus come counts as held since the box before).
+// The key goes out without waiting here, so that a box that comes at once,
+// inside the closing of the last, is answered too. A box counts once the Return has
+// closed it; one the Return left open fails the test, and is closed.
 class ReturnOnEveryBox
 {
 public:
+    struct Box
+    {
+        QString text;
+        const QWidget* owner = nullptr;
+    };
+
     ReturnOnEveryBox()
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
         m_timer.start(50);
     }
 
-    int answered = 0;
+    int answered() const { return static_cast<int>(boxes.size()); }
+
+    QList<Box> boxes; // those the Return closed, in turn
 
 private:
     void look()
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        if (box == m_pressedFor) {
-            if (m_pressedAt.hasExpired(3000))
-                box->reject(); // never left hanging if the key went astray
-            return;
+        if (m_pressed) {
+            if (m_pressedFor && m_pressedFor->isVisible()) {
+                if (!m_pressedAt.hasExpired(3000))
+                    return;
+                ADD_FAILURE() << "the Return did not close the box \""
+                              << m_pressed->text.toStdString() << '"';
+                m_pressedFor->reject(); // never left hanging
+            } else {
+                boxes << *m_pressed;
+            }
+            m_pressed.reset();
         }
-        if (!keysGoTo(*box))
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->isActiveWindow() || !keysGoTo(*box))
             return;
         m_pressedFor = box;
+        m_pressed = Box{box->text(), box->parentWidget()};
         m_pressedAt.start();
-        ++answered;
         QProcess::startDetached(QStringLiteral("xdotool"),
                                 {QStringLiteral("key"), QStringLiteral("Return")});
     }
 
     QTimer m_timer;
     QPointer<QMessageBox> m_pressedFor;
+    std::optional<Box> m_pressed;
     QElapsedTimer m_pressedAt;
 };
 
@@ -1201,10 +1282,10 @@ TEST_F(HandControlBrokenObjectWindowTest, AfterOKNoBoxComesBackAndTheUserMovesOn
     // The window is active again after a box, and a box that comes back
     // comes at once.
     const auto answered = [&](int count) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return user.answered >= count; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return user.answered() >= count; }, 10000));
         EXPECT_TRUE(isActiveSoon(window.get()));
         settle(1000);
-        EXPECT_EQ(user.answered, count);
+        EXPECT_EQ(user.answered(), count);
     };
 
     // The User Supplied page, whose current object is the broken one.
@@ -1218,7 +1299,7 @@ TEST_F(HandControlBrokenObjectWindowTest, AfterOKNoBoxComesBackAndTheUserMovesOn
     QTableView* grid = page(Catalog::User).grid();
     clickAt(grid->viewport(), grid->visualRect(grid->model()->index(1, 2)).center());
     EXPECT_EQ(window->panelBox(3)->text(), "Fine");
-    EXPECT_EQ(user.answered, 1);
+    EXPECT_EQ(user.answered(), 1);
     pressKeys({"Up"});
     EXPECT_EQ(window->panelBox(3)->text(), "Broken");
     answered(2);
@@ -1228,6 +1309,104 @@ TEST_F(HandControlBrokenObjectWindowTest, AfterOKNoBoxComesBackAndTheUserMovesOn
     EXPECT_EQ(window->tabs()->currentIndex(), 6);
     EXPECT_TRUE(isActiveSoon(window.get()));
     EXPECT_EQ(shownBoxes.texts.size(), 2);
+}
+
+// A box raised in the moment after a dialog or box of the hand control
+// closed, before the window manager has made the hand control active again,
+// with the closings watched as the program watches them.
+class HandControlBoxAfterACloseWindowTest : public HandControlWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        HandControlWindowTest::SetUp();
+        new ActiveAfterClose(&mainWindow);
+        mainWindow.showMaximized();
+        settle();
+    }
+
+    // All the boxes the user answered came over the hand control.
+    void expectEveryBoxOverTheHandControl(const ReturnOnEveryBox& user) const
+    {
+        for (const ReturnOnEveryBox::Box& box : user.boxes)
+            EXPECT_EQ(box.owner, window.get()) << box.text.toStdString();
+    }
+
+    bool answeredSoon(const ReturnOnEveryBox& user, int count) const
+    {
+        return QTest::qWaitFor([&] { return user.answered() >= count; }, 10000);
+    }
+};
+
+// The user catalog's only object cannot be placed, as another program may
+// write it; the editor closes with Alt+C and the object, read afresh,
+// reports over the hand control, which takes the keys again after OK.
+TEST_F(HandControlBoxAfterACloseWindowTest, TheReportAfterTheUserCatalogEditorClosed)
+{
+    // A user catalog of its own, which the editor opens.
+    userCatalogPath = dir.filePath(QStringLiteral("StelvaneUserList.mdb"));
+    writeUserCatalog(userCatalogPath, 0);
+    runStatements(userCatalogPath,
+                  {"insert into UserObjects (Category, ObjectNum, Name, Type, Constellation, "
+                   "Magnitude, Info, RAHour, RAMinute, DecSign, DecDeg, DecMinute) values "
+                   "('USR', '1', 'Broken', 'Galaxy', 'Leo', '9', 'i', 5, 30, '+', -1e999, 0)"});
+    shownBoxes.setParent(&mainWindow);
+    skyReportsTo(shownBoxes);
+    windowMessages = &shownBoxes;
+    openActive();
+    ReturnOnEveryBox user;
+    pressKeys({"ctrl+shift+Tab", "ctrl+shift+Tab", "ctrl+shift+Tab"});
+    ASSERT_EQ(window->tabs()->currentIndex(), 5);
+    ASSERT_TRUE(answeredSoon(user, 1));
+    ASSERT_TRUE(isActiveSoon(window.get()));
+
+    // Alt+C goes out without waiting here: the editor's loop ends, and the
+    // box comes, before the window manager gets to the hand control.
+    WhenModal<EditUserList> editor([](EditUserList& dialog) {
+        EXPECT_TRUE(waitForKeys(dialog));
+        QProcess::startDetached(QStringLiteral("xdotool"),
+                                {QStringLiteral("key"), QStringLiteral("alt+c")});
+    });
+    auto* edit = window->findChild<QPushButton*>(QStringLiteral("cmdEditUser"));
+    clickAt(edit, edit->rect().center());
+    EXPECT_TRUE(editor.acted());
+    ASSERT_TRUE(answeredSoon(user, 2));
+    EXPECT_EQ(user.boxes[1].text.toStdString(), "Invalid Coordinates");
+    EXPECT_TRUE(isActiveSoon(window.get()));
+    settle(1000);
+    EXPECT_EQ(QApplication::activeWindow(), window.get());
+
+    // The keys are the hand control's: its GoTo reports the object again
+    // and sends nothing.
+    pressKeys({"alt+g"});
+    ASSERT_TRUE(answeredSoon(user, 3));
+    EXPECT_EQ(user.boxes[2].text.toStdString(), "Invalid Coordinates");
+    EXPECT_FALSE(simulator.waitForReceived(1, std::chrono::milliseconds(500)));
+    EXPECT_TRUE(isActiveSoon(window.get()));
+    EXPECT_EQ(user.answered(), 3);
+    expectEveryBoxOverTheHandControl(user);
+}
+
+// Yes on the Altitude Alert, and the port cannot be opened: the error
+// comes over the hand control, which takes the keys again after OK.
+TEST_F(HandControlBoxAfterACloseWindowTest, TheErrorAfterTheAltitudeAlert)
+{
+    addRows("MessierObjects", {at("Messier", 1, "Low", lstHours() + 12, 10)});
+    state.Setup.UseAltLimit = true;
+    state.Setup.MinAltLimit = 20;
+    state.Setup.CommPort = QStringLiteral("/dev/stelvane-no-such-port");
+    windowMessages = &boxes;
+    openActive();
+    ReturnOnEveryBox user;
+    pressKeys({"alt+g"});
+    ASSERT_TRUE(answeredSoon(user, 2));
+    EXPECT_TRUE(user.boxes[0].text.startsWith("This object is at an altitude of"));
+    EXPECT_TRUE(user.boxes[1].text.startsWith("Unable to communicate with the scope"));
+    EXPECT_TRUE(isActiveSoon(window.get()));
+    settle(1000);
+    EXPECT_EQ(QApplication::activeWindow(), window.get());
+    EXPECT_EQ(user.answered(), 2);
+    expectEveryBoxOverTheHandControl(user);
 }
 
 } // namespace

@@ -704,5 +704,39 @@ TEST(ActiveAfterCloseTest, TheNearestWindowStillShownGetsTheKeysUnlessANewDialog
     }
 }
 
+// A box raised in the moment after a close, before any window is active
+// again, belongs to the nearest opener still shown; once a window is
+// active, or another dialog shows, the watcher names none (a timer's box
+// while the user works in another program stays the main window's).
+TEST(ActiveAfterCloseTest, NamesTheOwnerOfABoxRaisedBeforeAnyWindowIsActiveAgain)
+{
+    ActiveAfterClose keeper;
+    QMainWindow main;
+    const auto showActive = [](QWidget& window) {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }, 1000);
+    };
+    ASSERT_TRUE(showActive(main));
+    EXPECT_EQ(keeper.openerOfClosed(), nullptr);
+    QDialog owner(&main);
+    ASSERT_TRUE(showActive(owner));
+    QDialog box(&owner);
+    ASSERT_TRUE(showActive(box));
+
+    box.hide();
+    EXPECT_EQ(keeper.openerOfClosed(), &owner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owner; }, 1000));
+    EXPECT_EQ(keeper.openerOfClosed(), nullptr);
+
+    ASSERT_TRUE(showActive(box));
+    box.hide();
+    owner.hide(); // the box's owner closes with it: the main window is next
+    EXPECT_EQ(keeper.openerOfClosed(), &main);
+    QDialog next(&main);
+    next.show(); // the command's next dialog
+    EXPECT_EQ(keeper.openerOfClosed(), nullptr);
+}
+
 } // namespace
 } // namespace stelvane
