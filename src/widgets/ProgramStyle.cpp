@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QImage>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QPolygon>
@@ -313,6 +314,21 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
 void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const
 {
+    // Fusion highlights a menu bar title only while its menu is open. After
+    // Alt+letter and Escape the bar keeps the focus and takes the keys (Down
+    // opens the menu again) with no title marked: its current title is drawn
+    // as an open menu's, in both palettes. A title under the pointer alone is
+    // current too, but the bar has no focus then and keeps Fusion's look.
+    if (element == CE_MenuBarItem && (option->state & State_Selected) &&
+        !(option->state & State_Sunken) && qobject_cast<const QMenuBar*>(widget) &&
+        widget->hasFocus()) {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+            QStyleOptionMenuItem held = *item;
+            held.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &held, painter, widget);
+            return;
+        }
+    }
     QProxyStyle::drawControl(element, option, painter, widget);
     if (!m_night || element != CE_PushButton)
         return;

@@ -21,7 +21,9 @@ namespace stelvane {
 // icon a maximised child window shows in the menu bar are drawn in the
 // palette's reds at night. A message box takes its sign's picture as it is
 // made, so a box made at night shows it red.
-// Dialog buttons carry captions only, in both palettes.
+// Dialog buttons carry captions only, in both palettes. While the menu bar
+// holds the keys with no menu open (Alt+letter, then Escape), its current
+// title is highlighted as an open menu's title is.
 class ProgramStyle : public QProxyStyle
 {
     Q_OBJECT
