@@ -26,6 +26,7 @@
 #include "support/ListOnTelescope.h"
 #include "support/QtSettingsApart.h"
 #include "support/UserCatalogFixture.h"
+#include "support/Watchdog.h"
 #include "support/WindowManager.h"
 
 #include <QAbstractItemView>
@@ -53,6 +54,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,18 +99,6 @@ private:
     QElapsedTimer m_finished;
 };
 
-// Closes the menu or the dialog open on top, so that a case that went wrong
-// still ends.
-void closeWhatIsOpen()
-{
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
-    else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-        dialog->done(QDialog::Rejected);
-    else if (QWidget* modal = QApplication::activeModalWidget())
-        modal->close();
-}
-
 // The steps of a case, taken in turn from a timer that goes on ticking in
 // whichever loop runs, a dialog's own included. Each step waits until its
 // condition holds, then acts once; an act only starts something (xdotool),
@@ -116,6 +106,13 @@ void closeWhatIsOpen()
 class Steps
 {
 public:
+    // The longest a case's steps may take together: some ten times the
+    // slowest case (Setup's boxes typed at 150 ms a key). The ctest group
+    // (typed_into_dialogs_under_window_manager) has 600 s for all its cases,
+    // and uses under a third of that, so a case stopped here still leaves it
+    // the time to report the failure.
+    static constexpr int kRunMs = 60000;
+
     using Check = std::function<bool()>;
     using Act = std::function<void()>;
 
@@ -129,27 +126,39 @@ public:
     void watch(Act look) { m_looks.push_back(std::move(look)); }
 
     // Takes the steps. A step that waited `giveUpMs` in vain fails the run
-    // and is named; whatever is still open is closed then.
+    // and is named, and so is the step the run stopped at when the whole run
+    // outlasts kRunMs; whatever is still open is closed then.
     ::testing::AssertionResult run(int giveUpMs = 10000)
     {
         size_t next = 0;
-        std::string stuck;
+        std::string stopped; // why the run stopped short of its end, and where
+        std::optional<test::Watchdog> closing;
+        const auto stop = [&](const std::string& why) {
+            stopped = why + m_steps[next].what;
+            closing.emplace();
+        };
+        const std::string outOfTime =
+            "ran out of its " + std::to_string(kRunMs / 1000) + " s waiting for: ";
+        QElapsedTimer running;
+        running.start();
         QElapsedTimer waiting;
         waiting.start();
         QTimer ticks;
         QObject::connect(&ticks, &QTimer::timeout, [&] {
             for (const Act& look : m_looks)
                 look();
-            if (!stuck.empty()) {
-                closeWhatIsOpen();
+            if (!stopped.empty() || next == m_steps.size())
+                return;
+            // Looked at here as well as below: a dialog's loop holds the wait
+            // below until the dialog closes.
+            if (running.hasExpired(kRunMs)) {
+                stop(outOfTime);
                 return;
             }
-            if (next == m_steps.size())
-                return;
             const Step& step = m_steps[next];
             if (!step.ready()) {
                 if (waiting.hasExpired(giveUpMs))
-                    stuck = step.what;
+                    stop("waited in vain: ");
                 return;
             }
             ++next;
@@ -158,15 +167,16 @@ public:
                 step.act();
         });
         ticks.start(20);
-        (void)QTest::qWaitFor([&] { return next == m_steps.size() || !stuck.empty(); }, 600000);
-        for (int i = 0;
-             i < 100 && (QApplication::activeModalWidget() || QApplication::activePopupWidget());
-             ++i) {
-            closeWhatIsOpen();
-            QTest::qWait(50);
-        }
-        if (!stuck.empty())
-            return ::testing::AssertionFailure() << "waited in vain: " << stuck;
+        (void)QTest::qWaitFor([&] { return next == m_steps.size() || !stopped.empty(); }, kRunMs);
+        if (stopped.empty() && next < m_steps.size())
+            stop(outOfTime);
+        if (!closing)
+            closing.emplace();
+        (void)QTest::qWaitFor(
+            [] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); },
+            5000);
+        if (!stopped.empty())
+            return ::testing::AssertionFailure() << stopped;
         return ::testing::AssertionSuccess();
     }
 

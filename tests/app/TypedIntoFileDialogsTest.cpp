@@ -15,6 +15,7 @@
 #include "printing/PrintTarget.h"
 #include "support/MainWindowOnList.h"
 #include "support/QtSettingsApart.h"
+#include "support/Watchdog.h"
 #include "support/WhenModal.h"
 #include "support/WindowManager.h"
 #include "transfer/ImportDialogs.h"
@@ -34,7 +35,6 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -65,49 +65,6 @@ bool pressAtPace(const QStringList& keys, int delayMs)
                                          QString::number(delayMs)} +
                                  keys) == 0;
 }
-
-// Types the text while the program goes on handling its events, as it
-// does while a person types.
-bool typeMeanwhile(const QString& text, int delayMs, const std::function<void()>& meanwhile)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                              QString::number(delayMs), text});
-    if (!process.waitForStarted())
-        return false;
-    while (process.state() != QProcess::NotRunning) {
-        meanwhile();
-        QTest::qWait(2);
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// Closes the modal windows a command leaves open past its time (a box no
-// step of the test answers), one after another, so that the command
-// returns and the test fails rather than waits for ever beneath them.
-class Watchdog
-{
-public:
-    explicit Watchdog(int afterMs)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            closed << modal->windowTitle();
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            else
-                modal->close();
-        });
-        QTimer::singleShot(afterMs, &m_timer, [this] { m_timer.start(200); });
-    }
-
-    QStringList closed; // the titles of the windows it closed
-
-private:
-    QTimer m_timer;
-};
 
 // A file dialog ready for the user: shown, active, its name box focused.
 bool takesTyping(QFileDialog& dialog)
@@ -192,7 +149,9 @@ TypedName typeName(QFileDialog& dialog, const QString& text, int delayMs)
     const auto look = [&watch] { watch.look(); };
     if (!box->text().isEmpty() && !pressAtPace({QStringLiteral("ctrl+a")}, delayMs))
         return seen;
-    typeMeanwhile(text, delayMs, look);
+    // Typed at once, as a person types on into a dialog that has just
+    // taken the keys.
+    test::typeText(text, {.delayMs = delayMs, .settle = false, .meanwhile = look});
     // Keys typed without a pause may still wait in the queue.
     const bool arrived = QTest::qWaitFor(
         [&] {
@@ -345,7 +304,7 @@ protected:
     template <typename Dialog>
     void runWith(const QStringList& keys, test::WhenModal<Dialog>& lastToAct)
     {
-        const Watchdog watchdog(kCommandMs + 5000);
+        const test::Watchdog watchdog(kCommandMs + 5000);
         test::pressKeys(keys);
         EXPECT_TRUE(lastToAct.waitUntilDone(kCommandMs));
         EXPECT_TRUE(lastToAct.acted()) << "the dialog never showed ready for typing";

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -64,21 +65,40 @@ inline void pressKey(const char* xdotoolName, Qt::Key key, Qt::KeyboardModifiers
     QTest::keyClick(focused, key, modifiers);
 }
 
+// How typeText types.
+struct Typing
+{
+    int delayMs = 60; // between two keys
+    // Lets the program settle before the first key and after the last. A
+    // case that types at once, as a person types on into a window that has
+    // just taken the keys, says false.
+    bool settle = true;
+    // Called again and again while the keys go out, to look at what shows
+    // between two keys.
+    std::function<void()> meanwhile;
+};
+
 // Types a text into the focused control through the X server. The program
 // keeps handling its events meanwhile, as it does while a person types, so
 // what it does between two keys (a suggestion list closing) comes in between.
-inline void typeText(const QString& text)
+inline void typeText(const QString& text, const Typing& typing = {})
 {
-    settle();
-    QProcess typing;
-    typing.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
-    ASSERT_TRUE(typing.waitForStarted());
-    while (typing.state() != QProcess::NotRunning)
-        QTest::qWait(10);
-    ASSERT_EQ(typing.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(typing.exitCode(), 0);
-    settle();
+    if (typing.settle)
+        settle();
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                              QString::number(typing.delayMs), text});
+    ASSERT_TRUE(xdotool.waitForStarted());
+    while (xdotool.state() != QProcess::NotRunning) {
+        if (typing.meanwhile)
+            typing.meanwhile();
+        // Keys typed without a pause come a few milliseconds apart.
+        QTest::qWait(2);
+    }
+    ASSERT_EQ(xdotool.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(xdotool.exitCode(), 0);
+    if (typing.settle)
+        settle();
 }
 
 // Clicks at a point of a widget with the real pointer.
