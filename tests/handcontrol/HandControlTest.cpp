@@ -155,6 +155,16 @@ protected:
         window->activate();
     }
 
+    // Open and active, its boxes and the sky's real ones (counted).
+    void openActiveWithShownBoxes()
+    {
+        skyReportsTo(shownBoxes);
+        windowMessages = &shownBoxes;
+        open();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
     // M1 first; a search for 42 finds the second row.
     void addThreeMessiers()
     {
@@ -908,11 +918,7 @@ TEST_F(HandControlTest, AnObjectWithBrokenCoordinatesReportsOnceEachTimeItBecome
 {
     addRows("MessierObjects", {at("Messier", 1, "Crab", 5.5, 22)});
     addBrokenAndFineUserObjects();
-    skyReportsTo(shownBoxes);
-    windowMessages = &shownBoxes;
-    open();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    openActiveWithShownBoxes();
     ModalClicker user; // OK on every box that comes
     const auto activeAgain = [&] {
         ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
@@ -973,11 +979,7 @@ TEST_F(HandControlTest, AnObjectWithBrokenCoordinatesReportsOnceEachTimeItBecome
 TEST_F(HandControlTest, AnObjectMendedThenBrokenAgainWhileShownReportsOnceMore)
 {
     addBrokenAndFineUserObjects();
-    skyReportsTo(shownBoxes);
-    windowMessages = &shownBoxes;
-    open();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    openActiveWithShownBoxes();
     ModalClicker user; // OK on every box that comes
     const auto rebuildFromTheTimer = [&] {
         for (int tick = 0; tick <= RefreshCycle::kRedrawTicks; ++tick) {
