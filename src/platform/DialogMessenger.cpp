@@ -89,7 +89,7 @@ QWidget* DialogMessenger::owner() const
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    if (QWidget* active = QApplication::activeWindow())
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
         return active;
     // Raised in the handler that closed a dialog, the box belongs to the
     // window that dialog was over, not to the main window it falls back to.

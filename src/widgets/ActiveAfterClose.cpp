@@ -91,7 +91,11 @@ bool ActiveAfterClose::eventFilter(QObject* watched, QEvent* event)
         opener = opener->window();
         m_openers << opener;
     }
-    m_boxOwners = m_openers;
+    // A dialog closed while the user works in another program (a wait
+    // window whose work ended) leaves a later box to the main window.
+    m_boxOwners.clear();
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+        m_boxOwners = m_openers;
     if (!m_pending) {
         // Once the command that hid it has run on: it may hide the opener too.
         m_pending = true;
@@ -108,8 +112,10 @@ void ActiveAfterClose::activateOpener()
     // A modal window still open takes the keys from the windows it blocks.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && isShown(modal))
         target = modal;
-    if (!target)
+    if (!target) {
+        m_boxOwners.clear();
         return;
+    }
     if (QApplication::activeWindow() != target)
         target->activateWindow();
     else

@@ -107,10 +107,9 @@ class Steps
 {
 public:
     // The longest a case's steps may take together: some ten times the
-    // slowest case (Setup's boxes typed at 150 ms a key). The ctest group
-    // (typed_into_dialogs_under_window_manager) has 600 s for all its cases,
-    // and uses under a third of that, so a case stopped here still leaves it
-    // the time to report the failure.
+    // slowest case (Setup's boxes typed at 150 ms a key), and well inside the
+    // time the test program has for all its cases, so that a case stopped
+    // here is reported rather than the whole program killed.
     static constexpr int kRunMs = 60000;
 
     using Check = std::function<bool()>;
@@ -134,7 +133,8 @@ public:
         std::string stopped; // why the run stopped short of its end, and where
         std::optional<test::Watchdog> closing;
         const auto stop = [&](const std::string& why) {
-            stopped = why + m_steps[next].what;
+            stopped = why + (next < m_steps.size() ? m_steps[next].what
+                                                   : "what came after the last step");
             closing.emplace();
         };
         const std::string outOfTime =
@@ -147,14 +147,17 @@ public:
         QObject::connect(&ticks, &QTimer::timeout, [&] {
             for (const Act& look : m_looks)
                 look();
-            if (!stopped.empty() || next == m_steps.size())
+            if (!stopped.empty())
                 return;
             // Looked at here as well as below: a dialog's loop holds the wait
-            // below until the dialog closes.
+            // below until the dialog closes, also one a box raised after the
+            // last step.
             if (running.hasExpired(kRunMs)) {
                 stop(outOfTime);
                 return;
             }
+            if (next == m_steps.size())
+                return;
             const Step& step = m_steps[next];
             if (!step.ready()) {
                 if (waiting.hasExpired(giveUpMs))

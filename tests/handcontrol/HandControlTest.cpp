@@ -1000,25 +1000,25 @@ TEST_F(HandControlTest, AnObjectMendedThenBrokenAgainWhileShownReportsOnceMore)
     };
 
     window->tabs()->setCurrentIndex(5);
-    activated();
+    ASSERT_NO_FATAL_FAILURE(activated());
     ASSERT_EQ(window->panelBox(3)->text(), "Broken");
     ASSERT_EQ(shownBoxes.texts.size(), 1);
 
     setDeclination("10");
-    rebuildFromTheTimer();
+    ASSERT_NO_FATAL_FAILURE(rebuildFromTheTimer());
     EXPECT_EQ(window->panelBox(3)->text(), "Broken");
     EXPECT_NE(window->panelBox(13)->text(), "0");
-    activated();
+    ASSERT_NO_FATAL_FAILURE(activated());
     EXPECT_EQ(shownBoxes.texts.size(), 1); // placeable: nothing to say
 
     setDeclination("-1e999");
-    rebuildFromTheTimer();
+    ASSERT_NO_FATAL_FAILURE(rebuildFromTheTimer());
     window->tick();
     EXPECT_EQ(shownBoxes.texts.size(), 1); // the ticks stay quiet
     EXPECT_EQ(window->panelBox(13)->text(), "0");
-    activated();
+    ASSERT_NO_FATAL_FAILURE(activated());
     EXPECT_EQ(shownBoxes.texts.size(), 2);
-    activated();
+    ASSERT_NO_FATAL_FAILURE(activated());
     EXPECT_EQ(shownBoxes.texts.size(), 2);
 }
 
@@ -1215,8 +1215,9 @@ TEST_F(HandControlWindowTest, QuickGoToReadsTheDecimalCommaAndRefusesAnOverflow)
 // window under it was ever inactive; a key pressed in the instant before
 // the program sees the focus come counts as held since the box before).
 // The key goes out without waiting here, so that a box that comes at once,
-// inside the closing of the last, is answered too. A box counts once the Return has
-// closed it; one the Return left open fails the test, and is closed.
+// inside the closing of the last, is answered too. A box counts once the
+// Return has closed it; one the Return left open fails the test, and is
+// closed.
 class ReturnOnEveryBox
 {
 public:
