@@ -129,14 +129,22 @@ protected:
             state, boxes, [this] { return now; }, [] { return QTimeZone::utc(); });
     }
 
-    // The user objects "Broken", whose declination is no number, as another
-    // program may write one, and "Fine" after it.
+    // The user object "Broken" under the given number, whose declination is
+    // no number, written with the statement of another program that may.
+    static void insertBrokenUserObject(const QString& path, int number)
+    {
+        runStatements(path, {QStringLiteral("insert into UserObjects (Category, ObjectNum, Name, "
+                                            "Type, Constellation, Magnitude, Info, RAHour, "
+                                            "RAMinute, DecSign, DecDeg, DecMinute) values ('USR', "
+                                            "'%1', 'Broken', 'Galaxy', 'Leo', '9', 'i', 5, 30, "
+                                            "'+', -1e999, 0)")
+                                 .arg(number)});
+    }
+
+    // "Broken", then "Fine" after it.
     void addBrokenAndFineUserObjects()
     {
-        runStatements(catalogPath,
-                      {"insert into UserObjects (Category, ObjectNum, Name, Type, Constellation, "
-                       "Magnitude, Info, RAHour, RAMinute, DecSign, DecDeg, DecMinute) values "
-                       "('USR', '2', 'Broken', 'Galaxy', 'Leo', '9', 'i', 5, 30, '+', -1e999, 0)"});
+        insertBrokenUserObject(catalogPath, 2);
         FixtureObject fine = at("USR", 3, "Fine", 3, 40);
         fine.objectNum = QStringLiteral("3");
         addRows("UserObjects", {fine});
@@ -155,11 +163,17 @@ protected:
         window->activate();
     }
 
-    // Open and active, its boxes and the sky's real ones (counted).
-    void openActiveWithShownBoxes()
+    // The window's boxes and the sky's are real ones (counted).
+    void useShownBoxes()
     {
         skyReportsTo(shownBoxes);
         windowMessages = &shownBoxes;
+    }
+
+    // Open and active, with real boxes.
+    void openActiveWithShownBoxes()
+    {
+        useShownBoxes();
         open();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -1278,8 +1292,7 @@ TEST_F(HandControlBrokenObjectWindowTest, AfterOKNoBoxComesBackAndTheUserMovesOn
     addRows("MessierObjects", {at("Messier", 1, "Crab", 5.5, 22)});
     addBrokenAndFineUserObjects();
     shownBoxes.setParent(&mainWindow);
-    skyReportsTo(shownBoxes);
-    windowMessages = &shownBoxes;
+    useShownBoxes();
     openActive();
     ReturnOnEveryBox user;
     // The window is active again after a box, and a box that comes back
@@ -1349,13 +1362,9 @@ TEST_F(HandControlBoxAfterACloseWindowTest, TheReportAfterTheUserCatalogEditorCl
     // A user catalog of its own, which the editor opens.
     userCatalogPath = dir.filePath(QStringLiteral("StelvaneUserList.mdb"));
     writeUserCatalog(userCatalogPath, 0);
-    runStatements(userCatalogPath,
-                  {"insert into UserObjects (Category, ObjectNum, Name, Type, Constellation, "
-                   "Magnitude, Info, RAHour, RAMinute, DecSign, DecDeg, DecMinute) values "
-                   "('USR', '1', 'Broken', 'Galaxy', 'Leo', '9', 'i', 5, 30, '+', -1e999, 0)"});
+    insertBrokenUserObject(userCatalogPath, 1);
     shownBoxes.setParent(&mainWindow);
-    skyReportsTo(shownBoxes);
-    windowMessages = &shownBoxes;
+    useShownBoxes();
     openActive();
     ReturnOnEveryBox user;
     pressKeys({"ctrl+shift+Tab", "ctrl+shift+Tab", "ctrl+shift+Tab"});

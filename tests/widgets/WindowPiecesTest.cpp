@@ -652,6 +652,14 @@ TEST(BusyPointerTest, CustomPointerIsA32By32ImageOfItsOwn)
 namespace stelvane {
 namespace {
 
+// Shows a window and waits until it is the active one.
+bool showActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }, 1000);
+}
+
 // Which window has the keys after a box closes, and its owner with it or
 // the next dialog of the command after it.
 TEST(ActiveAfterCloseTest, TheNearestWindowStillShownGetsTheKeysUnlessANewDialogTookThem)
@@ -660,11 +668,6 @@ TEST(ActiveAfterCloseTest, TheNearestWindowStillShownGetsTheKeysUnlessANewDialog
     QMainWindow main;
     main.setObjectName(QStringLiteral("main"));
     main.show();
-    auto showActive = [](QWidget& window) {
-        window.show();
-        window.activateWindow();
-        return QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }, 1000);
-    };
     const struct
     {
         const char* what;
@@ -712,11 +715,6 @@ TEST(ActiveAfterCloseTest, NamesTheOwnerOfABoxRaisedBeforeAnyWindowIsActiveAgain
 {
     ActiveAfterClose keeper;
     QMainWindow main;
-    const auto showActive = [](QWidget& window) {
-        window.show();
-        window.activateWindow();
-        return QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }, 1000);
-    };
     ASSERT_TRUE(showActive(main));
     EXPECT_EQ(keeper.openerOfClosed(), nullptr);
     QDialog owner(&main);
