@@ -6,6 +6,7 @@
 #include "filter/FilterDialog.h"
 #include "platform/BusyCursor.h"
 #include "platform/Database.h"
+#include "platform/DialogMessenger.h"
 #include "platform/Messenger.h"
 #include "platform/NumberRules.h"
 #include "platform/Records.h"
@@ -353,6 +354,7 @@ void HandControl::formatCatalogGrids()
 
 void HandControl::activate()
 {
+    const BoxOwnerScope ownsBoxes(this);
     repaint();
     if (m_firstActivation) {
         drawSkyMap();
@@ -370,6 +372,9 @@ void HandControl::activate()
 
 void HandControl::tick()
 {
+    // The minute tick may raise a box while the user works elsewhere: it
+    // belongs here all the same.
+    const BoxOwnerScope ownsBoxes(this);
     if (m_inTick)
         return;
     m_inTick = true;
@@ -425,6 +430,7 @@ void HandControl::useMarkerColor()
 
 void HandControl::showSelectedObject(bool fromTimer)
 {
+    const BoxOwnerScope ownsBoxes(this);
     const CatalogPage* shown = shownPage();
     const Records* records = shown ? shown->records() : nullptr;
     m_panel->showCurrent(records);
@@ -482,6 +488,7 @@ void HandControl::focusShownPage()
 
 void HandControl::gotoSelected()
 {
+    const BoxOwnerScope ownsBoxes(this);
     const CatalogPage* shown = shownPage();
     // An empty page has no object: nothing is sent, rather than a slew to
     // RA 0h, Dec 0.
@@ -502,6 +509,7 @@ void HandControl::gotoSelected()
 
 void HandControl::planetarium()
 {
+    const BoxOwnerScope ownsBoxes(this);
     const CatalogPage* shown = shownPage();
     if (!shown || !shown->records() || !shown->records()->hasCurrent())
         return;
@@ -519,6 +527,7 @@ void HandControl::planetarium()
 
 void HandControl::filterButton()
 {
+    const BoxOwnerScope ownsBoxes(this);
     // No tick rebuilds while the dialog edits the filter, and the timer is
     // back on however the dialog ends.
     m_timer->stop();
@@ -530,6 +539,7 @@ void HandControl::filterButton()
 
 void HandControl::editUserObjects()
 {
+    const BoxOwnerScope ownsBoxes(this);
     if (runUserEditor)
         runUserEditor();
     repaint();

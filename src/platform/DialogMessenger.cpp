@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QShowEvent>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace stelvane {
 
@@ -72,29 +74,70 @@ protected:
     }
 };
 
-std::function<QWidget*()>& openerOfClosed()
+// The watchers of closings, the one installed last at the back.
+std::vector<std::pair<const void*, DialogMessenger::OpenerOfClosed>>& openersOfClosed()
 {
-    static std::function<QWidget*()> opener;
-    return opener;
+    static std::vector<std::pair<const void*, DialogMessenger::OpenerOfClosed>> watchers;
+    return watchers;
+}
+
+// The owners the live scopes name, the innermost at the back.
+std::vector<QPointer<QWidget>>& scopedOwners()
+{
+    static std::vector<QPointer<QWidget>> owners;
+    return owners;
+}
+
+bool isShown(const QWidget* window)
+{
+    return window && window->isVisible() && !window->isMinimized();
 }
 
 } // namespace
 
-void DialogMessenger::setOpenerOfClosed(std::function<QWidget*()> opener)
+void DialogMessenger::addOpenerOfClosed(const void* watcher, OpenerOfClosed opener)
 {
-    openerOfClosed() = std::move(opener);
+    openersOfClosed().emplace_back(watcher, std::move(opener));
+}
+
+void DialogMessenger::removeOpenerOfClosed(const void* watcher)
+{
+    std::erase_if(openersOfClosed(),
+                  [watcher](const auto& added) { return added.first == watcher; });
+}
+
+BoxOwnerScope::BoxOwnerScope(QWidget* owner)
+{
+    scopedOwners().emplace_back(owner ? owner->window() : nullptr);
+}
+
+BoxOwnerScope::~BoxOwnerScope()
+{
+    scopedOwners().pop_back();
+}
+
+QWidget* BoxOwnerScope::current()
+{
+    const std::vector<QPointer<QWidget>>& owners = scopedOwners();
+    for (auto it = owners.rbegin(); it != owners.rend(); ++it)
+        if (isShown(*it))
+            return *it;
+    return nullptr;
 }
 
 QWidget* DialogMessenger::owner() const
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
+    // The window whose command or timer raises the box says so itself.
+    if (QWidget* scoped = BoxOwnerScope::current())
+        return scoped;
     if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
         return active;
     // Raised in the handler that closed a dialog, the box belongs to the
     // window that dialog was over, not to the main window it falls back to.
-    if (const auto& opener = openerOfClosed())
-        if (QWidget* window = opener())
+    if (!openersOfClosed().empty())
+        if (QWidget* window = openersOfClosed().back().second())
             return window;
     // A box centres on its owner, so one raised before the main window
     // shows (a bad settings file at start-up) has none: it centres on the

@@ -337,4 +337,20 @@ bool activateWindowTitled(const QString& title)
     return true;
 }
 
+bool anotherProgramIsActive()
+{
+    xcb_connection_t* connection = xConnection();
+    if (!connection)
+        return false;
+    const std::vector<uint32_t> active = rootList(connection, rootWindow(connection),
+                                                  atoms(connection).activeWindow, XCB_ATOM_WINDOW);
+    if (active.empty() || active.front() == XCB_WINDOW_NONE)
+        return false;
+    // Every window the program creates takes its id from the range the X
+    // server gave its connection, so a window already gone on the
+    // program's side is still told for its own.
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    return (active.front() & ~setup->resource_id_mask) != setup->resource_id_base;
+}
+
 } // namespace stelvane

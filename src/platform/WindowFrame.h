@@ -54,4 +54,11 @@ void keepTitleEmpty(QWidget& window);
 // manager that does not list its windows or take such requests.
 bool activateWindowTitled(const QString& title);
 
+// Whether the window manager names another program's window as the active
+// one: the user works there, whatever the program has yet to hear of it
+// (the news waits in its queue while it is busy). False when it names none,
+// or one of the program's own windows, also one the program has just
+// destroyed; false off X11 or under a window manager that does not say.
+bool anotherProgramIsActive();
+
 } // namespace stelvane

@@ -1,6 +1,7 @@
 #include "widgets/ActiveAfterClose.h"
 
 #include "platform/DialogMessenger.h"
+#include "platform/WindowFrame.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -35,8 +36,15 @@ QWidget* nearestShown(const QList<QPointer<QWidget>>& windows)
     return nullptr;
 }
 
-// The watcher the message boxes ask.
-const ActiveAfterClose* installed = nullptr;
+// Whether the user works in the program: it is the active application, and
+// the window manager names no other program's window as the active one.
+// A dialog that closes while the program was busy closes after the user
+// left, though Qt has not heard of it yet.
+bool userWorksInProgram()
+{
+    return QGuiApplication::applicationState() == Qt::ApplicationActive &&
+           !anotherProgramIsActive();
+}
 
 } // namespace
 
@@ -48,16 +56,12 @@ ActiveAfterClose::ActiveAfterClose(QObject* parent) : QObject(parent)
         if (focused)
             m_boxOwners.clear();
     });
-    installed = this;
-    DialogMessenger::setOpenerOfClosed([this] { return openerOfClosed(); });
+    DialogMessenger::addOpenerOfClosed(this, [this] { return openerOfClosed(); });
 }
 
 ActiveAfterClose::~ActiveAfterClose()
 {
-    if (installed == this) {
-        installed = nullptr;
-        DialogMessenger::setOpenerOfClosed({});
-    }
+    DialogMessenger::removeOpenerOfClosed(this);
 }
 
 QWidget* ActiveAfterClose::openerOfClosed() const
@@ -87,15 +91,18 @@ bool ActiveAfterClose::eventFilter(QObject* watched, QEvent* event)
     if (active && active != widget && isShown(active))
         return false;
     m_openers.clear();
+    m_boxOwners.clear();
+    // Closed while the user works in another program (a wait window whose
+    // work ended, a dialog the user answered just before leaving while the
+    // program was busy): the keys stay where the user is, and a later box
+    // is left to its own window.
+    if (!userWorksInProgram())
+        return false;
     for (QWidget* opener = widget->parentWidget(); opener; opener = opener->parentWidget()) {
         opener = opener->window();
         m_openers << opener;
     }
-    // A dialog closed while the user works in another program (a wait
-    // window whose work ended) leaves a later box to the main window.
-    m_boxOwners.clear();
-    if (QGuiApplication::applicationState() == Qt::ApplicationActive)
-        m_boxOwners = m_openers;
+    m_boxOwners = m_openers;
     if (!m_pending) {
         // Once the command that hid it has run on: it may hide the opener too.
         m_pending = true;

@@ -8,16 +8,24 @@ class QWidget;
 
 namespace stelvane {
 
-// After a box or dialog of the program closes, the window that opened it is
-// the active window again; when that window is gone too (a wait window
-// hidden right after the box that ends its work), the nearest window still
-// shown among those that opened it is. Left to the window manager, the
-// focus can fall on the window that is being hidden at that moment, and
-// then no window of the program is active: no key works until a click.
+// After a box or dialog of the program closes while the user works in the
+// program, the window that opened it is the active window again; when that
+// window is gone too (a wait window hidden right after the box that ends
+// its work), the nearest window still shown among those that opened it is.
+// Left to the window manager, the focus can fall on the window that is
+// being hidden at that moment, and then no window of the program is
+// active: no key works until a click.
 //
-// A box raised in that moment, before any window is active again, belongs
-// to the same window: the watcher names it to the program's message boxes
-// until a window of the program becomes active or another dialog shows.
+// While the user works in another program, nothing is made active: the
+// program is not the active application, or the window manager names
+// another program's window as the active one (the user clicked it while
+// the program was busy, and the dialog closed after). The keys the user
+// types there are meant for that program.
+//
+// A box raised in the moment after a close, before any window is active
+// again, belongs to the same window: the watcher names it to the program's
+// message boxes until a window of the program becomes active or another
+// dialog shows.
 //
 // One watcher for the whole program: it looks at every window's showing and
 // hiding. A window shown meanwhile (the next dialog of a command) takes the

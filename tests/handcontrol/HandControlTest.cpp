@@ -20,6 +20,7 @@
 #include "support/FrameChecks.h"
 #include "support/ModalClicker.h"
 #include "support/RecordingMessenger.h"
+#include "support/StandInWindow.h"
 #include "support/TabHeaders.h"
 #include "support/TelescopeSimulator.h"
 #include "support/UserCatalogFixture.h"
@@ -1419,6 +1420,34 @@ TEST_F(HandControlBoxAfterACloseWindowTest, TheErrorAfterTheAltitudeAlert)
     EXPECT_EQ(QApplication::activeWindow(), window.get());
     EXPECT_EQ(user.answered(), 2);
     expectEveryBoxOverTheHandControl(user);
+}
+
+// The minute tick's rebuild fails while the user works in another program:
+// the box belongs to the hand control, whose timer raised it, and the hand
+// control has the keys after OK.
+TEST_F(HandControlBoxAfterACloseWindowTest, TheTicksBoxWhileAnotherProgramIsActive)
+{
+    addRows("MessierObjects", {at("Messier", 1, "M1", 1, 1)});
+    windowMessages = &boxes;
+    openActive();
+    StandInWindow standIn(QStringLiteral("Another program"), QRect(700, 500, 300, 200));
+    ASSERT_NE(standIn.id(), 0u);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                 QString::number(standIn.id())}),
+              0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, 3000));
+
+    ReturnOnEveryBox user;
+    state.query(Catalog::Messier).OrderBy = QStringLiteral("ORDER BY NoSuchColumn");
+    QTimer::singleShot(0, window.get(), [this] {
+        for (int tick = 0; tick <= RefreshCycle::kRedrawTicks; ++tick)
+            window->tick();
+    });
+    ASSERT_TRUE(answeredSoon(user, 1));
+    EXPECT_TRUE(user.boxes[0].text.contains("NoSuchColumn")) << user.boxes[0].text.toStdString();
+    expectEveryBoxOverTheHandControl(user);
+    EXPECT_TRUE(isActiveSoon(window.get()));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/TitleOnScreen.h"
 #include "support/WhenModal.h"
 #include "support/WindowManager.h"
+#include "widgets/ActiveAfterClose.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -83,6 +84,65 @@ TEST(DialogMessengerTest, ABoxBelongsToTheWindowTheUserWorksIn)
     answer = answerNextBox(seen, QMessageBox::No);
     EXPECT_FALSE(messages.ask(QStringLiteral("Confirm"), QStringLiteral("Delete this object?")));
     EXPECT_EQ(seen.parent, &dialog);
+}
+
+// A window's command or timer names the window its boxes belong to, ahead of
+// the active window (none, or another program's, while the user works
+// elsewhere); a modal window still owns what is asked over it, and a
+// window no longer shown owns nothing.
+TEST(DialogMessengerTest, ABoxBelongsToTheWindowWhoseCommandRaisesIt)
+{
+    QWidget main;
+    DialogMessenger messages(&main);
+    QWidget handControl(&main, Qt::Window);
+    activate(handControl);
+    activate(main);
+    ShownBox seen;
+
+    {
+        const BoxOwnerScope tick(&handControl);
+        auto answer = answerNextBox(seen, QMessageBox::Ok);
+        messages.inform(QStringLiteral("Stelvane"), QStringLiteral("a"), Messenger::Icon::Critical);
+        EXPECT_EQ(seen.parent, &handControl);
+
+        QDialog dialog(&handControl);
+        dialog.setModal(true);
+        activate(dialog);
+        answer = answerNextBox(seen, QMessageBox::Ok);
+        messages.inform(QStringLiteral("Stelvane"), QStringLiteral("b"), Messenger::Icon::Critical);
+        EXPECT_EQ(seen.parent, &dialog);
+        dialog.hide();
+
+        handControl.hide();
+        activate(main);
+        answer = answerNextBox(seen, QMessageBox::Ok);
+        messages.inform(QStringLiteral("Stelvane"), QStringLiteral("c"), Messenger::Icon::Critical);
+        EXPECT_EQ(seen.parent, &main);
+    }
+    EXPECT_EQ(BoxOwnerScope::current(), nullptr);
+}
+
+// Two watchers of closings alive at once (a test's second main window): when
+// the newer goes, the older still names the opener of a closed box to the
+// next box.
+TEST(DialogMessengerTest, TheOlderWatcherOfClosingsServesOnceTheNewerIsGone)
+{
+    ActiveAfterClose older;
+    std::make_unique<ActiveAfterClose>().reset();
+    QWidget main;
+    DialogMessenger messages(&main);
+    QWidget handControl(&main, Qt::Window);
+    activate(main);
+    activate(handControl);
+    QDialog closed(&handControl);
+    activate(closed);
+
+    closed.hide();
+    ASSERT_EQ(older.openerOfClosed(), &handControl);
+    ShownBox seen;
+    const auto answer = answerNextBox(seen, QMessageBox::Ok);
+    messages.inform(QStringLiteral("Stelvane"), QStringLiteral("a"), Messenger::Icon::Critical);
+    EXPECT_EQ(seen.parent, &handControl);
 }
 
 // A box raised at start-up, before the main window shows (a bad settings
