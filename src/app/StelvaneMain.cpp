@@ -22,6 +22,7 @@
 #include "widgets/FileDialogs.h"
 #include "widgets/HelpWindow.h"
 #include "widgets/MdiChildSizing.h"
+#include "widgets/MenuBarFocusReturn.h"
 #include "widgets/NightPalette.h"
 
 #include <QAction>
@@ -122,6 +123,9 @@ StelvaneMain::StelvaneMain(ProgramState& state, ProgramFolder folder, Messenger&
     // The keys go back to the window that opened a box or dialog when it
     // closes, or here when that window closed with it.
     new ActiveAfterClose(this);
+    // Left while the menu bar holds the keys, the window comes back with them
+    // where they were before Alt.
+    new MenuBarFocusReturn(menuBar());
     connect(this, &StelvaneMain::newListRequested, this, &StelvaneMain::newList);
     connect(this, &StelvaneMain::openListRequested, this, &StelvaneMain::openExistingList);
     connect(this, &StelvaneMain::recentListRequested, this, &StelvaneMain::openRecentList);

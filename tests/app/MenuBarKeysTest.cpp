@@ -1,11 +1,15 @@
 // The main window's menu bar while it holds the keys after a menu was left
 // with Escape, seen under a real window manager with the keys typed through
 // the X server: its current title is marked, in both palettes, until the bar
-// gives the keys back.
+// gives the keys back. When the main window is left meanwhile, the keys are
+// back in the list window once it comes back.
+#include "app/HandControlCommand.h"
+#include "handcontrol/HandControl.h"
 #include "listwindow/ObservingListWindow.h"
 #include "platform/RecordSet.h"
 #include "support/MainWindowOnList.h"
 #include "support/ScreenGrab.h"
+#include "support/StandInWindow.h"
 #include "support/WindowManager.h"
 
 #include <QAction>
@@ -14,6 +18,8 @@
 #include <QProcess>
 #include <QTableView>
 #include <cstdlib>
+#include <optional>
+#include <ostream>
 
 using namespace stelvane;
 
@@ -77,7 +83,7 @@ struct HeldCase
     GiveBack giveBack;
 };
 
-class MenuBarKeys : public test::MainWindowOnList, public ::testing::WithParamInterface<HeldCase>
+class MenuBarOnList : public test::MainWindowOnList
 {
 protected:
     void open()
@@ -109,6 +115,9 @@ protected:
     QMenuBar* bar = nullptr;
     QAction* file = nullptr;
 };
+
+class MenuBarKeys : public MenuBarOnList, public ::testing::WithParamInterface<HeldCase>
+{};
 
 // The pointer over a title makes it current without marking it. Alt+F and
 // Escape (also by way of a submenu) leave the bar holding the keys with File
@@ -162,5 +171,108 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"ExportSubmenuThenEscapes", {"alt+f", "e", "Escape", "Escape"}, GiveBack::Escape},
         HeldCase{"FileThenEscapeThenClick", {"alt+f", "Escape"}, GiveBack::Click}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// How the main window is left while the bar holds the keys.
+enum class Leave
+{
+    AnotherProgram, // another program's window, made active by the window manager
+    HandControl,    // Ctrl+H brings the hand control forward
+};
+
+struct LeaveCase
+{
+    const char* name;
+    Leave leave;
+};
+
+void PrintTo(const LeaveCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class MenuBarKeysLeft : public MenuBarOnList, public ::testing::WithParamInterface<LeaveCase>
+{
+protected:
+    // Makes an X window the active one through the window manager, as a
+    // click on its title bar does.
+    static bool activateOnScreen(WId window)
+    {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                  QString::number(window)}) == 0;
+    }
+};
+
+// Alt+F and Escape leave the bar holding the keys with File marked; then
+// another window becomes active, and the main window again. Back in it, the
+// list window has the keys at once, as after a second Escape: no title is
+// marked, Alt+N moves to the next entry, and the pointer over a title marks
+// nothing. Day and night alike.
+TEST_P(MenuBarKeysLeft, TheListWindowHasTheKeysWhenTheMainWindowComesBack)
+{
+    STELVANE_REQUIRE_WINDOW_MANAGER();
+    ASSERT_NO_FATAL_FAILURE(open());
+
+    for (bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        ASSERT_TRUE(test::focusOn(grid()));
+        if (night) {
+            test::pressKeys({QStringLiteral("ctrl+r")});
+            ASSERT_TRUE(main->action(QStringLiteral("mnuRedScreen"))->isChecked());
+        }
+        movePointerTo(grid()->viewport(), currentCell());
+
+        test::pressKeys({QStringLiteral("alt+f"), QStringLiteral("Escape")});
+        ASSERT_TRUE(bar->hasFocus()) << "the bar holds the keys";
+        ASSERT_EQ(bar->activeAction(), file);
+
+        std::optional<test::StandInWindow> other;
+        switch (GetParam().leave) {
+        case Leave::AnotherProgram:
+            other.emplace(QStringLiteral("Another program"), QRect(100, 100, 400, 300));
+            ASSERT_NE(other->id(), 0u);
+            ASSERT_TRUE(activateOnScreen(other->id()));
+            ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeWindow(); }, 5000))
+                << "the other program never became active";
+            break;
+        case Leave::HandControl:
+            test::pressKeys({QStringLiteral("ctrl+h")});
+            ASSERT_TRUE(QTest::qWaitFor(
+                [this] {
+                    HandControl* hand = openHandControl(*main);
+                    return hand && QApplication::activeWindow() == hand;
+                },
+                5000))
+                << "the hand control never became active";
+            break;
+        }
+        test::settle();
+
+        ASSERT_TRUE(activateOnScreen(main->winId()));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return QApplication::activeWindow() == main.get(); }, 5000));
+        ASSERT_TRUE(test::waitForKeys(*main));
+        test::settle();
+        EXPECT_FALSE(bar->hasFocus()) << "the bar holds no keys";
+        EXPECT_FALSE(drawnHighlighted(bar, file)) << "back in the main window";
+        const int before = position();
+        test::pressKeys({QStringLiteral("alt+n")});
+        EXPECT_EQ(position(), before + 1) << "Alt+N reaches the list window";
+
+        movePointerTo(bar, bar->actionGeometry(file).center());
+        EXPECT_FALSE(drawnHighlighted(bar, file)) << "under the pointer";
+        movePointerTo(grid()->viewport(), currentCell());
+        EXPECT_FALSE(drawnHighlighted(bar, file)) << "the pointer gone";
+
+        if (night)
+            test::pressKeys({QStringLiteral("ctrl+r")});
+    }
+    EXPECT_TRUE(messages.messages.empty()) << messages.texts().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowLeft, MenuBarKeysLeft,
+                         ::testing::Values(LeaveCase{"ForAnotherProgram", Leave::AnotherProgram},
+                                           LeaveCase{"ForTheHandControl", Leave::HandControl}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
