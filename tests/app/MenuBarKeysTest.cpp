@@ -77,6 +77,11 @@ struct HeldCase
     GiveBack giveBack;
 };
 
+void PrintTo(const HeldCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class MenuBarKeys : public test::MainWindowOnList, public ::testing::WithParamInterface<HeldCase>
 {
 protected:
