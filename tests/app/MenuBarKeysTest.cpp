@@ -83,6 +83,11 @@ struct HeldCase
     GiveBack giveBack;
 };
 
+void PrintTo(const HeldCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class MenuBarOnList : public test::MainWindowOnList
 {
 protected:

@@ -126,7 +126,9 @@ public:
 
     // Takes the steps. A step that waited `giveUpMs` in vain fails the run
     // and is named, and so is the step the run stopped at when the whole run
-    // outlasts kRunMs; whatever is still open is closed then.
+    // outlasts kRunMs; whatever is still open is closed then, and named. A
+    // window still open after the last step, which the command raised once
+    // the steps were done, is closed too, and fails the run by its title.
     ::testing::AssertionResult run(int giveUpMs = 10000)
     {
         size_t next = 0;
@@ -178,8 +180,12 @@ public:
         (void)QTest::qWaitFor(
             [] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); },
             5000);
+        const std::string closed = closing->closed.join(QLatin1Char('|')).toStdString();
         if (!stopped.empty())
-            return ::testing::AssertionFailure() << stopped;
+            return ::testing::AssertionFailure()
+                   << stopped << (closed.empty() ? "" : "; closed: " + closed);
+        if (!closed.empty())
+            return ::testing::AssertionFailure() << "left open after the last step: " << closed;
         return ::testing::AssertionSuccess();
     }
 

@@ -1232,7 +1232,8 @@ TEST_F(HandControlWindowTest, QuickGoToReadsTheDecimalCommaAndRefusesAnOverflow)
 // The key goes out without waiting here, so that a box that comes at once,
 // inside the closing of the last, is answered too. A box counts once the
 // Return has closed it; one the Return left open fails the test, and is
-// closed.
+// closed, and so is one that never becomes active: its loop would hold the
+// case until the test program is killed, its text unsaid.
 class ReturnOnEveryBox
 {
 public:
@@ -1268,8 +1269,21 @@ private:
             m_pressed.reset();
         }
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || !box->isActiveWindow() || !keysGoTo(*box))
+        if (!box || !box->isVisible())
             return;
+        if (!box->isActiveWindow() || !keysGoTo(*box)) {
+            if (m_inactive != box) {
+                m_inactive = box;
+                m_inactiveFor.start();
+            } else if (m_inactiveFor.hasExpired(kActiveWithinMs)) {
+                ADD_FAILURE() << "the box \"" << box->text().toStdString() << "\" was not active "
+                              << kActiveWithinMs / 1000 << " s after it showed";
+                box->reject();
+                m_inactive = nullptr;
+            }
+            return;
+        }
+        m_inactive = nullptr;
         m_pressedFor = box;
         m_pressed = Box{box->text(), box->parentWidget()};
         m_pressedAt.start();
@@ -1277,10 +1291,15 @@ private:
                                 {QStringLiteral("key"), QStringLiteral("Return")});
     }
 
+    // Far longer than a loaded window manager takes to make a box active.
+    static constexpr int kActiveWithinMs = 5000;
+
     QTimer m_timer;
     QPointer<QMessageBox> m_pressedFor;
     std::optional<Box> m_pressed;
     QElapsedTimer m_pressedAt;
+    QPointer<QMessageBox> m_inactive; // shown, not yet active, since m_inactiveFor
+    QElapsedTimer m_inactiveFor;
 };
 
 // The box of an object with broken coordinates as the user meets it: its

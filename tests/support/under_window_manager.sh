@@ -19,4 +19,22 @@ openbox --sm-disable &
 wm=$!
 trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
 sleep 1
-QT_QPA_PLATFORM=xcb "$test_binary" --gtest_filter="$filter"
+export QT_QPA_PLATFORM=xcb
+# GoogleTest passes a filter that matches nothing: a group, or the part of
+# it one pattern names, would pass without running a test once its fixture
+# is renamed. So each pattern of the filter must match a test of its own.
+positive=${filter%%-*}
+negative=${filter#"$positive"}
+IFS=: read -ra patterns <<<"${positive:-*}"
+for pattern in "${patterns[@]}"; do
+  if ! listed=$("$test_binary" --gtest_filter="$pattern$negative" --gtest_list_tests); then
+    printf '%s\n' "$listed"
+    echo "$test_binary could not list its tests"
+    exit 1
+  fi
+  if ! grep -q '^  ' <<<"$listed"; then
+    echo "No test of $test_binary matches $pattern$negative (of the filter $filter)"
+    exit 1
+  fi
+done
+"$test_binary" --gtest_filter="$filter"

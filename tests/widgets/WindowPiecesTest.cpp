@@ -708,9 +708,9 @@ TEST(ActiveAfterCloseTest, TheNearestWindowStillShownGetsTheKeysUnlessANewDialog
 }
 
 // A box raised in the moment after a close, before any window is active
-// again, belongs to the nearest opener still shown; once a window is
-// active, or another dialog shows, the watcher names none (a timer's box
-// while the user works in another program stays the main window's).
+// again, belongs to the nearest opener still shown: the closed box's owner,
+// or the main window when the owner closed with it. Once a window is active
+// again, or the command's next dialog shows, the watcher names none.
 TEST(ActiveAfterCloseTest, NamesTheOwnerOfABoxRaisedBeforeAnyWindowIsActiveAgain)
 {
     ActiveAfterClose keeper;
