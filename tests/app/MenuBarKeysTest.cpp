@@ -107,6 +107,17 @@ protected:
         ASSERT_EQ(file->text(), QStringLiteral("&File"));
     }
 
+    // A round of a case starts in the list window's grid, by day or with the
+    // night palette on.
+    void startRound(bool night)
+    {
+        ASSERT_TRUE(test::focusOn(grid()));
+        if (night) {
+            test::pressKeys({QStringLiteral("ctrl+r")});
+            ASSERT_TRUE(main->action(QStringLiteral("mnuRedScreen"))->isChecked());
+        }
+    }
+
     int position() const { return list->datPrimary()->currentRow() + 1; }
     QTableView* grid() const { return list->grdDataGrid(); }
     QPoint currentCell() const
@@ -136,11 +147,7 @@ TEST_P(MenuBarKeys, TheTitleIsMarkedWhileTheBarHoldsTheKeys)
 
     for (bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
-        ASSERT_TRUE(test::focusOn(grid()));
-        if (night) {
-            test::pressKeys({QStringLiteral("ctrl+r")});
-            ASSERT_TRUE(main->action(QStringLiteral("mnuRedScreen"))->isChecked());
-        }
+        ASSERT_NO_FATAL_FAILURE(startRound(night));
 
         movePointerTo(bar, bar->actionGeometry(file).center());
         ASSERT_EQ(bar->activeAction(), file) << "the pointer makes the title current";
@@ -220,11 +227,7 @@ TEST_P(MenuBarKeysLeft, TheListWindowHasTheKeysWhenTheMainWindowComesBack)
 
     for (bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
-        ASSERT_TRUE(test::focusOn(grid()));
-        if (night) {
-            test::pressKeys({QStringLiteral("ctrl+r")});
-            ASSERT_TRUE(main->action(QStringLiteral("mnuRedScreen"))->isChecked());
-        }
+        ASSERT_NO_FATAL_FAILURE(startRound(night));
         movePointerTo(grid()->viewport(), currentCell());
 
         test::pressKeys({QStringLiteral("alt+f"), QStringLiteral("Escape")});
