@@ -88,11 +88,6 @@ std::vector<QPointer<QWidget>>& scopedOwners()
     return owners;
 }
 
-bool isShown(const QWidget* window)
-{
-    return window && window->isVisible() && !window->isMinimized();
-}
-
 } // namespace
 
 void DialogMessenger::addOpenerOfClosed(const void* watcher, OpenerOfClosed opener)
@@ -120,7 +115,7 @@ QWidget* BoxOwnerScope::current()
 {
     const std::vector<QPointer<QWidget>>& owners = scopedOwners();
     for (auto it = owners.rbegin(); it != owners.rend(); ++it)
-        if (isShown(*it))
+        if (standsOnScreen(*it))
             return *it;
     return nullptr;
 }

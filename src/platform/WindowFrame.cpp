@@ -337,6 +337,11 @@ bool activateWindowTitled(const QString& title)
     return true;
 }
 
+bool standsOnScreen(const QWidget* window)
+{
+    return window && window->isVisible() && !window->isMinimized();
+}
+
 bool anotherProgramIsActive()
 {
     xcb_connection_t* connection = xConnection();

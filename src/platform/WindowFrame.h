@@ -54,6 +54,10 @@ void keepTitleEmpty(QWidget& window);
 // manager that does not list its windows or take such requests.
 bool activateWindowTitled(const QString& title);
 
+// Whether a top-level window stands on the screen and can take the keys:
+// shown and not minimised.
+bool standsOnScreen(const QWidget* window);
+
 // Whether the window manager names another program's window as the active
 // one: the user works there, whatever the program has yet to hear of it
 // (the news waits in its queue while it is busy). False when it names none,

@@ -21,17 +21,11 @@ bool isDialog(const QWidget* widget)
     return widget->isWindow() && widget->windowType() == Qt::Dialog && widget->parentWidget();
 }
 
-// A window that stands on the screen and can take the keys.
-bool isShown(const QWidget* window)
-{
-    return window && window->isVisible() && !window->isMinimized();
-}
-
 // The nearest window of a list that is still shown.
 QWidget* nearestShown(const QList<QPointer<QWidget>>& windows)
 {
     for (const QPointer<QWidget>& window : windows)
-        if (isShown(window))
+        if (standsOnScreen(window))
             return window;
     return nullptr;
 }
@@ -88,7 +82,7 @@ bool ActiveAfterClose::eventFilter(QObject* watched, QEvent* event)
     // or no window at all, or one already hidden (the box that closed just
     // before its owner).
     const QWidget* active = QApplication::activeWindow();
-    if (active && active != widget && isShown(active))
+    if (active && active != widget && standsOnScreen(active))
         return false;
     m_openers.clear();
     m_boxOwners.clear();
@@ -117,7 +111,7 @@ void ActiveAfterClose::activateOpener()
     QWidget* target = nearestShown(m_openers);
     m_openers.clear();
     // A modal window still open takes the keys from the windows it blocks.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && isShown(modal))
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && standsOnScreen(modal))
         target = modal;
     if (!target) {
         m_boxOwners.clear();
