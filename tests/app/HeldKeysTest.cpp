@@ -664,9 +664,7 @@ bool anotherProgramHasTheFocus(QProcess& other)
 // Gives the focus back to the window, as the user's click on it would.
 bool focusBackTo(const QWidget& window)
 {
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                              QString::number(window.winId())}) == 0 &&
+    return test::activateOnScreen(window.winId()) &&
            QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000);
 }
 

@@ -59,19 +59,10 @@ protected:
                test::rootWindows("_NET_ACTIVE_WINDOW").value(0) == standIn.id();
     }
 
-    // Activates a window as the user's click on it would, from another
-    // process.
-    static bool activate(WId window)
-    {
-        return QProcess::execute(QStringLiteral("xdotool"),
-                                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                                  QString::number(window)}) == 0;
-    }
-
     // The main window active again after another program's window showed.
     bool backToTheMainWindow() const
     {
-        return activate(main->winId()) &&
+        return test::activateOnScreen(main->winId()) &&
                QTest::qWaitFor([this] { return main->isActiveWindow(); }, 3000) &&
                test::waitForKeys(*main);
     }
@@ -104,7 +95,7 @@ TEST_F(KeysAfterCloseWindowTest, ADialogHiddenWhileTheProgramIsInactiveLeavesThe
     ASSERT_NE(standIn.id(), 0u);
     ASSERT_TRUE(backToTheMainWindow());
     ASSERT_TRUE(runSetup([&](SetupDialog& setup) {
-        ASSERT_TRUE(activate(standIn.id()));
+        ASSERT_TRUE(test::activateOnScreen(standIn.id()));
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, 3000));
         ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationInactive);
         setup.reject();

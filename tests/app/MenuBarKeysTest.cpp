@@ -203,17 +203,7 @@ void PrintTo(const LeaveCase& row, std::ostream* out)
 }
 
 class MenuBarKeysLeft : public MenuBarOnList, public ::testing::WithParamInterface<LeaveCase>
-{
-protected:
-    // Makes an X window the active one through the window manager, as a
-    // click on its title bar does.
-    static bool activateOnScreen(WId window)
-    {
-        return QProcess::execute(QStringLiteral("xdotool"),
-                                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                                  QString::number(window)}) == 0;
-    }
-};
+{};
 
 // Alt+F and Escape leave the bar holding the keys with File marked; then
 // another window becomes active, and the main window again. Back in it, the
@@ -239,7 +229,7 @@ TEST_P(MenuBarKeysLeft, TheListWindowHasTheKeysWhenTheMainWindowComesBack)
         case Leave::AnotherProgram:
             other.emplace(QStringLiteral("Another program"), QRect(100, 100, 400, 300));
             ASSERT_NE(other->id(), 0u);
-            ASSERT_TRUE(activateOnScreen(other->id()));
+            ASSERT_TRUE(test::activateOnScreen(other->id()));
             ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeWindow(); }, 5000))
                 << "the other program never became active";
             break;
@@ -256,7 +246,7 @@ TEST_P(MenuBarKeysLeft, TheListWindowHasTheKeysWhenTheMainWindowComesBack)
         }
         test::settle();
 
-        ASSERT_TRUE(activateOnScreen(main->winId()));
+        ASSERT_TRUE(test::activateOnScreen(main->winId()));
         ASSERT_TRUE(
             QTest::qWaitFor([this] { return QApplication::activeWindow() == main.get(); }, 5000));
         ASSERT_TRUE(test::waitForKeys(*main));

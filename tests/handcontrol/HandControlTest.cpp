@@ -1451,10 +1451,7 @@ TEST_F(HandControlBoxAfterACloseWindowTest, TheTicksBoxWhileAnotherProgramIsActi
     openActive();
     StandInWindow standIn(QStringLiteral("Another program"), QRect(700, 500, 300, 200));
     ASSERT_NE(standIn.id(), 0u);
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                                 QString::number(standIn.id())}),
-              0);
+    ASSERT_TRUE(activateOnScreen(standIn.id()));
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, 3000));
 
     ReturnOnEveryBox user;

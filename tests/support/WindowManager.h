@@ -101,6 +101,15 @@ inline void typeText(const QString& text, const Typing& typing = {})
         settle();
 }
 
+// Makes an X window, the program's or another program's, the active one
+// through the window manager, as the user's click on its title bar does.
+inline bool activateOnScreen(WId window)
+{
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                              QString::number(window)}) == 0;
+}
+
 // Clicks at a point of a widget with the real pointer.
 inline void clickAt(QWidget* widget, QPoint local, int button = 1)
 {
