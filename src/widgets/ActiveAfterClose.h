@@ -17,10 +17,14 @@ namespace stelvane {
 // active: no key works until a click.
 //
 // While the user works in another program, nothing is made active: the
-// program is not the active application, or the window manager names
-// another program's window as the active one (the user clicked it while
-// the program was busy, and the dialog closed after). The keys the user
-// types there are meant for that program.
+// keys the user types there are meant for that program. This is asked
+// twice. As the dialog hides: the program is not the active application,
+// or the window manager names another program's window as the active one
+// (the user clicked it while the program was busy, and the dialog closed
+// after). And again as the keys are to be given, once the command that
+// hid the dialog has run on (clearing the marks of a long list, reloading
+// it): the window manager names another program's window as the active
+// one, the user having left while that command ran.
 //
 // A box raised in the moment after a close, before any window is active
 // again, belongs to the same window: the watcher names it to the program's

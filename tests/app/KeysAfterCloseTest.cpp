@@ -2,6 +2,7 @@
 // window manager: back to the main window while the user works in the
 // program, and nowhere of the program's while the user works in another.
 #include "app/SetupDialog.h"
+#include "listwindow/ClearGoto.h"
 #include "listwindow/ObservingListWindow.h"
 #include "platform/RecordSet.h"
 #include "support/MainWindowOnList.h"
@@ -43,7 +44,13 @@ protected:
     // the keys. Returns once Setup has closed.
     ::testing::AssertionResult runSetup(const std::function<void(SetupDialog&)>& act)
     {
-        test::WhenModal<SetupDialog> setup(act);
+        test::WhenModal<SetupDialog> setup([&act](SetupDialog& dialog) {
+            act(dialog);
+            // A step that failed inside leaves Setup open: closed, the case
+            // ends and reports it.
+            if (::testing::Test::HasFatalFailure() && dialog.isVisible())
+                dialog.reject();
+        });
         setup.ready = [](SetupDialog& dialog) {
             return dialog.isActiveWindow() && test::keysGoTo(dialog);
         };
@@ -65,6 +72,36 @@ protected:
         return test::activateOnScreen(main->winId()) &&
                QTest::qWaitFor([this] { return main->isActiveWindow(); }, 3000) &&
                test::waitForKeys(*main);
+    }
+
+    // Clear Go Marks, ALL Objects, typed by the user: the dialog closes and
+    // the program goes on clearing the mark of every entry, which takes a
+    // while on a long list (here half a second an entry). meanwhile runs in
+    // another process after the key; atTheEnd, as the last mark is cleared.
+    void clearAllGoMarksSlowly(const QString& meanwhile, const std::function<void()>& atTheEnd)
+    {
+        const int entries = list->datPrimary()->recordCount();
+        int cleared = 0;
+        QObject slowClearing;
+        QObject::connect(list->datPrimary(), &Records::rowEdited, &slowClearing, [&](int) {
+            QThread::msleep(500);
+            if (++cleared == entries && atTheEnd)
+                atTheEnd();
+        });
+        test::WhenModal<ClearGoto> confirm([&](ClearGoto&) {
+            QString typed = QStringLiteral("xdotool key alt+a");
+            if (!meanwhile.isEmpty())
+                typed += QStringLiteral("; ") + meanwhile;
+            QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), typed});
+        });
+        confirm.ready = [](ClearGoto& dialog) {
+            return dialog.isActiveWindow() && test::keysGoTo(dialog);
+        };
+        test::pressKeys({QStringLiteral("alt+m")});
+        ASSERT_TRUE(confirm.waitUntilDone());
+        ASSERT_TRUE(confirm.acted()) << "Clear Go Marks never asked";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cleared == entries; }, 5000));
+        EXPECT_EQ(state.ClearGotoChoice, QStringLiteral("All"));
     }
 
     int position() const { return list->datPrimary()->currentRow() + 1; }
@@ -124,12 +161,44 @@ TEST_F(KeysAfterCloseWindowTest, ADialogClosedAfterTheUserLeftWhileTheProgramWas
                                                   "xdotool windowactivate --sync %1")
                                        .arg(standIn.id())});
         QThread::msleep(1500);
+        EXPECT_TRUE(standInActive(standIn)) << "the user left while the program was busy";
         EXPECT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive)
             << "the program has not yet heard that the user left";
     }));
     test::settle(1000);
     EXPECT_TRUE(standInActive(standIn));
     EXPECT_EQ(QApplication::activeWindow(), nullptr);
+}
+
+// Clear Go Marks, ALL Objects, the user leaving for another program while
+// the marks are cleared: once they are, the other program keeps the keys.
+TEST_F(KeysAfterCloseWindowTest, ACommandRunningOnAfterItsDialogClosedLeavesTheUserWhereTheyWent)
+{
+    test::StandInWindow standIn(QStringLiteral("Another program"), QRect(700, 500, 300, 200));
+    ASSERT_NE(standIn.id(), 0u);
+    ASSERT_TRUE(backToTheMainWindow());
+    ASSERT_TRUE(test::focusOn(list->grdDataGrid()));
+
+    bool leftWhileBusy = false;
+    ASSERT_NO_FATAL_FAILURE(clearAllGoMarksSlowly(
+        QStringLiteral("sleep 0.3; xdotool windowactivate --sync %1").arg(standIn.id()),
+        [&] { leftWhileBusy = standInActive(standIn); }));
+    EXPECT_TRUE(leftWhileBusy) << "the user left while the marks were cleared";
+    test::settle(1000);
+    EXPECT_TRUE(standInActive(standIn));
+    EXPECT_EQ(QApplication::activeWindow(), nullptr);
+}
+
+// The same with the user staying in the program: the main window takes the
+// next key once the marks are cleared.
+TEST_F(KeysAfterCloseWindowTest, ACommandRunningOnAfterItsDialogClosedGivesTheKeysBack)
+{
+    ASSERT_NO_FATAL_FAILURE(clearAllGoMarksSlowly({}, {}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isActiveWindow(); }, 3000));
+    ASSERT_TRUE(test::waitForKeys(*main));
+    const int before = position();
+    test::pressKeys({QStringLiteral("alt+n")});
+    EXPECT_EQ(position(), before + 1) << "Alt+N reaches the list window";
 }
 
 } // namespace
