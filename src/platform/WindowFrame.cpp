@@ -347,8 +347,14 @@ bool anotherProgramIsActive()
     xcb_connection_t* connection = xConnection();
     if (!connection)
         return false;
-    const std::vector<uint32_t> active = rootList(connection, rootWindow(connection),
-                                                  atoms(connection).activeWindow, XCB_ATOM_WINDOW);
+    const xcb_window_t root = rootWindow(connection);
+    // A window manager that has exited takes back the list of what it
+    // supports but may leave its last active window named: only one that
+    // says it keeps the property is believed.
+    if (!supports(connection, root, {atoms(connection).activeWindow}))
+        return false;
+    const std::vector<uint32_t> active =
+        rootList(connection, root, atoms(connection).activeWindow, XCB_ATOM_WINDOW);
     if (active.empty() || active.front() == XCB_WINDOW_NONE)
         return false;
     // Every window the program creates takes its id from the range the X

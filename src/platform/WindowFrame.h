@@ -62,7 +62,9 @@ bool standsOnScreen(const QWidget* window);
 // one: the user works there, whatever the program has yet to hear of it
 // (the news waits in its queue while it is busy). False when it names none,
 // or one of the program's own windows, also one the program has just
-// destroyed; false off X11 or under a window manager that does not say.
+// destroyed; false off X11, and false under a window manager that does not
+// list the active window among what it supports, or none at all (one that
+// has exited can leave the name of its last active window behind).
 bool anotherProgramIsActive();
 
 } // namespace stelvane
