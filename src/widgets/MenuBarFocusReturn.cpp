@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMenuBar>
 
 namespace stelvane {
@@ -14,13 +15,26 @@ MenuBarFocusReturn::MenuBarFocusReturn(QMenuBar* bar) : QObject(bar), m_bar(bar)
 
 void MenuBarFocusReturn::focusChanged(QWidget* old, QWidget* now)
 {
-    // A window coming back with the bar focused names no control before it.
-    if (now == m_bar && old && old != m_bar && old->window() == m_bar->window())
+    if (now != m_bar || old == m_bar)
+        return;
+    // A window coming back with the bar focused names no control before
+    // it: the one remembered as it was left still holds.
+    if (m_barCameBackWithWindow)
+        return;
+    // Taken from a control of the window, or from none (Alt pressed while no
+    // control had the focus): an earlier control is no longer the user's.
+    if (old && old->window() == m_bar->window())
         m_before = old;
+    else
+        m_before = nullptr;
 }
 
 bool MenuBarFocusReturn::eventFilter(QObject* watched, QEvent* event)
 {
+    // Told before the focus change is announced.
+    if (watched == m_bar && event->type() == QEvent::FocusIn)
+        m_barCameBackWithWindow =
+            static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
     // The focus leaves the bar for another window: by the window manager, or
     // set by a window of the program as it becomes active, which may come
     // before this window hears of its deactivation. This window is no longer

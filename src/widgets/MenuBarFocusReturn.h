@@ -17,10 +17,11 @@ namespace stelvane {
 // title current, when the window comes back.
 //
 // This remembers which control of the window had the focus before the bar
-// took it, and makes it the window's focus widget again as the window is
-// left with the bar holding the keys: coming back, that control has the
-// keys, as after a second Escape. With no such control left the bar only
-// lets go, and the window picks its first control.
+// took it (none, when no control had it), and makes it the window's focus
+// widget again as the window is left with the bar holding the keys: coming
+// back, that control has the keys, as after a second Escape. With no such
+// control left the bar only lets go, and the window picks its first
+// control.
 class MenuBarFocusReturn : public QObject
 {
     Q_OBJECT
@@ -37,6 +38,8 @@ private:
 
     QMenuBar* m_bar;
     QPointer<QWidget> m_before;
+    // Whether the bar took the focus last as its window became active again.
+    bool m_barCameBackWithWindow = false;
 };
 
 } // namespace stelvane

@@ -273,4 +273,41 @@ INSTANTIATE_TEST_SUITE_P(WindowLeft, MenuBarKeysLeft,
                                            LeaveCase{"ForTheHandControl", Leave::HandControl}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+class MenuBarKeysFromNoControl : public MenuBarOnList
+{};
+
+// Alt pressed while no control of the main window has the focus: the bar
+// takes the keys from none. A control the bar took them from earlier is no
+// longer the user's, and leaving the window does not give it the focus.
+TEST_F(MenuBarKeysFromNoControl, LeavingTheWindowGivesTheFocusToNoEarlierControl)
+{
+    STELVANE_REQUIRE_WINDOW_MANAGER();
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(startRound(false));
+    test::pressKeys({QStringLiteral("alt+f"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+    ASSERT_TRUE(grid()->hasFocus()) << "the bar gave the keys back to the list";
+
+    grid()->clearFocus();
+    ASSERT_EQ(main->focusWidget(), nullptr);
+    ASSERT_TRUE(main->isActiveWindow());
+    test::pressKeys({QStringLiteral("alt+f"), QStringLiteral("Escape")});
+    ASSERT_TRUE(bar->hasFocus()) << "the bar holds the keys";
+
+    test::StandInWindow other(QStringLiteral("Another program"), QRect(100, 100, 400, 300));
+    ASSERT_NE(other.id(), 0u);
+    ASSERT_TRUE(test::activateOnScreen(other.id()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeWindow(); }, 5000))
+        << "the other program never became active";
+    test::settle();
+    EXPECT_NE(main->focusWidget(), grid()) << "the list's grid had the focus before, not now";
+    EXPECT_FALSE(bar->hasFocus());
+
+    ASSERT_TRUE(test::activateOnScreen(main->winId()));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return QApplication::activeWindow() == main.get(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(bar->hasFocus()) << "the bar holds no keys";
+    EXPECT_FALSE(drawnHighlighted(bar, file)) << "back in the main window";
+}
+
 } // namespace
