@@ -81,10 +81,11 @@ std::vector<std::pair<const void*, DialogMessenger::OpenerOfClosed>>& openersOfC
     return watchers;
 }
 
-// The owners the live scopes name, the innermost at the back.
-std::vector<QPointer<QWidget>>& scopedOwners()
+// The owners the live scopes name, each by its scope, the innermost at the
+// back.
+std::vector<std::pair<const BoxOwnerScope*, QPointer<QWidget>>>& scopedOwners()
 {
-    static std::vector<QPointer<QWidget>> owners;
+    static std::vector<std::pair<const BoxOwnerScope*, QPointer<QWidget>>> owners;
     return owners;
 }
 
@@ -103,20 +104,21 @@ void DialogMessenger::removeOpenerOfClosed(const void* watcher)
 
 BoxOwnerScope::BoxOwnerScope(QWidget* owner)
 {
-    scopedOwners().emplace_back(owner ? owner->window() : nullptr);
+    scopedOwners().emplace_back(this, owner ? owner->window() : nullptr);
 }
 
 BoxOwnerScope::~BoxOwnerScope()
 {
-    scopedOwners().pop_back();
+    // Its own entry, also when a scope outlives one opened after it.
+    std::erase_if(scopedOwners(), [this](const auto& scoped) { return scoped.first == this; });
 }
 
 QWidget* BoxOwnerScope::current()
 {
-    const std::vector<QPointer<QWidget>>& owners = scopedOwners();
+    const auto& owners = scopedOwners();
     for (auto it = owners.rbegin(); it != owners.rend(); ++it)
-        if (standsOnScreen(*it))
-            return *it;
+        if (standsOnScreen(it->second))
+            return it->second;
     return nullptr;
 }
 

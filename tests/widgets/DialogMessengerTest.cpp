@@ -122,6 +122,23 @@ TEST(DialogMessengerTest, ABoxBelongsToTheWindowWhoseCommandRaisesIt)
     EXPECT_EQ(BoxOwnerScope::current(), nullptr);
 }
 
+// A scope that ends before one opened after it takes away only the owner it
+// named itself.
+TEST(DialogMessengerTest, AScopeEndingFirstLeavesTheLaterScopesOwner)
+{
+    QWidget main;
+    QWidget first(&main, Qt::Window);
+    QWidget second(&main, Qt::Window);
+    activate(first);
+    activate(second);
+    auto earlier = std::make_unique<BoxOwnerScope>(&first);
+    auto later = std::make_unique<BoxOwnerScope>(&second);
+    earlier.reset();
+    EXPECT_EQ(BoxOwnerScope::current(), &second);
+    later.reset();
+    EXPECT_EQ(BoxOwnerScope::current(), nullptr);
+}
+
 // Two watchers of closings alive at once (a test's second main window): when
 // the newer goes, the older still names the opener of a closed box to the
 // next box.
