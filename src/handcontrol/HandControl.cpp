@@ -131,6 +131,17 @@ SkyPosition positionOf(const HandControl& window)
             window.panelBox(10)->text(), window.panelBox(11)->text()};
 }
 
+// Where the object the shown page has current stands, for GoTo and the
+// planetarium. Nothing on an empty page: nothing is sent then, rather than
+// RA 0h, Dec 0.
+std::optional<SkyPosition> currentObjectPosition(const HandControl& window)
+{
+    const CatalogPage* shown = window.shownPage();
+    if (!shown || !shown->records() || !shown->records()->hasCurrent())
+        return std::nullopt;
+    return positionOf(window);
+}
+
 } // namespace
 
 HandControl::HandControl(HandControlContext context, QWidget* parent)
@@ -489,19 +500,16 @@ void HandControl::focusShownPage()
 void HandControl::gotoSelected()
 {
     const BoxOwnerScope ownsBoxes(this);
-    const CatalogPage* shown = shownPage();
-    // An empty page has no object: nothing is sent, rather than a slew to
-    // RA 0h, Dec 0.
-    if (!shown || !shown->records() || !shown->records()->hasCurrent())
+    const std::optional<SkyPosition> position = currentObjectPosition(*this);
+    if (!position)
         return;
-    const SkyPosition position = positionOf(*this);
-    if (!sky::coordinates(position)) {
+    if (!sky::coordinates(*position)) {
         m_reportedObject = shownObject();
         reportInvalidCoordinates(m_context.messages);
         return;
     }
     const GotoOutcome outcome = alertThenGoTo(
-        scopeTarget(position), [&] { return m_context.sky.AltitudeNow(position); },
+        scopeTarget(*position), [&] { return m_context.sky.AltitudeNow(*position); },
         m_context.state.Setup, m_context.messages, m_context.links);
     if (outcome != GotoOutcome::Cancelled)
         focusShownPage();
@@ -510,12 +518,11 @@ void HandControl::gotoSelected()
 void HandControl::planetarium()
 {
     const BoxOwnerScope ownsBoxes(this);
-    const CatalogPage* shown = shownPage();
-    if (!shown || !shown->records() || !shown->records()->hasCurrent())
+    const std::optional<SkyPosition> position = currentObjectPosition(*this);
+    if (!position)
         return;
-    const SkyPosition position = positionOf(*this);
     focusShownPage();
-    if (!CDCMove(scopeTarget(position), 5, m_context.planetarium, m_context.messages))
+    if (!CDCMove(scopeTarget(*position), 5, m_context.planetarium, m_context.messages))
         return;
     if (raiseWindowTitled && raiseWindowTitled(QStringLiteral("Cartes du Ciel")))
         return;
