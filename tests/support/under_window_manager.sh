@@ -22,7 +22,10 @@ sleep 1
 export QT_QPA_PLATFORM=xcb
 # GoogleTest passes a filter that matches nothing: a group, or the part of
 # it one pattern names, would pass without running a test once its fixture
-# is renamed. So each pattern of the filter must match a test of its own.
+# is renamed. So each pattern of the filter must match a test of its own
+# that runs: the list names disabled tests too, which GoogleTest tells by a
+# name, of the test or of its fixture, that starts with DISABLED_ (also after
+# a prefix and a slash).
 positive=${filter%%-*}
 negative=${filter#"$positive"}
 IFS=: read -ra patterns <<<"${positive:-*}"
@@ -32,8 +35,12 @@ for pattern in "${patterns[@]}"; do
     echo "$test_binary could not list its tests"
     exit 1
   fi
-  if ! grep -q '^  ' <<<"$listed"; then
-    echo "No test of $test_binary matches $pattern$negative (of the filter $filter)"
+  runnable=$(awk '
+    /^[^ ]/ { suite = $1; sub(/\.$/, "", suite); next }
+    /^  / && suite !~ /(^|\/)DISABLED_/ && $1 !~ /(^|\/)DISABLED_/ { n++ }
+    END { print n + 0 }' <<<"$listed")
+  if [ "$runnable" -eq 0 ]; then
+    echo "No test of $test_binary that would run matches $pattern$negative (of the filter $filter)"
     exit 1
   fi
 done
