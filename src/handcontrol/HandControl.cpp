@@ -131,17 +131,6 @@ SkyPosition positionOf(const HandControl& window)
             window.panelBox(10)->text(), window.panelBox(11)->text()};
 }
 
-// Where the object the shown page has current stands, for GoTo and the
-// planetarium. Nothing on an empty page: nothing is sent then, rather than
-// RA 0h, Dec 0.
-std::optional<SkyPosition> currentObjectPosition(const HandControl& window)
-{
-    const CatalogPage* shown = window.shownPage();
-    if (!shown || !shown->records() || !shown->records()->hasCurrent())
-        return std::nullopt;
-    return positionOf(window);
-}
-
 } // namespace
 
 HandControl::HandControl(HandControlContext context, QWidget* parent)
@@ -491,6 +480,11 @@ std::optional<HandControl::ShownObject> HandControl::shownObject() const
     return ShownObject{shown->catalog(), records->bookmark()};
 }
 
+std::optional<SkyPosition> HandControl::shownObjectPosition() const
+{
+    return shownObject() ? std::optional(positionOf(*this)) : std::nullopt;
+}
+
 void HandControl::focusShownPage()
 {
     if (CatalogPage* shown = shownPage())
@@ -500,7 +494,7 @@ void HandControl::focusShownPage()
 void HandControl::gotoSelected()
 {
     const BoxOwnerScope ownsBoxes(this);
-    const std::optional<SkyPosition> position = currentObjectPosition(*this);
+    const std::optional<SkyPosition> position = shownObjectPosition();
     if (!position)
         return;
     if (!sky::coordinates(*position)) {
@@ -518,7 +512,7 @@ void HandControl::gotoSelected()
 void HandControl::planetarium()
 {
     const BoxOwnerScope ownsBoxes(this);
-    const std::optional<SkyPosition> position = currentObjectPosition(*this);
+    const std::optional<SkyPosition> position = shownObjectPosition();
     if (!position)
         return;
     focusShownPage();

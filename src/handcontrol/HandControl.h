@@ -28,6 +28,7 @@ class PlanetariumLink;
 class QuickGotoBar;
 class SkyChart;
 class SkyComputations;
+struct SkyPosition;
 class TabRows;
 struct ProgramState;
 struct ScopeLinks;
@@ -127,6 +128,9 @@ private:
     };
     // The current object of the shown page; none on an empty page.
     std::optional<ShownObject> shownObject() const;
+    // Where it stands, for GoTo and the planetarium: nothing on an empty
+    // page, so that nothing is sent rather than RA 0h, Dec 0.
+    std::optional<SkyPosition> shownObjectPosition() const;
     void focusShownPage();
     void layoutControls();
     bool handleKey(const QKeyEvent& press);

@@ -44,7 +44,8 @@ public:
 
     // The window the user was in before the dialog or box closed last: the
     // nearest still shown of those that opened it. Null once a window has
-    // become active since, or another dialog has shown.
+    // become active since, or another dialog has shown, and null when the
+    // user was found in another program, at the close or after it.
     QWidget* openerOfClosed() const;
 
 protected:

@@ -15,10 +15,17 @@
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
+#include <optional>
 
 using namespace stelvane;
 
 namespace {
+
+// A dialog is acted in once it has the keys.
+bool hasTheKeys(const QWidget& dialog)
+{
+    return dialog.isActiveWindow() && test::keysGoTo(dialog);
+}
 
 class KeysAfterCloseWindowTest : public test::MainWindowOnList
 {
@@ -51,19 +58,45 @@ protected:
             if (::testing::Test::HasFatalFailure() && dialog.isVisible())
                 dialog.reject();
         });
-        setup.ready = [](SetupDialog& dialog) {
-            return dialog.isActiveWindow() && test::keysGoTo(dialog);
-        };
+        setup.ready = hasTheKeys;
         main->showSetup(main.get());
         return setup.acted() ? ::testing::AssertionSuccess()
                              : ::testing::AssertionFailure() << "Setup never had the keys";
     }
 
-    // Another program's window, active: the user works there.
-    bool standInActive(const test::StandInWindow& standIn) const
+    // Another program's window on the screen, then the main window active
+    // again.
+    void openAnotherProgram()
     {
-        return standIn.id() != 0 &&
-               test::rootWindows("_NET_ACTIVE_WINDOW").value(0) == standIn.id();
+        standIn.emplace(QStringLiteral("Another program"), QRect(700, 500, 300, 200));
+        ASSERT_NE(standIn->id(), 0u);
+        ASSERT_TRUE(backToTheMainWindow());
+    }
+
+    // The other program's window, active: the user works there.
+    bool standInActive() const
+    {
+        return standIn && standIn->id() != 0 &&
+               test::rootWindows("_NET_ACTIVE_WINDOW").value(0) == standIn->id();
+    }
+
+    // Back in the main window, the list window takes the next key.
+    void expectKeysBackInTheList()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main->isActiveWindow(); }, 3000));
+        ASSERT_TRUE(test::waitForKeys(*main));
+        const int before = position();
+        test::pressKeys({QStringLiteral("alt+n")});
+        EXPECT_EQ(position(), before + 1) << "Alt+N reaches the list window";
+    }
+
+    // A second later, the other program still has the keys and no window of
+    // the program is active.
+    void expectLeftWithTheOtherProgram()
+    {
+        test::settle(1000);
+        EXPECT_TRUE(standInActive());
+        EXPECT_EQ(QApplication::activeWindow(), nullptr);
     }
 
     // The main window active again after another program's window showed.
@@ -88,15 +121,16 @@ protected:
             if (++cleared == entries && atTheEnd)
                 atTheEnd();
         });
-        test::WhenModal<ClearGoto> confirm([&](ClearGoto&) {
+        test::WhenModal<ClearGoto> confirm([&](ClearGoto& dialog) {
             QString typed = QStringLiteral("xdotool key alt+a");
             if (!meanwhile.isEmpty())
                 typed += QStringLiteral("; ") + meanwhile;
             QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), typed});
+            // Should the key never come, the dialog closes all the same and
+            // the case reports it.
+            QTimer::singleShot(5000, &dialog, [&dialog] { dialog.reject(); });
         });
-        confirm.ready = [](ClearGoto& dialog) {
-            return dialog.isActiveWindow() && test::keysGoTo(dialog);
-        };
+        confirm.ready = hasTheKeys;
         test::pressKeys({QStringLiteral("alt+m")});
         ASSERT_TRUE(confirm.waitUntilDone());
         ASSERT_TRUE(confirm.acted()) << "Clear Go Marks never asked";
@@ -109,6 +143,7 @@ protected:
     ActiveAfterClose* watcher() const { return main->findChild<ActiveAfterClose*>(); }
 
     ObservingListWindow* list = nullptr;
+    std::optional<test::StandInWindow> standIn;
 };
 
 // Setup closed by Escape while the user works in the program: the main
@@ -116,11 +151,7 @@ protected:
 TEST_F(KeysAfterCloseWindowTest, SetupClosedByEscapeGivesTheKeysBackToTheMainWindow)
 {
     ASSERT_TRUE(runSetup([](SetupDialog&) { test::pressKeys({QStringLiteral("Escape")}); }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isActiveWindow(); }, 3000));
-    ASSERT_TRUE(test::waitForKeys(*main));
-    const int before = position();
-    test::pressKeys({QStringLiteral("alt+n")});
-    EXPECT_EQ(position(), before + 1) << "Alt+N reaches the list window";
+    expectKeysBackInTheList();
 }
 
 // Setup hidden by the program while the user works in another program: the
@@ -128,19 +159,15 @@ TEST_F(KeysAfterCloseWindowTest, SetupClosedByEscapeGivesTheKeysBackToTheMainWin
 // to.
 TEST_F(KeysAfterCloseWindowTest, ADialogHiddenWhileTheProgramIsInactiveLeavesTheOtherProgramActive)
 {
-    test::StandInWindow standIn(QStringLiteral("Another program"), QRect(700, 500, 300, 200));
-    ASSERT_NE(standIn.id(), 0u);
-    ASSERT_TRUE(backToTheMainWindow());
+    ASSERT_NO_FATAL_FAILURE(openAnotherProgram());
     ASSERT_TRUE(runSetup([&](SetupDialog& setup) {
-        ASSERT_TRUE(test::activateOnScreen(standIn.id()));
+        ASSERT_TRUE(test::activateOnScreen(standIn->id()));
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, 3000));
         ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationInactive);
         setup.reject();
         EXPECT_EQ(watcher()->openerOfClosed(), nullptr);
     }));
-    test::settle(1000);
-    EXPECT_TRUE(standInActive(standIn));
-    EXPECT_EQ(QApplication::activeWindow(), nullptr);
+    expectLeftWithTheOtherProgram();
 }
 
 // The program busy for a moment; meanwhile the user presses Escape in Setup
@@ -149,9 +176,7 @@ TEST_F(KeysAfterCloseWindowTest, ADialogHiddenWhileTheProgramIsInactiveLeavesThe
 // keys all the same.
 TEST_F(KeysAfterCloseWindowTest, ADialogClosedAfterTheUserLeftWhileTheProgramWasBusyStaysLeft)
 {
-    test::StandInWindow standIn(QStringLiteral("Another program"), QRect(700, 500, 300, 200));
-    ASSERT_NE(standIn.id(), 0u);
-    ASSERT_TRUE(backToTheMainWindow());
+    ASSERT_NO_FATAL_FAILURE(openAnotherProgram());
     ASSERT_TRUE(runSetup([&](SetupDialog&) {
         // The user's key and click, from another process, while the
         // program is busy.
@@ -159,34 +184,28 @@ TEST_F(KeysAfterCloseWindowTest, ADialogClosedAfterTheUserLeftWhileTheProgramWas
             QStringLiteral("sh"),
             {QStringLiteral("-c"), QStringLiteral("sleep 0.2; xdotool key Escape; sleep 0.2; "
                                                   "xdotool windowactivate --sync %1")
-                                       .arg(standIn.id())});
+                                       .arg(standIn->id())});
         QThread::msleep(1500);
-        EXPECT_TRUE(standInActive(standIn)) << "the user left while the program was busy";
+        EXPECT_TRUE(standInActive()) << "the user left while the program was busy";
         EXPECT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive)
             << "the program has not yet heard that the user left";
     }));
-    test::settle(1000);
-    EXPECT_TRUE(standInActive(standIn));
-    EXPECT_EQ(QApplication::activeWindow(), nullptr);
+    expectLeftWithTheOtherProgram();
 }
 
 // Clear Go Marks, ALL Objects, the user leaving for another program while
 // the marks are cleared: once they are, the other program keeps the keys.
 TEST_F(KeysAfterCloseWindowTest, ACommandRunningOnAfterItsDialogClosedLeavesTheUserWhereTheyWent)
 {
-    test::StandInWindow standIn(QStringLiteral("Another program"), QRect(700, 500, 300, 200));
-    ASSERT_NE(standIn.id(), 0u);
-    ASSERT_TRUE(backToTheMainWindow());
+    ASSERT_NO_FATAL_FAILURE(openAnotherProgram());
     ASSERT_TRUE(test::focusOn(list->grdDataGrid()));
 
     bool leftWhileBusy = false;
     ASSERT_NO_FATAL_FAILURE(clearAllGoMarksSlowly(
-        QStringLiteral("sleep 0.3; xdotool windowactivate --sync %1").arg(standIn.id()),
-        [&] { leftWhileBusy = standInActive(standIn); }));
+        QStringLiteral("sleep 0.3; xdotool windowactivate --sync %1").arg(standIn->id()),
+        [&] { leftWhileBusy = standInActive(); }));
     EXPECT_TRUE(leftWhileBusy) << "the user left while the marks were cleared";
-    test::settle(1000);
-    EXPECT_TRUE(standInActive(standIn));
-    EXPECT_EQ(QApplication::activeWindow(), nullptr);
+    expectLeftWithTheOtherProgram();
 }
 
 // The same with the user staying in the program: the main window takes the
@@ -194,11 +213,7 @@ TEST_F(KeysAfterCloseWindowTest, ACommandRunningOnAfterItsDialogClosedLeavesTheU
 TEST_F(KeysAfterCloseWindowTest, ACommandRunningOnAfterItsDialogClosedGivesTheKeysBack)
 {
     ASSERT_NO_FATAL_FAILURE(clearAllGoMarksSlowly({}, {}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isActiveWindow(); }, 3000));
-    ASSERT_TRUE(test::waitForKeys(*main));
-    const int before = position();
-    test::pressKeys({QStringLiteral("alt+n")});
-    EXPECT_EQ(position(), before + 1) << "Alt+N reaches the list window";
+    expectKeysBackInTheList();
 }
 
 } // namespace

@@ -118,6 +118,25 @@ protected:
         }
     }
 
+    // Another program's window shows and becomes active, as the user's click
+    // on it makes it; other holds it.
+    static void leaveForAnotherProgram(std::optional<test::StandInWindow>& other)
+    {
+        other.emplace(QStringLiteral("Another program"), QRect(100, 100, 400, 300));
+        ASSERT_NE(other->id(), 0u);
+        ASSERT_TRUE(test::activateOnScreen(other->id()));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeWindow(); }, 5000))
+            << "the other program never became active";
+    }
+
+    // The main window active again through the window manager.
+    void comeBack()
+    {
+        ASSERT_TRUE(test::activateOnScreen(main->winId()));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return QApplication::activeWindow() == main.get(); }, 5000));
+    }
+
     int position() const { return list->datPrimary()->currentRow() + 1; }
     QTableView* grid() const { return list->grdDataGrid(); }
     QPoint currentCell() const
@@ -227,11 +246,7 @@ TEST_P(MenuBarKeysLeft, TheListWindowHasTheKeysWhenTheMainWindowComesBack)
         std::optional<test::StandInWindow> other;
         switch (GetParam().leave) {
         case Leave::AnotherProgram:
-            other.emplace(QStringLiteral("Another program"), QRect(100, 100, 400, 300));
-            ASSERT_NE(other->id(), 0u);
-            ASSERT_TRUE(test::activateOnScreen(other->id()));
-            ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeWindow(); }, 5000))
-                << "the other program never became active";
+            ASSERT_NO_FATAL_FAILURE(leaveForAnotherProgram(other));
             break;
         case Leave::HandControl:
             test::pressKeys({QStringLiteral("ctrl+h")});
@@ -246,9 +261,7 @@ TEST_P(MenuBarKeysLeft, TheListWindowHasTheKeysWhenTheMainWindowComesBack)
         }
         test::settle();
 
-        ASSERT_TRUE(test::activateOnScreen(main->winId()));
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return QApplication::activeWindow() == main.get(); }, 5000));
+        ASSERT_NO_FATAL_FAILURE(comeBack());
         ASSERT_TRUE(test::waitForKeys(*main));
         test::settle();
         EXPECT_FALSE(bar->hasFocus()) << "the bar holds no keys";
@@ -293,18 +306,13 @@ TEST_F(MenuBarKeysFromNoControl, LeavingTheWindowGivesTheFocusToNoEarlierControl
     test::pressKeys({QStringLiteral("alt+f"), QStringLiteral("Escape")});
     ASSERT_TRUE(bar->hasFocus()) << "the bar holds the keys";
 
-    test::StandInWindow other(QStringLiteral("Another program"), QRect(100, 100, 400, 300));
-    ASSERT_NE(other.id(), 0u);
-    ASSERT_TRUE(test::activateOnScreen(other.id()));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeWindow(); }, 5000))
-        << "the other program never became active";
+    std::optional<test::StandInWindow> other;
+    ASSERT_NO_FATAL_FAILURE(leaveForAnotherProgram(other));
     test::settle();
     EXPECT_NE(main->focusWidget(), grid()) << "the list's grid had the focus before, not now";
     EXPECT_FALSE(bar->hasFocus());
 
-    ASSERT_TRUE(test::activateOnScreen(main->winId()));
-    ASSERT_TRUE(
-        QTest::qWaitFor([this] { return QApplication::activeWindow() == main.get(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(comeBack());
     test::settle();
     EXPECT_FALSE(bar->hasFocus()) << "the bar holds no keys";
     EXPECT_FALSE(drawnHighlighted(bar, file)) << "back in the main window";
