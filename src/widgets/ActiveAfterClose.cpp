@@ -110,19 +110,15 @@ void ActiveAfterClose::activateOpener()
     m_pending = false;
     QWidget* target = nearestShown(m_openers);
     m_openers.clear();
+    // A modal window still open takes the keys from the windows it blocks.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && standsOnScreen(modal))
+        target = modal;
     // The command that hid the dialog has run on since, and the user may
     // have left meanwhile. Only the window manager can tell now: if that
     // command ran the event loop while no window had the focus, Qt may
     // already take the program for inactive although the user is still in
     // it.
-    if (anotherProgramIsActive()) {
-        m_boxOwners.clear();
-        return;
-    }
-    // A modal window still open takes the keys from the windows it blocks.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && standsOnScreen(modal))
-        target = modal;
-    if (!target) {
+    if (!target || anotherProgramIsActive()) {
         m_boxOwners.clear();
         return;
     }

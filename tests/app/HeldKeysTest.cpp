@@ -661,13 +661,6 @@ bool anotherProgramHasTheFocus(QProcess& other)
     return left;
 }
 
-// Gives the focus back to the window, as the user's click on it would.
-bool focusBackTo(const QWidget& window)
-{
-    return test::activateOnScreen(window.winId()) &&
-           QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000);
-}
-
 // Enter held down in another program, then the focus moved to the list
 // window, its GoTo focused: the key's repeats act nowhere.
 TEST_F(FocusFromAnotherProgram, AKeyHeldBeforeTheFocusCameDoesNotAct)
@@ -678,7 +671,7 @@ TEST_F(FocusFromAnotherProgram, AKeyHeldBeforeTheFocusCameDoesNotAct)
     ASSERT_TRUE(anotherProgramHasTheFocus(other)) << "the other program never took the focus";
     ASSERT_EQ(xdotool("keydown", "Return"), 0);
     test::settle(600);
-    EXPECT_TRUE(focusBackTo(*window));
+    EXPECT_TRUE(test::activateOnScreen(*window)) << "the focus back in the window";
     test::settle(1000);
     xdotool("keyup", "Return");
     test::settle(500);
@@ -697,7 +690,7 @@ TEST_F(FocusFromAnotherProgram, AModifierHeldThereCombinesWithAFreshLetter)
     ASSERT_TRUE(anotherProgramHasTheFocus(other)) << "the other program never took the focus";
     ASSERT_EQ(xdotool("keydown", "alt"), 0);
     test::settle(600);
-    EXPECT_TRUE(focusBackTo(*window));
+    EXPECT_TRUE(test::activateOnScreen(*window)) << "the focus back in the window";
     test::settle(500);
     EXPECT_EQ(xdotool("key", "g"), 0);
     xdotool("keyup", "alt");

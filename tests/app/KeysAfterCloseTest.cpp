@@ -102,9 +102,7 @@ protected:
     // The main window active again after another program's window showed.
     bool backToTheMainWindow() const
     {
-        return test::activateOnScreen(main->winId()) &&
-               QTest::qWaitFor([this] { return main->isActiveWindow(); }, 3000) &&
-               test::waitForKeys(*main);
+        return test::activateOnScreen(*main, 3000) && test::waitForKeys(*main);
     }
 
     // Clear Go Marks, ALL Objects, typed by the user: the dialog closes and

@@ -129,14 +129,6 @@ protected:
             << "the other program never became active";
     }
 
-    // The main window active again through the window manager.
-    void comeBack()
-    {
-        ASSERT_TRUE(test::activateOnScreen(main->winId()));
-        ASSERT_TRUE(
-            QTest::qWaitFor([this] { return QApplication::activeWindow() == main.get(); }, 5000));
-    }
-
     int position() const { return list->datPrimary()->currentRow() + 1; }
     QTableView* grid() const { return list->grdDataGrid(); }
     QPoint currentCell() const
@@ -261,7 +253,7 @@ TEST_P(MenuBarKeysLeft, TheListWindowHasTheKeysWhenTheMainWindowComesBack)
         }
         test::settle();
 
-        ASSERT_NO_FATAL_FAILURE(comeBack());
+        ASSERT_TRUE(test::activateOnScreen(*main));
         ASSERT_TRUE(test::waitForKeys(*main));
         test::settle();
         EXPECT_FALSE(bar->hasFocus()) << "the bar holds no keys";
@@ -312,7 +304,7 @@ TEST_F(MenuBarKeysFromNoControl, LeavingTheWindowGivesTheFocusToNoEarlierControl
     EXPECT_NE(main->focusWidget(), grid()) << "the list's grid had the focus before, not now";
     EXPECT_FALSE(bar->hasFocus());
 
-    ASSERT_NO_FATAL_FAILURE(comeBack());
+    ASSERT_TRUE(test::activateOnScreen(*main));
     test::settle();
     EXPECT_FALSE(bar->hasFocus()) << "the bar holds no keys";
     EXPECT_FALSE(drawnHighlighted(bar, file)) << "back in the main window";

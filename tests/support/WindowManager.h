@@ -110,6 +110,14 @@ inline bool activateOnScreen(WId window)
                               QString::number(window)}) == 0;
 }
 
+// Makes a window of the program the active one through the window manager,
+// and waits until the program has heard so.
+inline bool activateOnScreen(const QWidget& window, int timeoutMs = 5000)
+{
+    return activateOnScreen(window.winId()) &&
+           QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, timeoutMs);
+}
+
 // Clicks at a point of a widget with the real pointer.
 inline void clickAt(QWidget* widget, QPoint local, int button = 1)
 {
